@@ -1,0 +1,27 @@
+# Sourced by the build scripts: installs the Debian packages that are missing.
+# Usage: zorv_need_packages pkg...
+
+zorv_need_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing Debian packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "error: these packages are missing and neither root nor sudo is available to install them:" >&2
+            echo "       ${missing[*]}" >&2
+            return 1
+        fi
+    fi
+    "${sudo[@]}" apt-get update -qq &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+ZORV_BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev
+    libbenchmark-dev fonts-dejavu-core fonts-liberation)
+ZORV_TEST_PACKAGES=(xvfb xauth xdotool openbox x11-utils poppler-utils python3 qt6-qpa-plugins)

@@ -1,0 +1,34 @@
+#pragma once
+// Channel lines (identifier in columns 1-4, a blank, the description), the sorted channel table
+// without case-insensitive duplicates, and its channel file beside the data file.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/shorttext.h"
+
+ShortText MakeChannelLine(ShortText ident, ShortText descr);
+ShortText ChannelIdOf(ShortText line);
+ShortText ChannelDescrOf(ShortText line);
+
+class ChannelTable {
+public:
+    void Clear();
+    // Adds at the sorted place; a line equal to one already present (case ignored) changes nothing.
+    // Returns the position of the new line, or -1 when it was not added.
+    int Add(ShortText line);
+    int Count() const noexcept;
+    ShortText Line(int index) const;
+    // Empties the table, then adds each line in order under the table's rules.
+    void Assign(const std::vector<ShortText>& lines);
+
+private:
+    std::vector<ShortText> m_lines;
+};
+
+ShortText LookupChannel(ShortText ident, const ChannelTable& channels);
+// The data file's path with its extension replaced by ".ZVC". Throws Failure when it exceeds 255 bytes.
+ShortText ChannelFileName(ShortText dataFile);
+bool ReadChannelFile(ShortText dataFile, ChannelTable& channels);
+bool WriteChannelFile(ShortText dataFile, const ChannelTable& channels);

@@ -1,0 +1,27 @@
+#pragma once
+// The program's message boxes ("Error", "Information", "Confirm") and a hook that lets tests answer
+// the next box without showing it.
+
+#include <QString>
+
+class QWidget;
+
+enum class MsgAnswer { Ok, Yes, No, Cancel };
+
+// "Error" with a stop icon and OK.
+void ShowErrorBox(QWidget* parent, const QString& text);
+// "Information" with OK.
+void ShowInformationBox(QWidget* parent, const QString& text);
+// "Confirm" with a question icon and Yes, No, Cancel; closing the box any other way answers Cancel.
+MsgAnswer AskConfirm(QWidget* parent, const QString& text);
+// A box with the given title and a stop icon and OK (the general error report's).
+void ShowStopBox(QWidget* parent, const QString& title, const QString& text);
+
+// Test hook: while answers are queued, boxes are not shown; each takes the next answer and is recorded.
+struct ShownMessage {
+    QString Title;
+    QString Text;
+};
+void QueueMessageAnswer(MsgAnswer answer);
+// Every box shown (or answered from the queue) since the last call, oldest first.
+QList<ShownMessage> TakeShownMessages();
