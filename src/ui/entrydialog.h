@@ -3,12 +3,15 @@
 // leaving the end-time or duration field keeps the other consistent.
 
 #include <QDialog>
+#include <QSize>
 
 #include "model/channeltable.h"
 #include "support/shorttext.h"
 
 class MaskedEdit;
+class QBoxLayout;
 class QComboBox;
+class QFrame;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -34,6 +37,8 @@ public:
 
 protected:
     TEntryDialog(const QString& caption, QWidget* parent);
+    // The duration of the two time fields, three blanks when either is not a clock time.
+    void ShowDurationOfTimes();
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };
@@ -42,3 +47,41 @@ protected:
 // one gets "Need non-empty Date and Title fields" and the dialog again with the user's input.
 bool RunEntryDialog(TEntryDialog& dialog);
 ShortText ComposeEntryFromDialog(const TEntryDialog& dialog);
+
+// What the entry dialogs and the Find date dialog share: a fixed-size window with only a close box that
+// opens in the middle of the screen, a bold 8-point font for labels, a fixed-pitch font in the fields,
+// a framed panel, and OK (default) and Cancel (Esc) below it.
+inline constexpr QSize EntryDialogClientSize{594, 213};
+void SetUpFixedDialog(QDialog& dialog, const QString& caption, QSize clientSize);
+void UseFieldFont(QWidget& field);
+// Wide enough for the given number of characters of the field's fixed-pitch font.
+void FitWidthToChars(QWidget& field, int chars);
+QFrame* AddFramedPanel(QDialog& dialog, QBoxLayout& layout);
+struct DialogButtons {
+    QPushButton* OK;
+    QPushButton* Cancel;
+};
+DialogButtons AddOkCancelRow(QDialog& dialog, QBoxLayout& layout);
+
+// The four rows of the entry form (date and record mark; times and duration; channel; title) in a framed
+// panel, with OK and Cancel below; used by Add, Change and Delete alike.
+struct EntryFormFields {
+    QWidget* Date;
+    QWidget* TimeFrom;
+    QWidget* TimeTo;
+    QWidget* Duration;
+    QWidget* Channel;
+    QWidget* Title;
+};
+struct EntryFormParts {
+    QRadioButton* RecYes;
+    QRadioButton* RecNo;
+    QRadioButton* RecNeutral;
+    DialogButtons Buttons;
+};
+EntryFormParts LayOutEntryForm(QDialog& dialog, const EntryFormFields& fields);
+
+// An entry field's text as the Change and Delete dialogs show it: trailing blanks removed.
+QString EntryFieldText(ShortText field);
+// "+" checks Yes, "-" checks No, anything else (a blank, no mark at all) checks Neutral.
+void CheckRecordMark(ShortText mark, QRadioButton& yes, QRadioButton& no, QRadioButton& neutral);

@@ -1,0 +1,34 @@
+#include "ui/ZORVechg.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "model/entryline.h"
+#include "platform/maskededit.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+TDlgChange::TDlgChange(QWidget* parent) : TEntryDialog(u"Change"_s, parent) {
+    connect(TxtTimeFrom, &MaskedEdit::Exited, this, &TEntryDialog::TxtTimeToExit);
+}
+
+void TDlgChange::Preset(ShortText line, const ChannelTable& channels) {
+    TxtDate->SetMaskedText(EntryFieldText(EntryDateOf(line)));
+    TxtTimeFrom->SetMaskedText(EntryFieldText(EntryTimeFromOf(line)));
+    TxtTimeTo->SetMaskedText(EntryFieldText(EntryTimeToOf(line)));
+    ShowDurationOfTimes();
+
+    SetChannelItems(channels);
+    const ShortText channelLine = LookupChannel(EntryChannelOf(line), channels);
+    for (int i = 0; i < channels.Count(); ++i) {
+        if (channels.Line(i) == channelLine) {
+            TxtChannel->setCurrentIndex(i);
+            break;
+        }
+    }
+
+    TxtTitle->setText(EntryFieldText(EntryTitleOf(line)));
+    CheckRecordMark(EntryMarkOf(line), *BtnRecYes, *BtnRecNo, *BtnRecNeutral);
+    TxtDate->setFocus();
+}

@@ -1,0 +1,302 @@
+#include "ui/entrydialog.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include "model/clocktime.h"
+#include "model/entryline.h"
+#include "platform/cp1252.h"
+#include "platform/maskededit.h"
+#include "platform/messagebox.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The title takes the entry line's columns from 31 to the end.
+constexpr int TitleCapacity = ShortText::Capacity - 30;
+constexpr int WideFieldWidth = 484;
+
+ShortText FieldText(const MaskedEdit& field) {
+    return ToWindows1252(field.MaskedText());
+}
+
+// Keeps the title storable: a character the data file cannot hold becomes "?", and a control character
+// (a pasted line break, tab or end-of-file code would split or cut the data file's line) becomes a blank.
+class Windows1252Validator final : public QValidator {
+    Q_DISABLE_COPY_MOVE(Windows1252Validator)
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override {
+        QString result;
+        result.reserve(input.size());
+        qsizetype newPos = -1;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (newPos < 0 && i >= pos)
+                newPos = result.size();
+            const QChar c = input.at(i);
+            if (c.isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate()) {
+                ++i; // one character outside the basic plane, never in Windows-1252
+                result.append(u'?');
+            } else if (c.unicode() < 0x20) {
+                result.append(u' ');
+            } else {
+                result.append(IsWindows1252(c) ? c : u'?');
+            }
+        }
+        if (newPos < 0)
+            newPos = result.size();
+        input = result;
+        pos = static_cast<int>(newPos);
+        return Acceptable;
+    }
+};
+
+class CentreOnShow final : public QObject {
+    Q_DISABLE_COPY_MOVE(CentreOnShow)
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && dialog != nullptr) {
+            const QWidget* owner = dialog->parentWidget();
+            if (const QScreen* screen = owner != nullptr ? owner->screen() : dialog->screen()) {
+                QRect frame = dialog->frameGeometry();
+                frame.moveCenter(screen->availableGeometry().center());
+                dialog->move(frame.topLeft());
+            }
+        }
+        return false;
+    }
+};
+
+QLabel* AddLabel(QWidget& panel, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text, &panel);
+    if (buddy != nullptr)
+        label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+void SetUpFixedDialog(QDialog& dialog, const QString& caption, QSize clientSize) {
+    dialog.setWindowTitle(caption);
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint);
+    dialog.setFixedSize(clientSize);
+    QFont labelFont = QApplication::font();
+    labelFont.setPointSize(8);
+    labelFont.setBold(true);
+    dialog.setFont(labelFont);
+    dialog.installEventFilter(new CentreOnShow(&dialog));
+}
+
+void UseFieldFont(QWidget& field) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setBold(false); // set explicitly so that the dialog's bold label font is not inherited
+    field.setFont(font);
+}
+
+void FitWidthToChars(QWidget& field, int chars) {
+    const QFontMetrics metrics(field.font());
+    field.setFixedWidth(metrics.horizontalAdvance(QString(chars + 1, u'0')) + 12);
+}
+
+QFrame* AddFramedPanel(QDialog& dialog, QBoxLayout& layout) {
+    auto* panel = new QFrame(&dialog);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    layout.addWidget(panel, 1);
+    return panel;
+}
+
+DialogButtons AddOkCancelRow(QDialog& dialog, QBoxLayout& layout) {
+    auto* row = new QHBoxLayout;
+    auto* ok = new QPushButton(u"OK"_s, &dialog);
+    auto* cancel = new QPushButton(u"Cancel"_s, &dialog);
+    ok->setDefault(true);
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addStretch();
+    layout.addLayout(row);
+    // Esc reaches QDialog::reject, the same as Cancel.
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return {ok, cancel};
+}
+
+EntryFormParts LayOutEntryForm(QDialog& dialog, const EntryFormFields& fields) {
+    for (QWidget* field :
+         {fields.Date, fields.TimeFrom, fields.TimeTo, fields.Duration, fields.Channel, fields.Title})
+        UseFieldFont(*field);
+    FitWidthToChars(*fields.Date, 10);
+    FitWidthToChars(*fields.TimeFrom, 5);
+    FitWidthToChars(*fields.TimeTo, 5);
+    FitWidthToChars(*fields.Duration, 3);
+    fields.Channel->setFixedWidth(WideFieldWidth);
+    fields.Title->setFixedWidth(WideFieldWidth);
+
+    auto* outer = new QVBoxLayout(&dialog);
+    outer->setContentsMargins(8, 8, 8, 8);
+    QFrame* panel = AddFramedPanel(dialog, *outer);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(8, 4, 8, 4);
+
+    auto* group = new QGroupBox(u"Record"_s, panel);
+    auto* yes = new QRadioButton(u"Yes"_s, group);
+    auto* no = new QRadioButton(u"No"_s, group);
+    auto* neutral = new QRadioButton(u"Neutral"_s, group);
+    auto* groupRow = new QHBoxLayout(group);
+    groupRow->setContentsMargins(8, 0, 8, 0);
+    for (QRadioButton* button : {yes, no, neutral})
+        groupRow->addWidget(button);
+
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(fields.Date);
+    dateRow->addWidget(AddLabel(*panel, u"(yyyy-mm-dd)"_s, nullptr));
+    dateRow->addStretch();
+    dateRow->addWidget(group);
+
+    auto* timeRow = new QHBoxLayout;
+    timeRow->addWidget(fields.TimeFrom);
+    timeRow->addWidget(AddLabel(*panel, u"(hh:mm)"_s, nullptr));
+    timeRow->addWidget(AddLabel(*panel, u"To:"_s, fields.TimeTo));
+    timeRow->addWidget(fields.TimeTo);
+    timeRow->addWidget(AddLabel(*panel, u"(hh:mm)"_s, nullptr));
+    timeRow->addStretch();
+    QLabel* durationLabel = AddLabel(*panel, u"/   Duration:"_s, fields.Duration);
+    durationLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    timeRow->addWidget(durationLabel);
+    timeRow->addWidget(fields.Duration);
+    timeRow->addWidget(AddLabel(*panel, u"(minutes)"_s, nullptr));
+
+    grid->addWidget(AddLabel(*panel, u"Date:"_s, fields.Date), 0, 0);
+    grid->addLayout(dateRow, 0, 1);
+    grid->addWidget(AddLabel(*panel, u"From:"_s, fields.TimeFrom), 1, 0);
+    grid->addLayout(timeRow, 1, 1);
+    grid->addWidget(AddLabel(*panel, u"Channel:"_s, fields.Channel), 2, 0);
+    grid->addWidget(fields.Channel, 2, 1, Qt::AlignLeft);
+    grid->addWidget(AddLabel(*panel, u"Title:"_s, fields.Title), 3, 0);
+    grid->addWidget(fields.Title, 3, 1, Qt::AlignLeft);
+
+    const DialogButtons buttons = AddOkCancelRow(dialog, *outer);
+    QWidget* const order[] = {fields.Date,
+                              yes,
+                              no,
+                              neutral,
+                              fields.TimeFrom,
+                              fields.TimeTo,
+                              fields.Duration,
+                              fields.Channel,
+                              fields.Title,
+                              buttons.OK,
+                              buttons.Cancel};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    return {yes, no, neutral, buttons};
+}
+
+QString EntryFieldText(ShortText field) {
+    return FromWindows1252(TrimRight(field));
+}
+
+void CheckRecordMark(ShortText mark, QRadioButton& yes, QRadioButton& no, QRadioButton& neutral) {
+    const unsigned char c = mark.At(1);
+    (c == '+' ? yes : c == '-' ? no : neutral).setChecked(true);
+}
+
+TEntryDialog::TEntryDialog(const QString& caption, QWidget* parent) : QDialog(parent) {
+    SetUpFixedDialog(*this, caption, EntryDialogClientSize);
+    TxtDate = new MaskedEdit(DateMask, this);
+    TxtTimeFrom = new MaskedEdit(TimeMask, this);
+    TxtTimeTo = new MaskedEdit(TimeMask, this);
+    TxtDuration = new MaskedEdit(DurationMask, this);
+    TxtChannel = new QComboBox(this);
+    TxtChannel->setEditable(false);
+    TxtTitle = new QLineEdit(this);
+    TxtTitle->setMaxLength(TitleCapacity);
+    TxtTitle->setValidator(new Windows1252Validator(TxtTitle));
+
+    const EntryFormParts parts =
+        LayOutEntryForm(*this, {TxtDate, TxtTimeFrom, TxtTimeTo, TxtDuration, TxtChannel, TxtTitle});
+    BtnRecYes = parts.RecYes;
+    BtnRecNo = parts.RecNo;
+    BtnRecNeutral = parts.RecNeutral;
+    m_okButton = parts.Buttons.OK;
+    m_cancelButton = parts.Buttons.Cancel;
+
+    connect(TxtTimeTo, &MaskedEdit::Exited, this, &TEntryDialog::TxtTimeToExit);
+    connect(TxtDuration, &MaskedEdit::Exited, this, &TEntryDialog::TxtDurationExit);
+}
+
+void TEntryDialog::ShowDurationOfTimes() {
+    TxtDuration->SetMaskedText(FromWindows1252(DurationText(FieldText(*TxtTimeFrom), FieldText(*TxtTimeTo))));
+}
+
+void TEntryDialog::TxtTimeToExit() {
+    // With either time invalid a stale duration stays, as the user left it.
+    if (IsClockTime(FieldText(*TxtTimeFrom)) && IsClockTime(FieldText(*TxtTimeTo)))
+        ShowDurationOfTimes();
+}
+
+void TEntryDialog::TxtDurationExit() {
+    const std::int16_t minutes = TextToValue(FieldText(*TxtDuration), 10);
+    ShortText timeTo;
+    if (minutes > 0 && AddMinutes(FieldText(*TxtTimeFrom), minutes, timeTo))
+        TxtTimeTo->SetMaskedText(FromWindows1252(timeTo));
+}
+
+void TEntryDialog::SetChannelItems(const ChannelTable& channels) {
+    TxtChannel->clear();
+    for (int i = 0; i < channels.Count(); ++i)
+        TxtChannel->addItem(FromWindows1252(channels.Line(i)));
+    TxtChannel->setCurrentIndex(-1);
+}
+
+namespace {
+
+bool IsDateFieldEmpty(const MaskedEdit& field) {
+    const QString text = field.MaskedText();
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || c == u'-'; });
+}
+
+} // namespace
+
+bool RunEntryDialog(TEntryDialog& dialog) {
+    while (dialog.exec() == QDialog::Accepted) {
+        if (!IsDateFieldEmpty(*dialog.TxtDate) &&
+            !IsEmptyText(TrimLeft(ToWindows1252(dialog.TxtTitle->text()))))
+            return true;
+        ShowErrorBox(dialog.parentWidget(), u"Need non-empty Date and Title fields"_s);
+    }
+    return false;
+}
+
+ShortText ComposeEntryFromDialog(const TEntryDialog& dialog) {
+    const ShortText channel =
+        ChannelIdOf(UpperCase(TrimLeft(ToWindows1252(dialog.TxtChannel->currentText()))));
+    const ShortText mark = MakeRecordMark(dialog.BtnRecYes->isChecked(), dialog.BtnRecNo->isChecked(),
+                                          dialog.BtnRecNeutral->isChecked());
+    return MakeEntryLine(TrimLeft(FieldText(*dialog.TxtDate)), TrimLeft(FieldText(*dialog.TxtTimeFrom)),
+                         TrimLeft(FieldText(*dialog.TxtTimeTo)), channel, mark,
+                         TrimLeft(ToWindows1252(dialog.TxtTitle->text())));
+}
