@@ -8,4 +8,6 @@
 int CompareFolded(std::string_view a, std::string_view b) noexcept;
 // True when the two texts are equal with letter case ignored.
 bool EqualFolded(std::string_view a, std::string_view b) noexcept;
+// The case-insensitive part of the order alone: zero for texts that are equal with case ignored.
+int CompareFoldedOnly(std::string_view a, std::string_view b) noexcept;
 unsigned char FoldCase(unsigned char c) noexcept;

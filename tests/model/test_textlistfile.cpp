@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+#include "model/textlistfile.h"
+#include "support/failure.h"
+#include "tempfolder.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+void WriteLines(const std::string& path, const Lines& lines) {
+    WriteTextListFile(path, lines.size(), [&lines](std::size_t i) { return std::string_view(lines[i]); });
+}
+
+std::string FailureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return "no failure";
+}
+
+TEST(TextListFile, ReadsEveryLineBreakAndCutsLongLines) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+    };
+    const std::string longLine(300, 'x');
+    const std::vector<Case> cases = {
+        {"empty file", "", {}},
+        {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+        {"CR only", "one\rtwo\r", {"one", "two"}},
+        {"LF only", "one\ntwo\n", {"one", "two"}},
+        {"LF CR is two breaks", "one\n\rtwo", {"one", "", "two"}},
+        {"last line without a break", "one\r\ntwo", {"one", "two"}},
+        {"empty lines are lines", "\r\n\r\n\n", {"", "", ""}},
+        {"byte 26 ends the text", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
+        {"byte 26 after a break", "one\r\n\x1A", {"one"}},
+        {"a 300-byte line keeps 255", longLine + "\r\nnext", {longLine.substr(0, 255), "next"}},
+        {"bytes taken as they are", std::string("caf\xE9\t\0x\r\n", 9), {std::string("caf\xE9\t\0x", 7)}},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        const std::string path = folder.Path("list");
+        WriteBytes(path, c.bytes);
+        EXPECT_EQ(ReadTextListFile(path), c.lines) << c.name;
+        Lines split;
+        SplitTextList(c.bytes, [&split](std::string_view line) { split.emplace_back(line); });
+        EXPECT_EQ(split, c.lines) << c.name;
+    }
+}
+
+TEST(TextListFile, AFileThatCannotBeOpenedFails) {
+    TempFolder folder;
+    for (const std::string& path : {folder.Path("missing"), folder.Path()}) {
+        EXPECT_EQ(FailureOf([&path] { ReadTextListFile(path); }), "Cannot open file " + path);
+    }
+}
+
+TEST(TextListFile, WritesEachLineWithCrLfAndNothingElse) {
+    TempFolder folder;
+    const std::string path = folder.Path("list");
+    WriteLines(path, {"one", "", "three"});
+    EXPECT_EQ(ReadBytes(path), "one\r\n\r\nthree\r\n");
+    WriteLines(path, {});
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(ReadBytes(path), "");
+    EXPECT_EQ(FolderEntries(folder.Path()), 1);
+}
+
+TEST(TextListFile, ReplacingKeepsTheOldFilesPermissions) {
+    TempFolder folder;
+    const std::string path = folder.Path("list");
+    WriteBytes(path, "old\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    WriteLines(path, {"new"});
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(path), "new\r\n");
+}
+
+TEST(TextListFile, ALinkedFileStaysALinkAndItsTargetIsReplaced) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("real"));
+    const std::string target = folder.Path("real/list");
+    const std::string link = folder.Path("list");
+    WriteBytes(target, "old\r\n");
+    std::filesystem::create_symlink("real/list", link);
+    WriteLines(link, {"new"});
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target), "new\r\n");
+    EXPECT_EQ(FolderEntries(folder.Path("real")), 1);
+    EXPECT_EQ(FolderEntries(folder.Path()), 2);
+}
+
+TEST(TextListFile, AFolderThatIsAFileFailsWithTheReason) {
+    TempFolder folder;
+    WriteBytes(folder.Path("plain"), "");
+    const std::string path = folder.Path("plain/list");
+    EXPECT_EQ(FailureOf([&path] { WriteLines(path, {"x"}); }),
+              "Cannot write file " + path + ": Not a directory");
+}
+
+TEST(TextListFile, AReadOnlyFolderLeavesTheOldFileIntact) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permission bits do not stop root; the write-limit test covers a failed write";
+    }
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("locked"));
+    const std::string path = folder.Path("locked/list");
+    WriteBytes(path, "old\r\n");
+    ASSERT_EQ(::chmod(folder.Path("locked").c_str(), 0555), 0);
+    EXPECT_EQ(FailureOf([&path] { WriteLines(path, {"new"}); }),
+              "Cannot write file " + path + ": Permission denied");
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(FolderEntries(folder.Path("locked")), 1);
+}
+
+// A file-size limit makes the write itself fail half way, also for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST(TextListFile, AWriteThatFailsHalfWayLeavesTheOldFileIntact) {
+    TempFolder folder;
+    const std::string path = folder.Path("list");
+    WriteBytes(path, "old\r\n");
+    const Lines many(100000, std::string(200, 'n'));
+    std::string failure;
+    {
+        const FileSizeLimit limit(4096);
+        failure = FailureOf([&] { WriteLines(path, many); });
+    }
+    EXPECT_EQ(failure, "Cannot write file " + path + ": File too large");
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), 1);
+}
+
+} // namespace
