@@ -2,6 +2,7 @@
 // The program's message boxes ("Error", "Information", "Confirm") and a hook that lets tests answer
 // the next box without showing it.
 
+#include <QList>
 #include <QString>
 
 class QWidget;

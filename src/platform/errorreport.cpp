@@ -1,0 +1,9 @@
+#include "platform/errorreport.h"
+
+#include <QGuiApplication>
+
+#include "platform/messagebox.h"
+
+void ReportFailure(QWidget* parent, const QString& message) {
+    ShowStopBox(parent, QGuiApplication::applicationDisplayName(), message + QLatin1Char('.'));
+}

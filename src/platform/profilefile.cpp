@@ -1,0 +1,283 @@
+#include "platform/profilefile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// One line of the file as it stands, so that a rewrite gives back every line it did not change.
+struct ProfileLine {
+    std::string Text;
+    bool EndsWithCr = false;
+};
+
+using ProfileLines = std::vector<ProfileLine>;
+
+// No settings file comes near this; a bigger one is not taken for one (and is never overwritten).
+constexpr std::size_t MaxFileSize = 16 * 1024 * 1024;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The name of a "[Section]" line, or nothing for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+    line = TrimBlanks(line);
+    if (line.empty() || line.front() != '[') {
+        return std::nullopt;
+    }
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return TrimBlanks(line.substr(1, close - 1));
+}
+
+struct KeyValue {
+    std::string_view Key;
+    std::string_view Value;
+};
+
+// The key and value of a "Key=Value" line; comments and other lines have none.
+std::optional<KeyValue> KeyValueOf(std::string_view line) {
+    const std::string_view trimmed = TrimBlanks(line);
+    if (trimmed.empty() || trimmed.front() == ';') {
+        return std::nullopt;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string_view value = line.substr(equals + 1);
+    while (!value.empty() && (IsBlank(value.back()) || value.back() == '\r')) {
+        value.remove_suffix(1);
+    }
+    return KeyValue{TrimBlanks(line.substr(0, equals)), value};
+}
+
+// Reads the whole file. Nothing for a missing file gives an empty list; any other failure gives none.
+std::optional<ProfileLines> ReadLines(const std::string& file) {
+    ProfileLines lines;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return lines;
+        }
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[65536];
+    bool failed = false;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            failed = true;
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+        if (content.size() > MaxFileSize) {
+            failed = true;
+            break;
+        }
+    }
+    ::close(fd);
+    if (failed) {
+        return std::nullopt;
+    }
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string::npos) {
+            end = content.size();
+        }
+        ProfileLine line{content.substr(start, end - start)};
+        if (!line.Text.empty() && line.Text.back() == '\r') {
+            line.Text.pop_back();
+            line.EndsWithCr = true;
+        }
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+struct KeyPlace {
+    std::optional<std::size_t> Section; // the "[Section]" line
+    std::optional<std::size_t> Key;     // the key's line
+    std::size_t SectionEnd = 0;         // after the last line of the section that is not blank
+};
+
+KeyPlace FindKey(const ProfileLines& lines, std::string_view section, std::string_view key) {
+    KeyPlace place;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto name = SectionName(lines[i].Text);
+        if (name) {
+            if (place.Section) {
+                break;
+            }
+            if (SameName(*name, section)) {
+                place.Section = i;
+                place.SectionEnd = i + 1;
+            }
+            continue;
+        }
+        if (!place.Section) {
+            continue;
+        }
+        if (!TrimBlanks(lines[i].Text).empty()) {
+            place.SectionEnd = i + 1;
+        }
+        const auto entry = KeyValueOf(lines[i].Text);
+        if (entry && !place.Key && SameName(entry->Key, key)) {
+            place.Key = i;
+        }
+    }
+    return place;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Writes the lines to a temporary file beside the target and renames it over the target only after
+// the data has reached the disk, so that a failure at any point leaves the old file as it was.
+bool ReplaceFile(const std::string& file, const ProfileLines& lines) {
+    std::error_code error;
+    std::filesystem::path target(file);
+    if (std::filesystem::is_symlink(target, error)) {
+        target = std::filesystem::weakly_canonical(target, error);
+        if (error) {
+            return false;
+        }
+    }
+    std::string data;
+    for (const ProfileLine& line : lines) {
+        data += line.Text;
+        data += line.EndsWithCr ? "\r\n" : "\n";
+    }
+    std::string temporary = target.string() + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return false;
+    }
+    // A new file stays private to its user, as the temporary file is made; a replaced file keeps its mode.
+    struct stat old {};
+    const bool keptMode = ::stat(target.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+    const bool written = keptMode && WriteAll(fd, data) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A name or value that would change the file's structure when written is refused.
+bool CanWrite(std::string_view section, std::string_view key, std::string_view value) {
+    return !section.empty() && section == TrimBlanks(section) &&
+           section.find(']') == std::string_view::npos && !HasLineBreak(section) && !key.empty() &&
+           key == TrimBlanks(key) && key.find('=') == std::string_view::npos && key.front() != '[' &&
+           key.front() != ';' && !HasLineBreak(key) && !HasLineBreak(value);
+}
+
+} // namespace
+
+std::string ReadProfileString(const std::string& file, std::string_view section, std::string_view key,
+                              std::string_view def) {
+    const auto lines = ReadLines(file);
+    if (!lines) {
+        return std::string(def);
+    }
+    const KeyPlace place = FindKey(*lines, section, key);
+    if (!place.Key) {
+        return std::string(def);
+    }
+    return std::string(KeyValueOf((*lines)[*place.Key].Text)->Value);
+}
+
+bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    if (!CanWrite(section, key, value)) {
+        return false;
+    }
+    auto lines = ReadLines(file);
+    if (!lines) {
+        return false;
+    }
+    // New lines follow the line ends the file already uses.
+    const bool crlf = !lines->empty() && lines->front().EndsWithCr;
+    ProfileLine entry{std::string(key) + "=" + std::string(value), crlf};
+    const KeyPlace place = FindKey(*lines, section, key);
+    if (place.Key) {
+        entry.EndsWithCr = (*lines)[*place.Key].EndsWithCr;
+        (*lines)[*place.Key] = std::move(entry);
+    } else if (place.Section) {
+        lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(place.SectionEnd), std::move(entry));
+    } else {
+        if (!lines->empty() && !TrimBlanks(lines->back().Text).empty()) {
+            lines->push_back({std::string(), crlf});
+        }
+        lines->push_back({"[" + std::string(section) + "]", crlf});
+        lines->push_back(std::move(entry));
+    }
+    return ReplaceFile(file, *lines);
+}
