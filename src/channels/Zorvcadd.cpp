@@ -1,0 +1,3 @@
+#include "channels/Zorvcadd.h"
+
+TDlgChnAdd::TDlgChnAdd(QWidget* parent) : TChnEditDialog(QStringLiteral("Add channel"), 1.0, parent) {}

@@ -1,0 +1,3 @@
+#include "channels/Zorvcchg.h"
+
+TDlgChnChg::TDlgChnChg(QWidget* parent) : TChnEditDialog(QStringLiteral("Change channel"), 1.25, parent) {}

@@ -1,0 +1,265 @@
+#include "channels/Zorvechn.h"
+
+#include <QAction>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "channels/Zorvcadd.h"
+#include "channels/Zorvcchg.h"
+#include "channels/Zorvcdel.h"
+#include "channels/channellistmodel.h"
+#include "platform/cp1252.h"
+#include "platform/helpviewer.h"
+#include "platform/maskededit.h"
+
+namespace {
+
+constexpr int HelpContextChannels = 40;
+
+QToolButton* MakeToolButton(QToolBar* bar, const QString& icon, const QString& hint) {
+    auto* button = new QToolButton(bar);
+    button->setIcon(QIcon(icon));
+    button->setText(hint); // the accessible name, also while tooltips are off
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    bar->addWidget(button);
+    return button;
+}
+
+QAction* MakeAction(QMenu* menu, const QString& text, const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(text);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+} // namespace
+
+TDlgChnList::TDlgChnList(TDlgChnAdd& add, TDlgChnChg& change, TDlgChnDel& remove, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      m_add(add), m_change(change), m_remove(remove), m_model(new ChannelListModel(this)) {
+    setWindowTitle(QStringLiteral("Zorv: Channel list"));
+
+    auto* menuBar = new QMenuBar(this);
+    QMenu* editMenu = menuBar->addMenu(QStringLiteral("&Edit"));
+    MnuEditAdd = MakeAction(editMenu, QStringLiteral("&Add"), QKeySequence(Qt::Key_Insert));
+    MnuEditChange = MakeAction(editMenu, QStringLiteral("&Change"), QKeySequence(Qt::Key_Enter));
+    // Both Enter keys open the change dialog; the menu shows the first.
+    MnuEditChange->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
+    MnuEditDelete = MakeAction(editMenu, QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete));
+    connect(editMenu, &QMenu::aboutToShow, this, &TDlgChnList::MnuEditClick);
+    connect(MnuEditAdd, &QAction::triggered, this, &TDlgChnList::MnuEditAddClick);
+    connect(MnuEditChange, &QAction::triggered, this, &TDlgChnList::MnuEditChgClick);
+    connect(MnuEditDelete, &QAction::triggered, this, &TDlgChnList::MnuEditDelClick);
+
+    // The popup only names the keys: the menu bar's entries already own them.
+    PopupMenu = new QMenu(this);
+    PopEditAdd = PopupMenu->addAction(QStringLiteral("Add\tIns"));
+    PopEditChange = PopupMenu->addAction(QStringLiteral("Change\tEnter"));
+    PopEditDelete = PopupMenu->addAction(QStringLiteral("Delete\tDel"));
+    connect(PopupMenu, &QMenu::aboutToShow, this, &TDlgChnList::PopupMenuPopup);
+    connect(PopEditAdd, &QAction::triggered, this, &TDlgChnList::MnuEditAddClick);
+    connect(PopEditChange, &QAction::triggered, this, &TDlgChnList::MnuEditChgClick);
+    connect(PopEditDelete, &QAction::triggered, this, &TDlgChnList::MnuEditDelClick);
+
+    auto* toolBar = new QToolBar(this);
+    toolBar->setIconSize(QSize(16, 16));
+    BtnEditAdd = MakeToolButton(toolBar, QStringLiteral(":/icons/add.svg"), QStringLiteral("Add"));
+    BtnEditChange = MakeToolButton(toolBar, QStringLiteral(":/icons/change.svg"), QStringLiteral("Change"));
+    BtnEditDelete = MakeToolButton(toolBar, QStringLiteral(":/icons/delete.svg"), QStringLiteral("Delete"));
+    connect(BtnEditAdd, &QToolButton::clicked, this, &TDlgChnList::MnuEditAddClick);
+    connect(BtnEditChange, &QToolButton::clicked, this, &TDlgChnList::MnuEditChgClick);
+    connect(BtnEditDelete, &QToolButton::clicked, this, &TDlgChnList::MnuEditDelClick);
+
+    ChnList = new QListView(this);
+    ChnList->setModel(m_model);
+    ChnList->setSelectionMode(QAbstractItemView::SingleSelection);
+    ChnList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ChnList->setUniformItemSizes(true);
+    QFont listFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    listFont.setPixelSize(18);
+    ChnList->setFont(listFont);
+    QPalette listColours = ChnList->palette();
+    listColours.setColor(QPalette::Text, Qt::black);
+    listColours.setColor(QPalette::Base, Qt::white);
+    ChnList->setPalette(listColours);
+    const QFontMetrics metrics(listFont);
+    ChnList->setMinimumSize(metrics.horizontalAdvance(u'W') * 44, metrics.height() * 12);
+    ChnList->setContextMenuPolicy(Qt::CustomContextMenu);
+    ChnList->viewport()->installEventFilter(this);
+    connect(ChnList, &QListView::doubleClicked, this, &TDlgChnList::MnuEditChgClick);
+    connect(ChnList, &QListView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu->exec(ChnList->viewport()->mapToGlobal(pos)); });
+    connect(ChnList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TDlgChnList::ChnListClick);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("&Help"), this);
+    connect(OKBtn, &QPushButton::clicked, this, &TDlgChnList::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &TDlgChnList::reject);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { ShowHelpContext(HelpContextChannels, this); });
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { ShowHelpContext(HelpContextChannels, this); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    buttons->addWidget(BitBtn1);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(toolBar);
+    layout->addWidget(ChnList);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+const EntryList& TDlgChnList::WorkingLines() const {
+    return m_model->Lines();
+}
+
+int TDlgChnList::SelectedIndex() const {
+    const QModelIndexList rows = ChnList->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TDlgChnList::SelectRow(int row) {
+    const QModelIndex index = m_model->index(row);
+    ChnList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    ChnList->scrollTo(index);
+}
+
+void TDlgChnList::ShowHints(bool on) {
+    for (QToolButton* button : {BtnEditAdd, BtnEditChange, BtnEditDelete})
+        button->setToolTip(on ? button->text() : QString());
+}
+
+void TDlgChnList::UpdateChannelButtons() {
+    const bool selected = SelectedIndex() > -1;
+    BtnEditChange->setEnabled(selected);
+    BtnEditDelete->setEnabled(selected);
+    // The entries' keys must follow the selection too: Enter opens Change only while there is a
+    // channel to change, and confirms the dialog otherwise.
+    MnuEditClick();
+}
+
+void TDlgChnList::MnuEditClick() {
+    const bool selected = SelectedIndex() > -1;
+    MnuEditChange->setEnabled(selected);
+    MnuEditDelete->setEnabled(selected);
+}
+
+void TDlgChnList::PopupMenuPopup() {
+    const bool selected = SelectedIndex() > -1;
+    PopEditChange->setEnabled(selected);
+    PopEditDelete->setEnabled(selected);
+}
+
+void TDlgChnList::ChnListClick() {
+    UpdateChannelButtons();
+}
+
+void TDlgChnList::MnuEditAddClick() {
+    m_add.TxtIdent->SetMaskedText(QString());
+    m_add.TxtDescr->clear();
+    m_add.TxtIdent->setFocus();
+    if (m_add.exec() != QDialog::Accepted)
+        return;
+    const ShortText ident = ToWindows1252(m_add.TxtIdent->MaskedText());
+    if (IsEmptyText(TrimRight(ident)))
+        return;
+    SelectRow(m_model->Add(MakeChannelLine(ident, ToWindows1252(m_add.TxtDescr->text()))));
+    ListChanged = true;
+    UpdateChannelButtons();
+}
+
+void TDlgChnList::MnuEditChgClick() {
+    const int row = SelectedIndex();
+    if (row < 0)
+        return;
+    const ShortText line = WorkingLines().Line(row);
+    m_change.TxtIdent->SetMaskedText(FromWindows1252(ChannelIdOf(line)));
+    m_change.TxtDescr->setText(FromWindows1252(TrimRight(ChannelDescrOf(line))));
+    m_change.TxtDescr->setFocus();
+    if (m_change.exec() != QDialog::Accepted)
+        return;
+    const ShortText ident = ToWindows1252(m_change.TxtIdent->MaskedText());
+    if (IsEmptyText(TrimRight(ident)))
+        return;
+    m_model->RemoveAt(row);
+    SelectRow(m_model->Add(MakeChannelLine(ident, ToWindows1252(m_change.TxtDescr->text()))));
+    ListChanged = true;
+    UpdateChannelButtons();
+}
+
+void TDlgChnList::MnuEditDelClick() {
+    const int row = SelectedIndex();
+    if (row < 0)
+        return;
+    const ShortText line = WorkingLines().Line(row);
+    m_remove.TxtIdent->setText(FromWindows1252(ChannelIdOf(line)));
+    m_remove.TxtDescr->setText(FromWindows1252(ChannelDescrOf(line)));
+    m_remove.OKBtn->setFocus();
+    if (m_remove.exec() != QDialog::Accepted)
+        return;
+    m_model->RemoveAt(row);
+    ChnList->clearSelection();
+    ListChanged = true;
+    UpdateChannelButtons();
+}
+
+bool TDlgChnList::EditChannels(ChannelTable& channels, bool showHints) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(channels.Count()));
+    for (int i = 0; i < channels.Count(); ++i)
+        lines.push_back(channels.Line(i).Str());
+    m_model->Assign(std::move(lines));
+    ShowHints(showHints);
+    ListChanged = false;
+    ChnList->clearSelection();
+    UpdateChannelButtons();
+    ChnList->setFocus();
+
+    adjustSize();
+    const QScreen* area = parentWidget() != nullptr ? parentWidget()->screen() : screen();
+    move(area->availableGeometry().center() - rect().center());
+
+    if (exec() != QDialog::Accepted || !ListChanged)
+        return false;
+    std::vector<ShortText> edited;
+    edited.reserve(static_cast<std::size_t>(WorkingLines().Count()));
+    for (int i = 0; i < WorkingLines().Count(); ++i)
+        edited.push_back(WorkingLines().Line(i));
+    channels.Assign(edited);
+    m_model->Clear();
+    return true;
+}
+
+bool TDlgChnList::eventFilter(QObject* watched, QEvent* event) {
+    // A right click opens the popup menu on the row selected before; it must not select another.
+    if (watched == ChnList->viewport()) {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+             type == QEvent::MouseButtonDblClick) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

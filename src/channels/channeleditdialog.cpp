@@ -1,0 +1,71 @@
+#include "channels/channeleditdialog.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "channels/windows1252validator.h"
+#include "platform/maskededit.h"
+
+namespace {
+
+QFont Scaled(QFont font, qreal scale) {
+    font.setPointSizeF(font.pointSizeF() * scale);
+    return font;
+}
+
+} // namespace
+
+TChnEditDialog::TChnEditDialog(const QString& caption, qreal fontScale, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(caption);
+    setFont(Scaled(font(), fontScale));
+    const QFont fieldFont = Scaled(QFontDatabase::systemFont(QFontDatabase::FixedFont), fontScale);
+
+    TxtIdent = new MaskedEdit(ChannelIdentMask, this);
+    TxtIdent->setFont(fieldFont);
+    TxtIdent->setFixedWidth(TxtIdent->fontMetrics().horizontalAdvance(u'W') * 6);
+    TxtDescr = new QLineEdit(this);
+    TxtDescr->setFont(fieldFont);
+    TxtDescr->setValidator(new Windows1252Validator(TxtDescr));
+    TxtDescr->setMinimumWidth(TxtDescr->fontMetrics().horizontalAdvance(u'W') * 40);
+
+    auto* identLabel = new QLabel(QStringLiteral("Identifier:"), this);
+    identLabel->setBuddy(TxtIdent);
+    auto* descrLabel = new QLabel(QStringLiteral("Description:"), this);
+    descrLabel->setBuddy(TxtDescr);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(OKBtn, &QPushButton::clicked, this, &TChnEditDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &TChnEditDialog::reject);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(identLabel, 0, 0);
+    fields->addWidget(TxtIdent, 0, 1, Qt::AlignLeft);
+    fields->addWidget(descrLabel, 1, 0);
+    fields->addWidget(TxtDescr, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TChnEditDialog::accept() {
+    // OK and Enter confirm without leaving the identifier field, so its check on leaving has not run:
+    // moving the focus on lets the field refuse with its own message and take the focus back.
+    if (TxtIdent->IsEdited() && !TxtIdent->IsComplete()) {
+        OKBtn->setFocus(Qt::TabFocusReason);
+        TxtIdent->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QDialog::accept();
+}
