@@ -1,0 +1,265 @@
+#pragma once
+// The main window: the document, the entry list with its toolbar, menus and status line, and every
+// command the user gives from it, from start-up to shutdown.
+
+#include <QMainWindow>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+#include "model/scheduledocument.h"
+#include "support/shorttext.h"
+#include "ui/entrylistmodel.h"
+#include "ui/settings.h"
+
+class FontDialog;
+class QAction;
+class QFileDialog;
+class QLabel;
+class QListView;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TAboutBox;
+class TDlgAdd;
+class TDlgChange;
+class TDlgChnAdd;
+class TDlgChnChg;
+class TDlgChnDel;
+class TDlgChnList;
+class TDlgDelete;
+class TDlgFindDate;
+
+inline constexpr int StatusTextCount = 7;
+extern const char* const StatusTexts[StatusTextCount];
+
+// A pop-up menu whose entries stand in columns (Qt's own menu cannot be told where a column breaks).
+// It looks and behaves like a menu: hover highlight, click, arrow keys, Enter, Esc.
+class TPopupMenu final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TPopupMenu)
+public:
+    explicit TPopupMenu(QWidget* parent = nullptr);
+    // Adds an entry; startsColumn begins a new column with it.
+    void AddEntry(QAction* action, bool startsColumn = false);
+    QList<QAction*> Entries() const;
+    void Popup(const QPoint& globalPos);
+    QRect EntryRect(int entry) const;
+
+signals:
+    void AboutToShow();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    struct Entry {
+        QAction* Action;
+        int Column;
+        QRect Rect;
+    };
+    void Arrange();
+    int EntryAt(const QPoint& pos) const;
+    void Choose(int entry);
+    void MoveWithin(int step);
+    void MoveAcross(int step);
+    QList<Entry> m_entries;
+    int m_current = -1;
+};
+
+class TMainWnd final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TMainWnd)
+public:
+    // iniFileName, when given, replaces the settings file computed from the program file (tests).
+    explicit TMainWnd(const std::string& iniFileName = {}, QWidget* parent = nullptr);
+    ~TMainWnd() override;
+
+    // Controls.
+    QToolBar* Toolbar = nullptr;
+    QToolButton* BtnFileExit = nullptr;
+    QToolButton* BtnFileSave = nullptr;
+    QToolButton* BtnFilePrint = nullptr;
+    QToolButton* BtnEditAdd = nullptr;
+    QToolButton* BtnEditChange = nullptr;
+    QToolButton* BtnEditDelete = nullptr;
+    QToolButton* BtnEditCut = nullptr;
+    QToolButton* BtnEditCopy = nullptr;
+    QToolButton* BtnEditPaste = nullptr;
+    QToolButton* BtnEditRepeat = nullptr;
+    QToolButton* BtnEditChnList = nullptr;
+    QToolButton* BtnSearchFind = nullptr;
+    QToolButton* BtnSearchFindAgain = nullptr;
+    QToolButton* BtnHelpInfo = nullptr;
+    QListView* ListBox = nullptr;
+    QWidget* StatusBar = nullptr;
+    QLabel* StatusState = nullptr;
+    QLabel* StatusFilename = nullptr;
+
+    // Main menu.
+    QMenu* MnuFile = nullptr;
+    QMenu* MnuEdit = nullptr;
+    QMenu* MnuSearch = nullptr;
+    QMenu* MnuOptions = nullptr;
+    QMenu* MnuHelp = nullptr;
+    QAction* MnuFileNew = nullptr;
+    QAction* MnuFileOpen = nullptr;
+    QAction* MnuFileSave = nullptr;
+    QAction* MnuFileSaveAs = nullptr;
+    QAction* MnuFilePrintSetup = nullptr;
+    QAction* MnuFilePrint = nullptr;
+    QAction* MnuFileExit = nullptr;
+    QAction* MnuEditAdd = nullptr;
+    QAction* MnuEditChange = nullptr;
+    QAction* MnuEditDelete = nullptr;
+    QAction* MnuEditCut = nullptr;
+    QAction* MnuEditCopy = nullptr;
+    QAction* MnuEditPaste = nullptr;
+    QAction* MnuEditRepeat = nullptr;
+    QAction* MnuEditChnList = nullptr;
+    QAction* MnuSearchFind = nullptr;
+    QAction* MnuSearchFindAgain = nullptr;
+    QAction* MnuOptionsDuration = nullptr;
+    QAction* MnuOptionsToolbar = nullptr;
+    QAction* MnuOptionsHints = nullptr;
+    QAction* MnuOptionsFont = nullptr;
+    QAction* MnuHelpIndex = nullptr;
+    QAction* MnuHelpGeneral = nullptr;
+    QAction* MnuHelpMainData = nullptr;
+    QAction* MnuHelpChnData = nullptr;
+    QAction* MnuHelpAbout = nullptr;
+
+    // Pop-up menu of the list.
+    TPopupMenu* PopupMenu = nullptr;
+    QAction* PopEditAdd = nullptr;
+    QAction* PopEditChange = nullptr;
+    QAction* PopEditDelete = nullptr;
+    QAction* PopEditChnList = nullptr;
+    QAction* PopSearchFind = nullptr;
+    QAction* PopSearchFindAgain = nullptr;
+
+    // Dialogs, created with the window and living as long as it.
+    QFileDialog* DlgFileOpen = nullptr;
+    QFileDialog* DlgFileSaveAs = nullptr;
+    FontDialog* DlgFont = nullptr;
+    TAboutBox* AboutBox = nullptr;
+    TDlgAdd* DlgAdd = nullptr;
+    TDlgChange* DlgChange = nullptr;
+    TDlgDelete* DlgDelete = nullptr;
+    TDlgFindDate* DlgFindDate = nullptr;
+    TDlgChnAdd* DlgChnAdd = nullptr;
+    TDlgChnChg* DlgChnChg = nullptr;
+    TDlgChnDel* DlgChnDel = nullptr;
+    TDlgChnList* DlgChnList = nullptr;
+
+    // State.
+    std::int8_t StatusIndex() const { return m_statusIndex; }
+    const TSettings& Settings() const { return m_settings; }
+    const ChannelTable& Channels() const { return m_document.Channels; }
+    const EntryList& Entries() const { return m_document.Entries; }
+    bool Modified() const { return m_document.Modified; }
+    ShortText FindDate() const { return m_findDate; }
+    ShortText TodayText() const { return m_todayText; }
+    const TListFont& ListFont() const { return m_listFont; }
+    int RowHeight() const { return m_rowHeight; }
+    int SelectedIndex() const;
+    void SelectRow(int row);
+
+    std::int8_t SetStatus(std::int8_t index);
+
+    // Availability.
+    bool CanPrint() const;
+    bool CanChange() const;
+    bool CanDelete() const;
+    bool CanCut() const;
+    bool CanCopy() const;
+    bool CanRepeat() const;
+    bool CanPaste() const;
+    bool CanFind() const;
+    bool CanFindAgain() const;
+    void UpdateCommands();
+    void ApplyOptions();
+
+    // The document.
+    bool LoadDocument();
+    bool SaveDocument();
+    bool SaveDocumentAs();
+    bool SaveOrSaveAs();
+    bool QuerySave();
+
+    // Every change of the entry list goes through these two.
+    bool InsertEntry(ShortText line);
+    void DeleteSelectedEntry();
+
+    // Event handlers; each returns at once when its command is not available.
+    void MnuFileClick();
+    void MnuEditClick();
+    void MnuSearchClick();
+    void PopupMenuPopup();
+    void MnuFileNewClick();
+    void MnuFileOpenClick();
+    void MnuFileSaveClick();
+    void MnuFileSaveAsClick();
+    void MnuFilePrintSetupClick();
+    void MnuFilePrintClick();
+    void MnuFileExitClick();
+    void MnuEditAddClick();
+    void MnuEditChangeClick();
+    void MnuEditDeleteClick();
+    void MnuEditCutClick();
+    void MnuEditCopyClick();
+    void MnuEditPasteClick();
+    void MnuEditRepeatClick();
+    void MnuEditChnListClick();
+    void MnuSearchFindClick();
+    void MnuSearchFindAgainClick();
+    void MnuOptionsDurationClick();
+    void MnuOptionsToolbarClick();
+    void MnuOptionsHintsClick();
+    void MnuOptionsFontClick();
+    void DlgFontApply();
+    void MnuHelpClick(const QObject* sender);
+    void MnuHelpAboutClick();
+    void ListBoxClick();
+    // True when the key was one of the list's extra clipboard keys.
+    bool ListBoxKeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    void CopyEntry();
+    void CutEntry();
+    void PasteEntry();
+    void RepeatEntry();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void CreateToolbar();
+    void CreatePopupMenu();
+    void CreateDialogs();
+    void FormCreate(const std::string& iniFileName);
+    bool FormCloseQuery();
+    void FormClose();
+    void MakeTodayText();
+    void ApplyWindowPlacement();
+    void StoreWindowPlacement();
+    bool TakeChosenPath(const QFileDialog& dialog);
+    void EnableMenuEntries(bool enable);
+
+    std::int8_t m_statusIndex = 0;
+    TSettings m_settings = DefaultSettings;
+    ScheduleDocument m_document;
+    ShortText m_findDate;
+    ShortText m_todayText;
+    TListFont m_listFont = DefaultListFont();
+    int m_rowHeight = 20;
+    bool m_selectingByProgram = false;
+    EntryListModel* m_model = nullptr;
+    EntryRowDelegate* m_delegate = nullptr;
+};

@@ -1,0 +1,120 @@
+#include "ui/entrylistmodel.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+
+#include "model/entryline.h"
+#include "platform/cp1252.h"
+
+namespace {
+// The duration column that the display line inserts.
+constexpr int DurationColumnWidth = 4;
+} // namespace
+
+EntryListModel::EntryListModel(EntryList& entries, const bool& showDuration, QObject* parent)
+    : QAbstractListModel(parent), m_entries(entries), m_showDuration(showDuration) {
+    MeasureAll();
+}
+
+int EntryListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_entries.Count();
+}
+
+QVariant EntryListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_entries.Count()) {
+        return {};
+    }
+    return FromWindows1252(DisplayLine(index.row()));
+}
+
+ShortText EntryListModel::DisplayLine(int row) const {
+    return MakeDisplayLine(m_entries.Line(row), m_showDuration);
+}
+
+int EntryListModel::AddLine(ShortText line) {
+    // The list finds the sorted place itself; the views hear of the row once it is there. Nothing
+    // runs in between, so they never see the list in a state they were not told of.
+    const int row = m_entries.Add(line);
+    if (row < 0) {
+        return row;
+    }
+    beginInsertRows(QModelIndex(), row, row);
+    endInsertRows();
+    m_longestLine = std::max<int>(m_longestLine, line.Length());
+    return row;
+}
+
+void EntryListModel::RemoveLine(int row) {
+    const bool wasLongest = m_entries.LineView(row).size() == static_cast<std::size_t>(m_longestLine);
+    beginRemoveRows(QModelIndex(), row, row);
+    m_entries.RemoveAt(row);
+    endRemoveRows();
+    if (wasLongest) {
+        MeasureAll();
+    }
+}
+
+void EntryListModel::ChangeAll(const std::function<void()>& change) {
+    beginResetModel();
+    try {
+        change();
+    } catch (...) {
+        MeasureAll();
+        endResetModel();
+        throw;
+    }
+    MeasureAll();
+    endResetModel();
+}
+
+int EntryListModel::LongestDisplayLength() const {
+    const int extra = m_showDuration && m_longestLine > 0 ? DurationColumnWidth : 0;
+    return std::min(m_longestLine + extra, static_cast<int>(ShortText::Capacity));
+}
+
+void EntryListModel::MeasureAll() {
+    std::size_t longest = 0;
+    const int count = m_entries.Count();
+    for (int row = 0; row < count; ++row) {
+        longest = std::max(longest, m_entries.LineView(row).size());
+    }
+    m_longestLine = static_cast<int>(longest);
+}
+
+EntryRowDelegate::EntryRowDelegate(const EntryListModel& model, const TListFont& font, const int& rowHeight,
+                                   QObject* parent)
+    : QAbstractItemDelegate(parent), m_model(model), m_font(font), m_rowHeight(rowHeight) {}
+
+void EntryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QPalette::ColorGroup group =
+        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    painter->save();
+    painter->fillRect(option.rect,
+                      option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
+    painter->setFont(m_font.Font);
+    painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText) : m_font.Color);
+    const QFontMetrics metrics(m_font.Font);
+    painter->drawText(QPoint(option.rect.left(), option.rect.top() + metrics.ascent()),
+                      index.data(Qt::DisplayRole).toString());
+    painter->restore();
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+        const QWidget* widget = option.widget;
+        (widget ? widget->style() : QApplication::style())
+            ->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+}
+
+QSize EntryRowDelegate::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& /*index*/) const {
+    // Every row is as wide as the longest one, so the list scrolls sideways to it without measuring
+    // each row: the list font is fixed-pitch.
+    const QFontMetrics metrics(m_font.Font);
+    return {m_model.LongestDisplayLength() * metrics.horizontalAdvance(QLatin1Char('M')), m_rowHeight};
+}

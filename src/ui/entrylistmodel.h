@@ -1,0 +1,59 @@
+#pragma once
+// The entry list as the main window's list view sees it: one row per entry line, shown as its display
+// line, and the delegate that draws a row the way the old owner-drawn list did.
+
+#include <QAbstractItemDelegate>
+#include <QAbstractListModel>
+#include <functional>
+
+#include "model/entrylist.h"
+#include "support/shorttext.h"
+#include "ui/settings.h"
+
+class EntryListModel final : public QAbstractListModel {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EntryListModel)
+public:
+    // The list stays owned by the document; showDuration is read whenever a row is asked for.
+    EntryListModel(EntryList& entries, const bool& showDuration, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // Adds the line at its sorted place and tells the views; returns its row.
+    int AddLine(ShortText line);
+    void RemoveLine(int row);
+    // Runs a change of the whole list (load, New), telling the views also when the change fails.
+    void ChangeAll(const std::function<void()>& change);
+
+    ShortText DisplayLine(int row) const;
+    // The length of the longest display line, for the list's sideways scrolling.
+    int LongestDisplayLength() const;
+
+private:
+    void MeasureAll();
+
+    EntryList& m_entries;
+    const bool& m_showDuration;
+    int m_longestLine = 0;
+};
+
+// ListBoxDrawItem: fills the row, then draws the display line in one piece at the row's top-left
+// corner in the list font and colour (the highlight colours for the selected row).
+class EntryRowDelegate final : public QAbstractItemDelegate {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EntryRowDelegate)
+public:
+    // The font and the row height are the main window's, read at every drawing.
+    EntryRowDelegate(const EntryListModel& model, const TListFont& font, const int& rowHeight,
+                     QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    const EntryListModel& m_model;
+    const TListFont& m_font;
+    const int& m_rowHeight;
+};

@@ -1,0 +1,191 @@
+// The settings file: defaults, the values as the old program read them, and the round trip.
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/messagebox.h"
+#include "support/failure.h"
+#include "ui/settings.h"
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    void WriteIni(const QByteArray& body) {
+        QFile file(QString::fromStdString(IniFileName));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[ZORV]\n" + body);
+    }
+    QByteArray ReadIni() {
+        QFile file(QString::fromStdString(IniFileName));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void init() {
+        IniFileName = m_dir.filePath(QStringLiteral("zorv.INI")).toStdString();
+        IniSection = ShortText("ZORV");
+        QFile::remove(QString::fromStdString(IniFileName));
+    }
+
+    void missingFileKeepsTheDefaults() {
+        TSettings settings = DefaultSettings;
+        TListFont font = DefaultListFont();
+        font.Font.setUnderline(true);
+        LoadSettings(settings, font);
+        QCOMPARE(settings.DataFile.Length(), 0);
+        QVERIFY(settings.ShowDuration && settings.ShowToolBar && settings.ShowHints);
+        QCOMPARE(settings.WndLeft, 20);
+        QCOMPARE(settings.WndTop, 10);
+        QCOMPARE(settings.WndHeight, 400);
+        QCOMPARE(settings.WndWidth, 800);
+        QCOMPARE(font.Font.family(), QStringLiteral("Courier"));
+        QCOMPARE(font.Font.pointSize(), 11);
+        QCOMPARE(font.Color, QColor(0, 0, 128));
+        QVERIFY(!font.Font.bold() && !font.Font.italic() && !font.Font.underline());
+    }
+
+    void valuesAreReadAsTheOldProgramDid_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("yes is not true") << QByteArray("ShowHints=yes") << "ShowHints" << 0;
+        QTest::newRow("true is not true") << QByteArray("ShowHints=true") << "ShowHints" << 0;
+        QTest::newRow("only 1 is true") << QByteArray("ShowToolBar=1") << "ShowToolBar" << 1;
+        QTest::newRow("empty keeps default") << QByteArray("WndWidth=") << "WndWidth" << 800;
+        QTest::newRow("negative") << QByteArray("WndTop=-5") << "WndTop" << -5;
+        QTest::newRow("hexadecimal") << QByteArray("WndLeft=$1E") << "WndLeft" << 30;
+        QTest::newRow("blanks and plus") << QByteArray("WndLeft=  +31") << "WndLeft" << 31;
+        QTest::newRow("low 16 bits") << QByteArray("WndHeight=70000") << "WndHeight" << 4464;
+        QTest::newRow("font size") << QByteArray("FontSize=14") << "FontSize" << 14;
+        QTest::newRow("colour number") << QByteArray("FontColor=255") << "FontColor" << 0xFF0000;
+    }
+    void valuesAreReadAsTheOldProgramDid() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, field);
+        QFETCH(int, expected);
+        WriteIni(line + "\n");
+        TSettings settings = DefaultSettings;
+        TListFont font = DefaultListFont();
+        LoadSettings(settings, font);
+        const QMap<QString, int> fields = {
+            {QStringLiteral("ShowHints"), settings.ShowHints},
+            {QStringLiteral("ShowToolBar"), settings.ShowToolBar},
+            {QStringLiteral("WndWidth"), settings.WndWidth},
+            {QStringLiteral("WndTop"), settings.WndTop},
+            {QStringLiteral("WndLeft"), settings.WndLeft},
+            {QStringLiteral("WndHeight"), settings.WndHeight},
+            {QStringLiteral("FontSize"), font.Font.pointSize()},
+            // As 0xBBGGRR read back from the colour: red 255 shows in the lowest byte's place.
+            {QStringLiteral("FontColor"),
+             (font.Color.red() << 16) | (font.Color.green() << 8) | font.Color.blue()},
+        };
+        QCOMPARE(fields.value(field), expected);
+    }
+
+    void aBadIntegerEndsTheLoadAtItsKey() {
+        WriteIni("ShowDuration=0\nWndLeft=3O\nWndTop=77\nFontBold=1\n");
+        TSettings settings = DefaultSettings;
+        TListFont font = DefaultListFont();
+        font.Font.setUnderline(true);
+        try {
+            LoadSettings(settings, font);
+            QFAIL("no failure");
+        } catch (const Failure& failure) {
+            QCOMPARE(QString::fromUtf8(failure.what()), QStringLiteral("'3O' is not a valid integer value"));
+        }
+        QVERIFY(!settings.ShowDuration);
+        QCOMPARE(settings.WndLeft, 20);
+        QCOMPARE(settings.WndTop, 10);
+        // The style step did not run either.
+        QVERIFY(font.Font.underline());
+        QVERIFY(!font.Font.bold());
+    }
+
+    void integersOutsideThirtyTwoBitsAreInvalid_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("too large") << QByteArray("2147483648");
+        QTest::newRow("no digits") << QByteArray("-");
+        QTest::newRow("hex without digits") << QByteArray("$");
+        QTest::newRow("letter after digits") << QByteArray("12x");
+        QTest::newRow("hex too long") << QByteArray("$100000000");
+    }
+    void integersOutsideThirtyTwoBitsAreInvalid() {
+        QFETCH(QByteArray, value);
+        WriteIni("WndWidth=" + value + "\n");
+        TSettings settings = DefaultSettings;
+        TListFont font = DefaultListFont();
+        QVERIFY_THROWS_EXCEPTION(Failure, LoadSettings(settings, font));
+    }
+
+    void dataFilePathsAreNeverCut() {
+        const QByteArray hundred = "/tmp/" + QByteArray(91, 'a') + ".ZVD";
+        QCOMPARE(hundred.size(), 100);
+        WriteIni("DataFile=" + hundred + "\n");
+        TSettings settings = DefaultSettings;
+        TListFont font = DefaultListFont();
+        LoadSettings(settings, font);
+        QCOMPARE(QByteArray::fromStdString(settings.DataFile.Str()), hundred);
+
+        // A value longer than the old reader could see is no path of ours: there is no file to load.
+        WriteIni("DataFile=/" + QByteArray(300, 'b') + "\n");
+        settings = DefaultSettings;
+        LoadSettings(settings, font);
+        QCOMPARE(settings.DataFile.Length(), 0);
+    }
+
+    void roundTripWritesThirteenKeysInOrder() {
+        TSettings settings = DefaultSettings;
+        settings.DataFile = ShortText("/home/u/tv/week.zvd");
+        settings.ShowToolBar = false;
+        settings.WndTop = -5;
+        TListFont font = DefaultListFont();
+        font.Font.setBold(true);
+        font.Font.setItalic(true);
+        font.Font.setUnderline(true);
+        QVERIFY(SaveSettings(settings, font, nullptr));
+        QCOMPARE(ReadIni(), QByteArray("[ZORV]\nDataFile=/home/u/tv/week.zvd\nShowDuration=1\nShowToolBar=0\n"
+                                       "ShowHints=1\nWndLeft=20\nWndTop=-5\nWndHeight=400\nWndWidth=800\n"
+                                       "FontName=Courier\nFontSize=11\nFontColor=8388608\nFontBold=1\n"
+                                       "FontItalic=1\n"));
+
+        TSettings loaded = DefaultSettings;
+        TListFont loadedFont = DefaultListFont();
+        LoadSettings(loaded, loadedFont);
+        QCOMPARE(loaded.DataFile, settings.DataFile);
+        QVERIFY(!loaded.ShowToolBar);
+        QCOMPARE(loaded.WndTop, -5);
+        QVERIFY(loadedFont.Font.bold() && loadedFont.Font.italic() && !loadedFont.Font.underline());
+        QCOMPARE(loadedFont.Color, QColor(0, 0, 128));
+    }
+
+    void aFailedWriteIsReportedOnce() {
+        // A folder that cannot be made: its parent is a file.
+        QFile blocker(m_dir.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        IniFileName = m_dir.filePath(QStringLiteral("blocker/zorv.INI")).toStdString();
+        QueueMessageAnswer(MsgAnswer::Ok);
+        QVERIFY(!SaveSettings(DefaultSettings, DefaultListFont(), nullptr));
+        const QList<ShownMessage> shown = TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().Text, QStringLiteral("Error writing ") + QString::fromStdString(IniFileName));
+    }
+
+    void namesComeFromTheProgramFile() {
+        QCOMPARE(MakeIniSection("C:\\APPS\\ZORV.EXE").Str(), std::string("ZORV"));
+        QCOMPARE(MakeIniSection("/usr/local/bin/zorvprogram.bin").Str(), std::string("ZORVPROG"));
+        const std::string folder = m_dir.path().toStdString();
+        QCOMPARE(MakeIniFileName(folder + "/zorv"), folder + "/zorv.INI");
+        QCOMPARE(MakeIniFileName(folder + "/zorv.exe"), folder + "/zorv.INI");
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        QCOMPARE(MakeIniFileName("/no-such-folder.d/zorv"),
+                 m_dir.filePath(QStringLiteral("config/zorv/zorv.INI")).toStdString());
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "test_settings.moc"
