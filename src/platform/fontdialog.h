@@ -11,15 +11,23 @@ class FontDialog final : public QDialog {
     Q_DISABLE_COPY_MOVE(FontDialog)
 public:
     explicit FontDialog(QWidget* parent = nullptr);
+    ~FontDialog() override;
     void SetChosen(const QFont& font, const QColor& color);
     QFont ChosenFont() const;
     QColor ChosenColor() const;
+
+    // OK applies the chosen font before the dialog closes.
+    void accept() override;
 
 signals:
     // Apply was pressed; also emitted before the dialog closes with OK.
     void Applied();
 
 private:
+    void UpdateSample();
+    void ShowColor(const QColor& color);
+    void ChooseOtherColor();
+
     struct Widgets;
     Widgets* m_widgets;
 };
