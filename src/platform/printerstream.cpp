@@ -1,0 +1,150 @@
+#include "platform/printerstream.h"
+
+#include "support/failure.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The page layout's own margins may be zero (a PDF file); text is kept at least this far from the edges.
+constexpr double MinimumMarginMm = 10.0;
+
+std::unique_ptr<QPrinter>& PrinterHolder() {
+    static std::unique_ptr<QPrinter> printer;
+    return printer;
+}
+
+// Runs while the application object goes away, so the printer never outlives the print support.
+void DropPrinter() {
+    PrinterHolder().reset();
+}
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+
+// A failed begin() with no output at all leaves a QPrinter stuck in its active state, where it refuses
+// every later change of settings; so a printer that cannot print is refused before the painter opens.
+void CheckPrinterUsable(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        if (printer.outputFileName().isEmpty()) {
+            throw Failure("Cannot print: no printer is available");
+        }
+    } else if (!printer.isValid() || printer.printerName().isEmpty()) {
+        throw Failure("Cannot print: no printer is available");
+    }
+}
+
+std::string CannotOpenMessage(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        return Utf8(u"Cannot print to file %1"_s.arg(QDir::toNativeSeparators(printer.outputFileName())));
+    }
+    return Utf8(u"Cannot print on printer %1"_s.arg(printer.printerName()));
+}
+
+// QFont may carry a size in screen pixels; on a printer of 1200 dots per inch that would be tiny, so such
+// a font is turned into points at the screen's resolution first.
+QFont PointSizedFont(const QFont& font) {
+    if (font.pixelSize() <= 0) {
+        return font;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+    QFont result(font);
+    result.setPointSizeF(font.pixelSize() * 72.0 / dpi);
+    return result;
+}
+
+} // namespace
+
+QPrinter& CurrentPrinter() {
+    auto& printer = PrinterHolder();
+    if (!printer) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setDocName(u"Zorv"_s);
+        qAddPostRoutine(DropPrinter);
+    }
+    return *printer;
+}
+
+void ShowPrinterSetup(QWidget* parent) {
+    // The dialog copies its choice into the printer only on OK, so Cancel leaves the printer as it was.
+    QPrintDialog dialog(&CurrentPrinter(), parent);
+    dialog.setWindowTitle(u"Print Setup"_s);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.exec();
+}
+
+struct PrinterTextStream::State {
+    explicit State(QPrinter& target) : printer(target) {}
+    QPrinter& printer;
+    QPainter painter;
+    QRectF area;  // where lines may stand, in the painter's coordinates
+    double y = 0; // top of the next line
+    bool pageHasLines = false;
+};
+
+PrinterTextStream::PrinterTextStream(QPrinter& printer) : m_state(std::make_unique<State>(printer)) {
+    CheckPrinterUsable(printer);
+    if (!m_state->painter.begin(&printer)) {
+        throw Failure(CannotOpenMessage(printer));
+    }
+    // The painter's origin is the top-left corner of the printable area.
+    const double resolution = printer.resolution();
+    const double minimum = MinimumMarginMm / 25.4 * resolution;
+    const QMarginsF margins = printer.pageLayout().marginsPixels(printer.resolution());
+    const QRectF paint(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    const double left = std::max(0.0, minimum - margins.left());
+    const double top = std::max(0.0, minimum - margins.top());
+    const double right = std::max(0.0, minimum - margins.right());
+    const double bottom = std::max(0.0, minimum - margins.bottom());
+    m_state->area = paint.adjusted(left, top, -right, -bottom);
+    m_state->y = m_state->area.top();
+}
+
+PrinterTextStream::~PrinterTextStream() {
+    if (m_state->painter.isActive()) {
+        m_state->painter.end();
+    }
+}
+
+void PrinterTextStream::SetFont(const QFont& font, const QColor& color) {
+    m_state->painter.setFont(PointSizedFont(font));
+    m_state->painter.setPen(color);
+}
+
+void PrinterTextStream::WriteLine(const QString& line) {
+    State& s = *m_state;
+    if (!s.painter.isActive()) {
+        throw Failure("Cannot print: the print job has ended");
+    }
+    const QFontMetricsF metrics = s.painter.fontMetrics();
+    const double spacing = metrics.lineSpacing();
+    // A line taller than a whole page still goes on a page of its own rather than starting pages forever.
+    if (s.pageHasLines && s.y + spacing > s.area.bottom()) {
+        if (!s.printer.newPage()) {
+            throw Failure("Cannot print: the printer refused a new page");
+        }
+        s.y = s.area.top();
+        s.pageHasLines = false;
+    }
+    s.painter.drawText(QPointF(s.area.left(), s.y + metrics.ascent()), line);
+    s.y += spacing;
+    s.pageHasLines = true;
+}
+
+void PrinterTextStream::Close() {
+    if (m_state->painter.isActive() && !m_state->painter.end()) {
+        throw Failure("Cannot print: the print job could not be finished");
+    }
+}
