@@ -6,6 +6,8 @@
 // ;_ the character shown for an unfilled position.
 
 #include <QLineEdit>
+#include <QList>
+#include <optional>
 
 class MaskedEdit : public QLineEdit {
     Q_OBJECT
@@ -14,17 +16,94 @@ public:
     explicit MaskedEdit(const QString& mask, QWidget* parent = nullptr);
 
     // The field's text at full width: a blank for each unfilled position, literals in place.
+    // A text set that does not fit the mask is given back as it was set until the user edits the field.
     QString MaskedText() const;
-    // Sets the text position by position as the mask allows; not counted as an edit.
+    // Sets the text position by position as the mask allows; not counted as an edit. A text that does
+    // not fit the mask (a hand-edited file) is shown and given back unchanged until the user edits it.
+    // QLineEdit::setText and clear() go through here too.
     void SetMaskedText(const QString& text);
-    // True when every required position is filled.
+    // True when every required position is filled (a text kept as it was set counts as complete).
     bool IsComplete() const;
     // True when the user has typed into the field since it last got the focus or its text was set.
     bool IsEdited() const;
 
+    // Focus moving from an edited, incomplete field to this button (a dialog's Cancel button) is let
+    // through without the check, so that Cancel always closes the dialog.
+    static void MarkAsCancelButton(QWidget* button);
+
 signals:
-    // The field was left and its text passed the check (the old "on exit" event).
+    // The field was left and its text passed the check (the old "on exit" event). Enter, which
+    // presses the dialog's default button, counts as leaving.
     void Exited();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    enum class SlotKind { Digit, Letter, Literal };
+    struct Slot {
+        SlotKind Kind = SlotKind::Literal;
+        bool Required = false;
+        bool Upper = false;
+        QChar Literal;
+    };
+    struct Group {
+        int Begin = 0;
+        int End = 0; // one past the last position
+    };
+    // What Esc goes back to.
+    struct Snapshot {
+        QString Cells;
+        std::optional<QString> Stored;
+    };
+
+    bool IsLiteral(int pos) const;
+    bool Accepts(int pos, QChar c) const;
+    QChar Converted(int pos, QChar c) const;
+    int FirstEditableFrom(int pos) const;
+    void RightAlign(QString& cells, const Group& group) const;
+    void ZeroFill(QString& cells, const Group& group) const;
+    void FinishGroup(QString& cells, const Group& group) const;
+    QString Normalized() const;
+    int FirstUnfilledRequired() const;
+    bool TypeChar(QString& cells, int& caret, QChar c) const;
+    bool ClearRange(QString& cells, int begin, int end) const;
+    QString DisplayText() const;
+
+    void Render(int caret);
+    void Commit(const QString& cells, int caret);
+    void AdoptOutsideText(const QString& text);
+    void TypeText(const QString& text);
+    void PasteText(const QString& text);
+    void CopySelection() const;
+    void CutSelection();
+    void ClearSelected();
+    void PasteFromClipboard();
+    void Backspace();
+    void DeleteForward();
+    void FinishEdit();
+    void RefuseLeaving(Qt::FocusReason reason);
+    void ReportInvalidInput();
+
+    QList<Slot> m_slots;
+    QList<Group> m_groups;
+    bool m_leadingBlanks = false;
+    bool m_keepLiterals = true;
+    QChar m_blank = u' ';
+    QString m_cells; // one character a position; QChar() where unfilled
+    std::optional<QString> m_stored;
+    Snapshot m_beforeEdit;
+    QString m_rendered;
+    bool m_edited = false;
+    bool m_swallowingPress = false;
 };
 
 inline const QString DateMask = QStringLiteral("!0000/90/90;1;_");
