@@ -1,7 +1,9 @@
 #include "support/shorttext.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ostream>
 
 namespace {
 
@@ -59,6 +61,21 @@ unsigned char ShortText::At(int position) const noexcept {
         return 0;
     }
     return Byte(m_chars[position - 1]);
+}
+
+void PrintTo(const ShortText& s, std::ostream* os) {
+    *os << '"';
+    for (const char c : s.View()) {
+        const unsigned char u = Byte(c);
+        if (u < 32 || u >= 127 || c == '"' || c == '\\') {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+            *os << escaped;
+        } else {
+            *os << c;
+        }
+    }
+    *os << '"';
 }
 
 ShortText FitToCapacity(ShortText s, std::uint8_t capacity) {

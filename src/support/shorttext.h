@@ -3,6 +3,7 @@
 // operations the program's fixed-column lines are built with. Positions are 1-based.
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ private:
     std::uint8_t m_length = 0;
     char m_chars[Capacity];
 };
+
+// Shows a text quoted, bytes outside printable ASCII as \xNN; GoogleTest prints texts with it.
+void PrintTo(const ShortText& s, std::ostream* os);
 
 // Storing into a field of smaller capacity keeps the first characters.
 ShortText FitToCapacity(ShortText s, std::uint8_t capacity);

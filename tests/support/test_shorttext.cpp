@@ -3,25 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdio>
-#include <ostream>
 #include <string>
 #include <vector>
-
-void PrintTo(const ShortText& s, std::ostream* os) {
-    *os << '"';
-    for (char c : s.View()) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u >= 127) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
-            *os << escaped;
-        } else {
-            *os << c;
-        }
-    }
-    *os << "\" (" << int(s.Length()) << ')';
-}
 
 namespace {
 
