@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/maskededit.h"
@@ -81,6 +84,8 @@ private slots:
     void copyCutAndPasteBack();
     void escapeAbandonsTheEditThenClosesTheDialog();
     void clickElsewhereIsRefusedButCancelCloses();
+    void refusalDoesNotLeaveTheNextMaskedField();
+    void contextMenuPastes();
     void enterConfirmsWithoutTheCheck();
     void storedTextThatDoesNotFitIsGivenBackUnchanged();
     void setTextAndClearAreSetText();
@@ -374,6 +379,45 @@ void TestMaskedEdit::clickElsewhereIsRefusedButCancelCloses() {
     QCOMPARE(ShownTexts(), QStringList());
 }
 
+void TestMaskedEdit::refusalDoesNotLeaveTheNextMaskedField() {
+    QWidget window;
+    auto* from = new MaskedEdit(TimeMask, &window);
+    auto* to = new MaskedEdit(TimeMask, &window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(from);
+    layout->addWidget(to);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    from->setFocus();
+    QSignalSpy toExited(to, &MaskedEdit::Exited);
+    QTest::keyClicks(from, QStringLiteral("20:1"));
+    QueueMessageAnswer(MsgAnswer::Ok);
+    QTest::keyClick(from, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QVERIFY(from->hasFocus());
+    QCOMPARE(toExited.count(), 0);
+    QCOMPARE(ShownTexts(), QStringList{Refusal});
+}
+
+void TestMaskedEdit::contextMenuPastes() {
+    Form form(DateMask);
+    QVERIFY(form.Open());
+    QGuiApplication::clipboard()->setText(QStringLiteral("2000-03-14"));
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(QStringLiteral("&Paste")))
+                action->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), form.Edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(form.Edit, &event);
+    QCOMPARE(form.Edit->MaskedText(), QStringLiteral("2000-03-14"));
+    QVERIFY(form.Edit->IsEdited());
+}
+
 void TestMaskedEdit::enterConfirmsWithoutTheCheck() {
     Form form(DateMask);
     QVERIFY(form.Open());
@@ -425,12 +469,15 @@ void TestMaskedEdit::setTextAndClearAreSetText() {
 
 void TestMaskedEdit::accessibleValueIsTheMaskedText() {
     Form form(TimeMask);
+    auto* label = new QLabel(QStringLiteral("&From:"), &form.Dialog);
+    label->setBuddy(form.Edit);
     QVERIFY(form.Open());
     QTest::keyClicks(form.Edit, QStringLiteral("9"));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form.Edit);
     QVERIFY(accessible != nullptr);
     QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral(" 9:  "));
     QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("From:"));
 }
 
 QTEST_MAIN(TestMaskedEdit)
