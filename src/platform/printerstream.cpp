@@ -3,12 +3,14 @@
 #include "support/failure.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 
@@ -29,10 +31,6 @@ void DropPrinter() {
     PrinterHolder().reset();
 }
 
-std::string Utf8(const QString& text) {
-    return text.toStdString();
-}
-
 // A failed begin() with no output at all leaves a QPrinter stuck in its active state, where it refuses
 // every later change of settings; so a printer that cannot print is refused before the painter opens.
 void CheckPrinterUsable(const QPrinter& printer) {
@@ -47,9 +45,10 @@ void CheckPrinterUsable(const QPrinter& printer) {
 
 std::string CannotOpenMessage(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        return Utf8(u"Cannot print to file %1"_s.arg(QDir::toNativeSeparators(printer.outputFileName())));
+        return u"Cannot print to file %1"_s.arg(QDir::toNativeSeparators(printer.outputFileName()))
+            .toStdString();
     }
-    return Utf8(u"Cannot print on printer %1"_s.arg(printer.printerName()));
+    return u"Cannot print on printer %1"_s.arg(printer.printerName()).toStdString();
 }
 
 // QFont may carry a size in screen pixels; on a printer of 1200 dots per inch that would be tiny, so such
@@ -82,6 +81,12 @@ void ShowPrinterSetup(QWidget* parent) {
     QPrintDialog dialog(&CurrentPrinter(), parent);
     dialog.setWindowTitle(u"Print Setup"_s);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // The dialog only chooses the printer; its button must not promise to print.
+    for (auto* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+            ok->setText(u"OK"_s);
+        }
+    }
     dialog.exec();
 }
 
@@ -100,10 +105,10 @@ PrinterTextStream::PrinterTextStream(QPrinter& printer) : m_state(std::make_uniq
         throw Failure(CannotOpenMessage(printer));
     }
     // The painter's origin is the top-left corner of the printable area.
-    const double resolution = printer.resolution();
+    const int resolution = printer.resolution();
     const double minimum = MinimumMarginMm / 25.4 * resolution;
-    const QMarginsF margins = printer.pageLayout().marginsPixels(printer.resolution());
-    const QRectF paint(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    const QMarginsF margins = printer.pageLayout().marginsPixels(resolution);
+    const QRectF paint(QPointF(0, 0), printer.pageLayout().paintRectPixels(resolution).size());
     const double left = std::max(0.0, minimum - margins.left());
     const double top = std::max(0.0, minimum - margins.top());
     const double right = std::max(0.0, minimum - margins.right());

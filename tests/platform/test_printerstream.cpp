@@ -5,10 +5,12 @@
 
 #include <QAbstractPrintDialog>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -201,7 +203,9 @@ private slots:
         bool sawDialog = false;
         QTimer::singleShot(0, this, [&sawDialog] {
             if (auto* dialog = qobject_cast<QAbstractPrintDialog*>(QApplication::activeModalWidget())) {
-                sawDialog = true;
+                const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                sawDialog = dialog->windowTitle() == u"Print Setup"_s && buttons != nullptr &&
+                            buttons->button(QDialogButtonBox::Ok)->text() == u"OK"_s;
                 dialog->reject();
             }
         });
