@@ -50,7 +50,7 @@ std::int16_t SignOfDifference(unsigned char c1, unsigned char c2) {
 
 ShortText::ShortText(std::string_view text) noexcept
     : m_length(static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), Capacity))) {
-    std::memcpy(m_chars, text.data(), m_length);
+    std::copy_n(text.data(), m_length, m_chars);
 }
 
 ShortText::ShortText(const char* text) noexcept
