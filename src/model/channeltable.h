@@ -20,6 +20,8 @@ public:
     int Add(ShortText line);
     int Count() const noexcept;
     ShortText Line(int index) const;
+    // The line at a position, valid until the table changes.
+    std::string_view LineView(int index) const;
     // Empties the table, then adds each line in order under the table's rules.
     void Assign(const std::vector<ShortText>& lines);
 

@@ -3,10 +3,13 @@
 // fold order, duplicates kept, stored compactly so that a million lines cost little more than their file.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "model/textlistfile.h"
 #include "support/shorttext.h"
 
 class EntryList {
@@ -27,5 +30,35 @@ public:
     void SaveToFile(const std::string& path) const;
 
 private:
-    // representation chosen by the implementation
+    // Lines stand in chunks of a few thousand, so that an insert or a removal moves little memory.
+    // After a bulk load a chunk's lines are still those of the loaded text (m_sharedBytes, located
+    // by m_sharedLines); the first change gives the chunk bytes of its own.
+    struct Chunk {
+        std::vector<char> Own;
+        std::vector<std::uint32_t> Ends; // where each own line ends in Own
+        std::size_t SharedFirst = 0;
+        std::size_t SharedCount = 0;
+        bool Shared = false;
+        std::size_t Count() const noexcept { return Shared ? SharedCount : Ends.size(); }
+    };
+    struct SortRecord;
+    using SortRecords = std::vector<SortRecord, LargePageAllocator<SortRecord>>;
+
+    std::string_view LineIn(const Chunk& chunk, std::size_t local) const noexcept;
+    void Unshare(Chunk& chunk);
+    // The chunk and the place in it of a 0-based position.
+    std::pair<std::size_t, std::size_t> Locate(int index) const;
+    // Replaces the content by the lines of text (kept as the shared bytes), split by the text-list
+    // rules, up to length.
+    void BuildFromText(LargeBytes text, std::size_t length);
+    // Replaces the content by the lines the records point to in the shared bytes, sorted once.
+    void BuildSorted(SortRecords& records);
+    void SplitChunk(std::size_t chunk);
+
+    std::vector<Chunk> m_chunks;
+    std::vector<int> m_starts; // the position of each chunk's first line
+    int m_count = 0;
+    LargeBytes m_sharedBytes;
+    std::vector<std::uint64_t> m_sharedLines; // offset << 8 | length of each line in m_sharedBytes
+    std::size_t m_sharedChunks = 0;
 };

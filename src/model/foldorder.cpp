@@ -1,6 +1,5 @@
 #include "model/foldorder.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -27,8 +26,6 @@ constexpr std::array<unsigned char, 256> MakeFoldTable() {
     return table;
 }
 
-constexpr std::array<unsigned char, 256> FoldTable = MakeFoldTable();
-
 std::size_t FirstDifference(const char* a, const char* b, std::size_t n) noexcept {
     // Equal raw bytes fold equal, so whole words that match are skipped at once.
     std::size_t i = 0;
@@ -46,15 +43,17 @@ std::size_t FirstDifference(const char* a, const char* b, std::size_t n) noexcep
 
 } // namespace
 
+constinit const std::array<unsigned char, 256> FoldCaseTable = MakeFoldTable();
+
 unsigned char FoldCase(unsigned char c) noexcept {
-    return FoldTable[c];
+    return FoldCaseTable[c];
 }
 
 int CompareFoldedOnly(std::string_view a, std::string_view b) noexcept {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = FirstDifference(a.data(), b.data(), n); i < n; ++i) {
-        const unsigned char fa = FoldTable[static_cast<unsigned char>(a[i])];
-        const unsigned char fb = FoldTable[static_cast<unsigned char>(b[i])];
+        const unsigned char fa = FoldCaseTable[static_cast<unsigned char>(a[i])];
+        const unsigned char fb = FoldCaseTable[static_cast<unsigned char>(b[i])];
         if (fa != fb) {
             return fa < fb ? -1 : 1;
         }

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <random>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,8 +121,35 @@ void SyncFolder(const std::string& folder, const std::string& path) {
 
 } // namespace
 
+namespace {
+
+// Below this the ordinary heap serves better.
+constexpr std::size_t LargeThreshold = std::size_t(1) << 21;
+
+} // namespace
+
+void* AllocateLarge(std::size_t bytes) {
+    if (bytes < LargeThreshold) {
+        return ::operator new(bytes);
+    }
+    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    ::madvise(memory, bytes, MADV_HUGEPAGE); // only advice: without large pages the memory serves as it is
+    return memory;
+}
+
+void FreeLarge(void* memory, std::size_t bytes) noexcept {
+    if (bytes < LargeThreshold) {
+        ::operator delete(memory);
+    } else {
+        ::munmap(memory, bytes);
+    }
+}
+
 void ReadFileBytes(const std::string& path, FileBytes& bytes) {
-    bytes.Data.reset();
+    bytes.Data = {};
     bytes.Size = 0;
     // O_NONBLOCK keeps a named pipe from blocking the open; only regular files are read.
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -128,17 +157,13 @@ void ReadFileBytes(const std::string& path, FileBytes& bytes) {
     if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         throw Failure("Cannot open file " + path);
     }
-    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1; // one more byte sees the end at once
-    bytes.Data.reset(new char[capacity]);
+    // One byte more than the file holds sees the end at once.
+    bytes.Data.resize(static_cast<std::size_t>(info.st_size) + 1);
     for (;;) {
-        if (bytes.Size == capacity) {
-            // The file grew while it was read.
-            std::unique_ptr<char[]> larger(new char[capacity * 2]);
-            std::memcpy(larger.get(), bytes.Data.get(), bytes.Size);
-            bytes.Data = std::move(larger);
-            capacity *= 2;
+        if (bytes.Size == bytes.Data.size()) {
+            bytes.Data.resize(bytes.Data.size() * 2); // the file grew while it was read
         }
-        const ssize_t got = ::read(fd.Get(), bytes.Data.get() + bytes.Size, capacity - bytes.Size);
+        const ssize_t got = ::read(fd.Get(), bytes.Data.data() + bytes.Size, bytes.Data.size() - bytes.Size);
         if (got == 0) {
             return;
         }

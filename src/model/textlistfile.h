@@ -3,10 +3,12 @@
 // read, byte 26 ends the text, lines cut to 255 bytes. Writes replace the file atomically.
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
-#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Reads every line of the file, in file order. Throws Failure "Cannot open file <path>".
@@ -22,11 +24,33 @@ void WriteTextListFile(const std::string& path, std::size_t count,
 
 inline constexpr std::size_t TextListLineLimit = 255;
 
-// A whole file's bytes, read in one go.
+// Memory for the big buffers of a bulk load, in large pages where the system offers them: a file of a
+// million lines then costs a few dozen page faults instead of tens of thousands. Throws std::bad_alloc.
+void* AllocateLarge(std::size_t bytes);
+void FreeLarge(void* memory, std::size_t bytes) noexcept;
+
+// An allocator over AllocateLarge whose elements start uninitialised (no zero fill of a buffer that
+// a read overwrites at once).
+template <class T> struct LargePageAllocator {
+    using value_type = T;
+    LargePageAllocator() noexcept = default;
+    template <class U> LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
+    void deallocate(T* memory, std::size_t n) noexcept { FreeLarge(memory, n * sizeof(T)); }
+    template <class U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
+    template <class U, class... Args> void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+    template <class U> bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
+};
+
+using LargeBytes = std::vector<char, LargePageAllocator<char>>;
+
+// A whole file's bytes, read in one go: the first Size bytes of Data.
 struct FileBytes {
-    std::unique_ptr<char[]> Data;
+    LargeBytes Data;
     std::size_t Size = 0;
-    std::string_view View() const noexcept { return {Data.get(), Size}; }
+    std::string_view View() const noexcept { return {Data.data(), Size}; }
 };
 
 // Reads the whole regular file. Throws Failure "Cannot open file <path>" when it cannot be opened;
@@ -38,28 +62,38 @@ std::string_view CompleteLines(std::string_view text) noexcept;
 
 // The splitting rules of SplitTextList without a call through std::function, for the bulk loaders.
 template <class Take> void ForEachTextListLine(std::string_view text, Take&& take) {
+    if (text.empty()) {
+        return;
+    }
     const char* p = text.data();
-    const char* const end = p + text.size();
-    const char* start = p;
-    while (p != end) {
-        const char c = *p;
-        if (static_cast<unsigned char>(c) > 26 || (c != '\r' && c != '\n' && c != 26)) {
-            ++p;
-            continue;
-        }
-        if (c == 26) {
+    if (const void* stop = std::memchr(p, 26, text.size())) {
+        text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(stop) - p));
+    }
+    const char* const textEnd = p + text.size();
+    // The next carriage return and the next line feed, each searched for again once passed.
+    auto next = [textEnd](const char* from, char c) {
+        const void* found =
+            from == textEnd ? nullptr : std::memchr(from, c, static_cast<std::size_t>(textEnd - from));
+        return found != nullptr ? static_cast<const char*>(found) : textEnd;
+    };
+    const char* nextCr = next(p, '\r');
+    const char* nextLf = next(p, '\n');
+    while (p != textEnd) {
+        const char* const lineEnd = nextCr < nextLf ? nextCr : nextLf;
+        const std::size_t length = static_cast<std::size_t>(lineEnd - p);
+        take(std::string_view(p, length < TextListLineLimit ? length : TextListLineLimit));
+        if (lineEnd == textEnd) {
             break;
         }
-        const std::size_t length = static_cast<std::size_t>(p - start);
-        take(std::string_view(start, length < TextListLineLimit ? length : TextListLineLimit));
-        ++p;
-        if (c == '\r' && p != end && *p == '\n') {
+        p = lineEnd + 1;
+        if (*lineEnd == '\r' && p != textEnd && *p == '\n') {
             ++p;
         }
-        start = p;
-    }
-    if (p != start) {
-        const std::size_t length = static_cast<std::size_t>(p - start);
-        take(std::string_view(start, length < TextListLineLimit ? length : TextListLineLimit));
+        if (nextCr < p) {
+            nextCr = next(p, '\r');
+        }
+        if (nextLf < p) {
+            nextLf = next(p, '\n');
+        }
     }
 }

@@ -1,0 +1,130 @@
+// In-process timings of the entry list: load, save, and one insert or removal in lists of 10^3 to 10^6.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "generator.h"
+#include "model/entrylist.h"
+#include "model/textlistfile.h"
+
+namespace {
+
+// One generated data file per size, kept for the whole run in a temporary folder.
+class BenchFiles {
+public:
+    BenchFiles() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zorv-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        m_folder = pattern;
+    }
+    BenchFiles(const BenchFiles&) = delete;
+    BenchFiles& operator=(const BenchFiles&) = delete;
+    ~BenchFiles() { std::filesystem::remove_all(m_folder); }
+
+    const std::string& DataFile(std::size_t count) {
+        auto found = m_files.find(count);
+        if (found == m_files.end()) {
+            const std::string path = m_folder + "/data" + std::to_string(count) + ".zvd";
+            const std::vector<std::string> lines = GeneratedEntryLines(count, 1);
+            WriteTextListFile(path, lines.size(),
+                              [&lines](std::size_t i) { return std::string_view(lines[i]); });
+            found = m_files.emplace(count, path).first;
+        }
+        return found->second;
+    }
+    std::string OutFile() const { return m_folder + "/out.zvd"; }
+
+private:
+    std::string m_folder;
+    std::map<std::size_t, std::string> m_files;
+};
+
+BenchFiles& Files() {
+    static BenchFiles files;
+    return files;
+}
+
+std::size_t Count(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0));
+}
+
+void BM_Load(benchmark::State& state) {
+    const std::string& path = Files().DataFile(Count(state));
+    EntryList list;
+    for (auto _ : state) {
+        list.LoadFromFile(path);
+        benchmark::DoNotOptimize(list.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_Save(benchmark::State& state) {
+    EntryList list;
+    list.LoadFromFile(Files().DataFile(Count(state)));
+    const std::string out = Files().OutFile();
+    for (auto _ : state) {
+        list.SaveToFile(out);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// One insert followed by the removal of the same line, so the list keeps its size.
+void BM_InsertAndRemove(benchmark::State& state) {
+    EntryList list;
+    list.LoadFromFile(Files().DataFile(Count(state)));
+    const std::vector<std::string> extra = GeneratedEntryLines(1024, 2);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const int position = list.Add(ShortText(extra[next++ % extra.size()]));
+        list.RemoveAt(position);
+    }
+}
+
+void BM_Insert(benchmark::State& state) {
+    EntryList list;
+    list.LoadFromFile(Files().DataFile(Count(state)));
+    const std::vector<std::string> extra = GeneratedEntryLines(1 << 16, 3);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(list.Add(ShortText(extra[next++ % extra.size()])));
+    }
+}
+
+void BM_Remove(benchmark::State& state) {
+    EntryList list;
+    list.LoadFromFile(Files().DataFile(Count(state)));
+    std::uint64_t position = 12345;
+    for (auto _ : state) {
+        if (list.Count() == 0) {
+            state.SkipWithError("list emptied");
+            break;
+        }
+        position = position * 6364136223846793005u + 1442695040888963407u;
+        list.RemoveAt(static_cast<int>((position >> 33) % static_cast<std::uint64_t>(list.Count())));
+    }
+}
+
+BENCHMARK(BM_Load)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertAndRemove)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Insert)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Remove)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

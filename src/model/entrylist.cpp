@@ -1,0 +1,322 @@
+#include "model/entrylist.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <tuple>
+
+#include "model/foldorder.h"
+#include "support/failure.h"
+
+namespace {
+
+// A chunk grows to MaxChunkLines before it is split in two; a bulk load fills chunks to half that.
+constexpr std::size_t MaxChunkLines = 4096;
+constexpr std::size_t BulkChunkLines = MaxChunkLines / 2;
+
+constexpr std::size_t KeyBytes = 24;
+
+std::uint64_t FoldedKey(const unsigned char* bytes) noexcept {
+    std::uint64_t key = 0;
+    for (int i = 0; i < 8; ++i) {
+        key = key << 8 | FoldCaseTable[bytes[i]];
+    }
+    return key;
+}
+
+// The order of two lines whose first 24 folded bytes are equal.
+bool TieLess(std::string_view a, std::string_view b) noexcept {
+    if (a.size() >= KeyBytes && b.size() >= KeyBytes) {
+        const int folded = CompareFoldedOnly(a.substr(KeyBytes), b.substr(KeyBytes));
+        if (folded != 0) {
+            return folded < 0;
+        }
+    }
+    return CompareFolded(a, b) < 0;
+}
+
+void InsertLine(std::vector<char>& bytes, std::vector<std::uint32_t>& ends, std::size_t local,
+                std::string_view line) {
+    const std::uint32_t start = local == 0 ? 0 : ends[local - 1];
+    const auto length = static_cast<std::uint32_t>(line.size());
+    bytes.insert(bytes.begin() + start, line.begin(), line.end());
+    ends.insert(ends.begin() + static_cast<std::ptrdiff_t>(local), start + length);
+    for (std::size_t i = local + 1; i < ends.size(); ++i) {
+        ends[i] += length;
+    }
+}
+
+void EraseLine(std::vector<char>& bytes, std::vector<std::uint32_t>& ends, std::size_t local) {
+    const std::uint32_t start = local == 0 ? 0 : ends[local - 1];
+    const std::uint32_t length = ends[local] - start;
+    bytes.erase(bytes.begin() + start, bytes.begin() + start + length);
+    ends.erase(ends.begin() + static_cast<std::ptrdiff_t>(local));
+    for (std::size_t i = local; i < ends.size(); ++i) {
+        ends[i] -= length;
+    }
+}
+
+} // namespace
+
+// One line of a bulk load: its first 24 folded bytes as three big-endian numbers, so that nearly all
+// comparisons of the sort never touch the lines themselves (entry lines differ within date, times and
+// channel), and where the line stands.
+struct EntryList::SortRecord {
+    std::uint64_t Key0;
+    std::uint64_t Key1;
+    std::uint64_t Key2;
+    std::uint64_t OffsetAndLength; // offset << 8 | length; lines hold at most 255 bytes
+
+    std::size_t Offset() const noexcept { return static_cast<std::size_t>(OffsetAndLength >> 8); }
+    std::size_t Length() const noexcept { return static_cast<std::size_t>(OffsetAndLength & 0xFF); }
+};
+
+std::string_view EntryList::LineIn(const Chunk& chunk, std::size_t local) const noexcept {
+    if (chunk.Shared) {
+        const std::uint64_t line = m_sharedLines[chunk.SharedFirst + local];
+        return {m_sharedBytes.data() + (line >> 8), static_cast<std::size_t>(line & 0xFF)};
+    }
+    const std::uint32_t start = local == 0 ? 0 : chunk.Ends[local - 1];
+    return {chunk.Own.data() + start, chunk.Ends[local] - start};
+}
+
+void EntryList::Unshare(Chunk& chunk) {
+    if (!chunk.Shared) {
+        return;
+    }
+    std::vector<char> own;
+    std::vector<std::uint32_t> ends;
+    ends.reserve(chunk.SharedCount + 1);
+    for (std::size_t i = 0; i < chunk.SharedCount; ++i) {
+        const std::string_view line = LineIn(chunk, i);
+        own.insert(own.end(), line.begin(), line.end());
+        ends.push_back(static_cast<std::uint32_t>(own.size()));
+    }
+    chunk.Own = std::move(own);
+    chunk.Ends = std::move(ends);
+    chunk.Shared = false;
+    if (--m_sharedChunks == 0) {
+        m_sharedBytes = {};
+        m_sharedLines = {};
+    }
+}
+
+int EntryList::Count() const noexcept {
+    return m_count;
+}
+
+std::pair<std::size_t, std::size_t> EntryList::Locate(int index) const {
+    if (index < 0 || index >= m_count) {
+        throw Failure("List index out of bounds (" + std::to_string(index) + ")");
+    }
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), index);
+    const auto chunk = static_cast<std::size_t>(after - m_starts.begin() - 1);
+    return {chunk, static_cast<std::size_t>(index - m_starts[chunk])};
+}
+
+std::string_view EntryList::LineView(int index) const {
+    const auto [chunk, local] = Locate(index);
+    return LineIn(m_chunks[chunk], local);
+}
+
+int EntryList::Add(ShortText line) {
+    const std::string_view text = line.View();
+    if (m_count == INT_MAX) {
+        throw Failure("Unable to insert a line");
+    }
+    if (m_chunks.empty()) {
+        m_chunks.emplace_back();
+        m_starts.push_back(0);
+    }
+    // The last chunk whose first line is not greater than the new one takes it.
+    const auto later = std::upper_bound(m_chunks.begin() + 1, m_chunks.end(), text,
+                                        [this](std::string_view value, const Chunk& chunk) {
+                                            return CompareFolded(value, LineIn(chunk, 0)) < 0;
+                                        });
+    const auto chunk = static_cast<std::size_t>(later - m_chunks.begin() - 1);
+    Chunk& target = m_chunks[chunk];
+    std::size_t low = 0;
+    std::size_t high = target.Count();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (CompareFolded(text, LineIn(target, middle)) < 0) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    Unshare(target);
+    InsertLine(target.Own, target.Ends, low, text);
+    for (std::size_t i = chunk + 1; i < m_starts.size(); ++i) {
+        ++m_starts[i];
+    }
+    ++m_count;
+    const int position = m_starts[chunk] + static_cast<int>(low);
+    if (target.Count() > MaxChunkLines) {
+        SplitChunk(chunk);
+    }
+    return position;
+}
+
+void EntryList::SplitChunk(std::size_t chunk) {
+    Chunk upper;
+    Chunk& lower = m_chunks[chunk];
+    const std::size_t keep = lower.Count() / 2;
+    const std::uint32_t cut = lower.Ends[keep - 1];
+    upper.Own.assign(lower.Own.begin() + cut, lower.Own.end());
+    upper.Ends.reserve(lower.Count() - keep);
+    for (std::size_t i = keep; i < lower.Count(); ++i) {
+        upper.Ends.push_back(lower.Ends[i] - cut);
+    }
+    lower.Own.resize(cut);
+    lower.Own.shrink_to_fit();
+    lower.Ends.resize(keep);
+    lower.Ends.shrink_to_fit();
+    const int upperStart = m_starts[chunk] + static_cast<int>(keep);
+    m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(chunk) + 1, std::move(upper));
+    m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(chunk) + 1, upperStart);
+}
+
+void EntryList::RemoveAt(int index) {
+    const auto [chunk, local] = Locate(index);
+    Chunk& target = m_chunks[chunk];
+    Unshare(target);
+    EraseLine(target.Own, target.Ends, local);
+    for (std::size_t i = chunk + 1; i < m_starts.size(); ++i) {
+        --m_starts[i];
+    }
+    if (target.Count() == 0) {
+        m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(chunk));
+        m_starts.erase(m_starts.begin() + static_cast<std::ptrdiff_t>(chunk));
+    }
+    --m_count;
+}
+
+void EntryList::Clear() {
+    m_chunks.clear();
+    m_starts.clear();
+    m_count = 0;
+    m_sharedBytes = {};
+    m_sharedLines = {};
+    m_sharedChunks = 0;
+}
+
+void EntryList::Assign(std::vector<std::string> lines) {
+    std::size_t total = 0;
+    for (const std::string& line : lines) {
+        total += std::min(line.size(), TextListLineLimit);
+    }
+    Clear();
+    LargeBytes joined(total);
+    SortRecords records;
+    records.reserve(lines.size());
+    std::size_t used = 0;
+    for (const std::string& line : lines) {
+        const std::size_t length = std::min(line.size(), TextListLineLimit);
+        records.push_back({0, 0, 0, static_cast<std::uint64_t>(used) << 8 | length});
+        std::memcpy(joined.data() + used, line.data(), length);
+        used += length;
+    }
+    lines = {};
+    m_sharedBytes = std::move(joined);
+    BuildSorted(records);
+}
+
+void EntryList::BuildFromText(LargeBytes text, std::size_t length) {
+    Clear();
+    SortRecords records;
+    // Pages of the reserve that are never used cost no memory, so a generous guess is cheap.
+    records.reserve(length / 16 + 1);
+    const char* const base = text.data();
+    ForEachTextListLine(std::string_view(base, length), [&records, base](std::string_view line) {
+        records.push_back({0, 0, 0, static_cast<std::uint64_t>(line.data() - base) << 8 | line.size()});
+    });
+    m_sharedBytes = std::move(text);
+    BuildSorted(records);
+}
+
+void EntryList::BuildSorted(SortRecords& records) {
+    if (records.size() > static_cast<std::size_t>(INT_MAX)) {
+        Clear();
+        throw Failure("Unable to insert a line");
+    }
+    const char* const base = m_sharedBytes.data();
+    for (SortRecord& record : records) {
+        // Bytes past the end read as 0, which sorts a shorter line first as the fold order does.
+        unsigned char prefix[KeyBytes] = {};
+        std::memcpy(prefix, base + record.Offset(), std::min(record.Length(), KeyBytes));
+        record.Key0 = FoldedKey(prefix);
+        record.Key1 = FoldedKey(prefix + 8);
+        record.Key2 = FoldedKey(prefix + 16);
+    }
+    std::sort(records.begin(), records.end(), [base](const SortRecord& a, const SortRecord& b) {
+        if (a.Key0 != b.Key0) {
+            return a.Key0 < b.Key0;
+        }
+        if (a.Key1 != b.Key1) {
+            return a.Key1 < b.Key1;
+        }
+        if (a.Key2 != b.Key2) {
+            return a.Key2 < b.Key2;
+        }
+        return TieLess({base + a.Offset(), a.Length()}, {base + b.Offset(), b.Length()});
+    });
+    m_sharedLines.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        m_sharedLines[i] = records[i].OffsetAndLength;
+    }
+    records = {};
+    m_chunks.reserve((m_sharedLines.size() + BulkChunkLines - 1) / BulkChunkLines);
+    m_starts.reserve(m_chunks.capacity());
+    for (std::size_t first = 0; first < m_sharedLines.size(); first += BulkChunkLines) {
+        Chunk chunk;
+        chunk.Shared = true;
+        chunk.SharedFirst = first;
+        chunk.SharedCount = std::min(BulkChunkLines, m_sharedLines.size() - first);
+        m_chunks.push_back(std::move(chunk));
+        m_starts.push_back(static_cast<int>(first));
+    }
+    m_sharedChunks = m_chunks.size();
+    m_count = static_cast<int>(m_sharedLines.size());
+    if (m_sharedChunks == 0) {
+        m_sharedBytes = {};
+        m_sharedLines = {};
+    }
+}
+
+void EntryList::LoadFromFile(const std::string& path) {
+    Clear();
+    FileBytes bytes;
+    try {
+        ReadFileBytes(path, bytes);
+    } catch (const Failure&) {
+        // A read that stopped half way keeps the lines it read completely.
+        const std::size_t complete = CompleteLines(bytes.View()).size();
+        BuildFromText(std::move(bytes.Data), complete);
+        throw;
+    }
+    BuildFromText(std::move(bytes.Data), bytes.Size);
+}
+
+void EntryList::SaveToFile(const std::string& path) const {
+    // The writer asks for the lines in order, so a cursor saves looking each one up.
+    WriteTextListFile(path, static_cast<std::size_t>(m_count),
+                      [this, chunk = std::size_t(0), local = std::size_t(0)](std::size_t index) mutable {
+                          if (chunk >= m_chunks.size() ||
+                              static_cast<std::size_t>(m_starts[chunk]) + local != index) {
+                              std::tie(chunk, local) = Locate(static_cast<int>(index));
+                          }
+                          const Chunk& current = m_chunks[chunk];
+                          // Lines of a loaded file lie anywhere in its bytes; fetching ahead hides the wait.
+                          if (current.Shared && local + 16 < current.SharedCount) {
+                              const std::uint64_t ahead = m_sharedLines[current.SharedFirst + local + 16];
+                              __builtin_prefetch(m_sharedBytes.data() + (ahead >> 8));
+                          }
+                          const std::string_view line = LineIn(current, local);
+                          if (++local == m_chunks[chunk].Count()) {
+                              ++chunk;
+                              local = 0;
+                          }
+                          return line;
+                      });
+}

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/entrylist.h"
+#include "model/foldorder.h"
+#include "support/failure.h"
+#include "tempfolder.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines AllLines(const EntryList& list) {
+    Lines lines;
+    for (int i = 0; i < list.Count(); ++i) {
+        lines.emplace_back(list.LineView(i));
+    }
+    return lines;
+}
+
+Lines FoldSorted(Lines lines) {
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const std::string& a, const std::string& b) { return CompareFolded(a, b) < 0; });
+    return lines;
+}
+
+// Lines that share long prefixes and differ in case, so every step of the comparison is used.
+Lines MixedLines(std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    const Lines parts = {"2000-03-14 20:15-21:45 K12  + ",
+                         "2000-03-14 20:15-21:45 k12  + ",
+                         "2000-03-1",
+                         "",
+                         "\xE9t\xE9",
+                         "\xC9T\xC9",
+                         "zebra",
+                         "Zebra",
+                         "2000-03-14 20:15-21:45 K12  + Evening"};
+    Lines lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        lines.push_back(parts[random() % parts.size()] + parts[random() % parts.size()]);
+    }
+    return lines;
+}
+
+TEST(EntryList, AssignSortsInFoldOrderAndKeepsDuplicates) {
+    const Lines lines = MixedLines(3000, 1);
+    EntryList list;
+    list.Assign(lines);
+    EXPECT_EQ(AllLines(list), FoldSorted(lines));
+}
+
+TEST(EntryList, AddInsertsAfterEqualLinesAndReturnsThePosition) {
+    EntryList list;
+    list.Assign({"b", "B", "a"});
+    EXPECT_EQ(list.Add("b"), 3); // after the b already there
+    EXPECT_EQ(list.Add("A"), 0);
+    EXPECT_EQ(list.Add(""), 0);
+    EXPECT_EQ(AllLines(list), (Lines{"", "A", "a", "B", "b", "b"}));
+}
+
+TEST(EntryList, ManyAddsAndRemovalsKeepTheOrder) {
+    // Enough lines that chunks split and empty.
+    const Lines start = MixedLines(5000, 2);
+    EntryList list;
+    list.Assign(start);
+    Lines expected = FoldSorted(start);
+    std::mt19937 random(3);
+    const Lines extra = MixedLines(10000, 4);
+    for (const std::string& line : extra) {
+        const int position = list.Add(ShortText(line));
+        const auto place = std::upper_bound(
+            expected.begin(), expected.end(), line,
+            [](const std::string& a, const std::string& b) { return CompareFolded(a, b) < 0; });
+        EXPECT_EQ(position, place - expected.begin());
+        expected.insert(place, line);
+    }
+    while (list.Count() > 100) {
+        const int position = static_cast<int>(random() % static_cast<unsigned>(list.Count()));
+        list.RemoveAt(position);
+        expected.erase(expected.begin() + position);
+    }
+    EXPECT_EQ(AllLines(list), expected);
+    while (list.Count() > 0) {
+        list.RemoveAt(0);
+    }
+    EXPECT_EQ(list.Add("again"), 0);
+    EXPECT_EQ(AllLines(list), Lines{"again"});
+}
+
+TEST(EntryList, APositionOutsideTheListFails) {
+    EntryList list;
+    list.Assign({"a"});
+    EXPECT_THROW(list.LineView(1), Failure);
+    EXPECT_THROW(list.RemoveAt(-1), Failure);
+    EXPECT_EQ(list.Count(), 1);
+}
+
+TEST(EntryList, LoadsOutOfOrderFilesSortedAndSavesThemWithCrLf) {
+    TempFolder folder;
+    const std::string path = folder.Path("week.zvd");
+    WriteBytes(path, "2000-03-15 b\r2000-03-01 a\n2000-03-15 b\r\n\r\n" + std::string(300, 'x'));
+    EntryList list;
+    list.LoadFromFile(path);
+    EXPECT_EQ(AllLines(list),
+              (Lines{"", "2000-03-01 a", "2000-03-15 b", "2000-03-15 b", std::string(255, 'x')}));
+    list.Add("2000-03-10 c");
+    list.SaveToFile(path);
+    EXPECT_EQ(ReadBytes(path), "\r\n2000-03-01 a\r\n2000-03-10 c\r\n2000-03-15 b\r\n2000-03-15 b\r\n" +
+                                   std::string(255, 'x') + "\r\n");
+}
+
+TEST(EntryList, AFileThatCannotBeOpenedLeavesAnEmptyList) {
+    TempFolder folder;
+    EntryList list;
+    list.Assign({"old"});
+    EXPECT_THROW(list.LoadFromFile(folder.Path("missing.zvd")), Failure);
+    EXPECT_EQ(list.Count(), 0);
+    list.SaveToFile(folder.Path("empty.zvd"));
+    EXPECT_EQ(ReadBytes(folder.Path("empty.zvd")), "");
+}
+
+TEST(EntryList, CopiesAreIndependent) {
+    TempFolder folder;
+    WriteBytes(folder.Path("list"), "b\r\na\r\n");
+    EntryList loaded;
+    loaded.LoadFromFile(folder.Path("list"));
+    EntryList copy = loaded;
+    copy.RemoveAt(0);
+    loaded.Add("c");
+    EXPECT_EQ(AllLines(copy), Lines{"b"});
+    EXPECT_EQ(AllLines(loaded), (Lines{"a", "b", "c"}));
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/scheduledocument.h"
+#include "support/failure.h"
+#include "tempfolder.h"
+
+namespace {
+
+const char* const Unsorted = "2000-04-02 20:00-21:00 K1   + Four\r\n"
+                             "2000-03-01 20:00-21:00 K1   + One\r\n"
+                             "2000-04-02 20:00-21:00 K1   + Four\r\n";
+const char* const Sorted = "2000-03-01 20:00-21:00 K1   + One\r\n"
+                           "2000-04-02 20:00-21:00 K1   + Four\r\n"
+                           "2000-04-02 20:00-21:00 K1   + Four\r\n";
+
+class ScheduleDocumentTest : public ::testing::Test {
+protected:
+    std::string Data(const char* name = "week.zvd") const { return m_folder.Path(name); }
+    std::string FailureOf(void (ScheduleDocument::*action)(ShortText), const std::string& path) {
+        try {
+            (m_document.*action)(ShortText(path));
+        } catch (const Failure& failure) {
+            return failure.what();
+        }
+        return "no failure";
+    }
+
+    TempFolder m_folder;
+    ScheduleDocument m_document;
+};
+
+TEST_F(ScheduleDocumentTest, LoadsSortedWithoutAChannelFileAndSavesBothFiles) {
+    WriteBytes(Data(), Unsorted);
+    m_document.Channels.Add("OLD  gone");
+    m_document.Modified = true;
+    m_document.Load(ShortText(Data()));
+    EXPECT_EQ(m_document.Entries.Count(), 3);
+    EXPECT_EQ(m_document.Channels.Count(), 0);
+    EXPECT_FALSE(m_document.Modified);
+
+    m_document.Modified = true;
+    m_document.Save(ShortText(Data()));
+    EXPECT_FALSE(m_document.Modified);
+    EXPECT_EQ(ReadBytes(Data()), Sorted);
+    EXPECT_EQ(ReadBytes(m_folder.Path("week.ZVC")), "");
+}
+
+TEST_F(ScheduleDocumentTest, AMissingDataFileLeavesEmptyEntriesAndTheChannelsRead) {
+    WriteBytes(m_folder.Path("new.ZVC"), "K1   One\r\n");
+    m_document.Entries.Add("old entry");
+    m_document.Modified = true;
+    EXPECT_EQ(FailureOf(&ScheduleDocument::Load, Data("new.zvd")), "Cannot open file " + Data("new.zvd"));
+    EXPECT_EQ(m_document.Entries.Count(), 0);
+    EXPECT_EQ(m_document.Channels.Count(), 1);
+    EXPECT_TRUE(m_document.Modified);
+    // A later save creates both files.
+    m_document.Save(ShortText(Data("new.zvd")));
+    EXPECT_EQ(ReadBytes(Data("new.zvd")), "");
+    EXPECT_EQ(ReadBytes(m_folder.Path("new.ZVC")), "K1   One\r\n");
+}
+
+TEST_F(ScheduleDocumentTest, AFailedSaveReportsAndKeepsModified) {
+    WriteBytes(m_folder.Path("plain"), "");
+    m_document.Entries.Add("entry");
+    m_document.Modified = true;
+    const std::string path = m_folder.Path("plain/week.zvd");
+    EXPECT_EQ(FailureOf(&ScheduleDocument::Save, path),
+              "Cannot write file " + m_folder.Path("plain/week.ZVC") + ": Not a directory");
+    EXPECT_TRUE(m_document.Modified);
+}
+
+TEST_F(ScheduleDocumentTest, ADataFileThatWouldBeItsOwnChannelFileIsRefused) {
+    const std::string path = Data("week.ZVC");
+    WriteBytes(path, Sorted);
+    m_document.Entries.Add("entry");
+    m_document.Modified = true;
+    for (auto action : {&ScheduleDocument::Load, &ScheduleDocument::Save}) {
+        EXPECT_NE(FailureOf(action, path).find("cannot be its own channel file"), std::string::npos);
+        EXPECT_EQ(ReadBytes(path), Sorted);
+        EXPECT_EQ(m_document.Entries.Count(), 1);
+        EXPECT_TRUE(m_document.Modified);
+    }
+    // A link of another name to the channel file is the same file too.
+    std::filesystem::create_symlink("week.ZVC", Data("week"));
+    EXPECT_NE(FailureOf(&ScheduleDocument::Save, Data("week")).find("cannot be its own channel file"),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes(path), Sorted);
+}
+
+TEST_F(ScheduleDocumentTest, SavingThroughALinkReplacesItsTarget) {
+    std::filesystem::create_directory(m_folder.Path("real"));
+    WriteBytes(m_folder.Path("real/week.zvd"), Unsorted);
+    std::filesystem::create_symlink("real/week.zvd", Data());
+    m_document.Load(ShortText(Data()));
+    m_document.Save(ShortText(Data()));
+    EXPECT_TRUE(std::filesystem::is_symlink(Data()));
+    EXPECT_EQ(ReadBytes(m_folder.Path("real/week.zvd")), Sorted);
+    EXPECT_TRUE(
+        std::filesystem::exists(m_folder.Path("week.ZVC"))); // the channel file stands beside the link
+}
+
+TEST_F(ScheduleDocumentTest, ClearEmptiesBothLists) {
+    m_document.Entries.Add("entry");
+    m_document.Channels.Add("K1   One");
+    m_document.Modified = true;
+    m_document.Clear();
+    EXPECT_EQ(m_document.Entries.Count(), 0);
+    EXPECT_EQ(m_document.Channels.Count(), 0);
+    EXPECT_FALSE(m_document.Modified);
+}
+
+} // namespace
