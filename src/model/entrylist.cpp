@@ -67,6 +67,16 @@ struct EntryList::SortRecord {
     std::uint64_t Key2;
     std::uint64_t OffsetAndLength; // offset << 8 | length; lines hold at most 255 bytes
 
+    SortRecord(const char* base, std::size_t offset, std::size_t length) noexcept
+        : OffsetAndLength(static_cast<std::uint64_t>(offset) << 8 | length) {
+        // Bytes past the end read as 0, which sorts a shorter line first as the fold order does.
+        unsigned char prefix[KeyBytes] = {};
+        std::memcpy(prefix, base + offset, std::min(length, KeyBytes));
+        Key0 = FoldedKey(prefix);
+        Key1 = FoldedKey(prefix + 8);
+        Key2 = FoldedKey(prefix + 16);
+    }
+
     std::size_t Offset() const noexcept { return static_cast<std::size_t>(OffsetAndLength >> 8); }
     std::size_t Length() const noexcept { return static_cast<std::size_t>(OffsetAndLength & 0xFF); }
 };
@@ -213,8 +223,8 @@ void EntryList::Assign(std::vector<std::string> lines) {
     std::size_t used = 0;
     for (const std::string& line : lines) {
         const std::size_t length = std::min(line.size(), TextListLineLimit);
-        records.push_back({0, 0, 0, static_cast<std::uint64_t>(used) << 8 | length});
         std::memcpy(joined.data() + used, line.data(), length);
+        records.emplace_back(joined.data(), used, length);
         used += length;
     }
     lines = {};
@@ -229,7 +239,7 @@ void EntryList::BuildFromText(LargeBytes text, std::size_t length) {
     records.reserve(length / 16 + 1);
     const char* const base = text.data();
     ForEachTextListLine(std::string_view(base, length), [&records, base](std::string_view line) {
-        records.push_back({0, 0, 0, static_cast<std::uint64_t>(line.data() - base) << 8 | line.size()});
+        records.emplace_back(base, static_cast<std::size_t>(line.data() - base), line.size());
     });
     m_sharedBytes = std::move(text);
     BuildSorted(records);
@@ -241,14 +251,6 @@ void EntryList::BuildSorted(SortRecords& records) {
         throw Failure("Unable to insert a line");
     }
     const char* const base = m_sharedBytes.data();
-    for (SortRecord& record : records) {
-        // Bytes past the end read as 0, which sorts a shorter line first as the fold order does.
-        unsigned char prefix[KeyBytes] = {};
-        std::memcpy(prefix, base + record.Offset(), std::min(record.Length(), KeyBytes));
-        record.Key0 = FoldedKey(prefix);
-        record.Key1 = FoldedKey(prefix + 8);
-        record.Key2 = FoldedKey(prefix + 16);
-    }
     std::sort(records.begin(), records.end(), [base](const SortRecord& a, const SortRecord& b) {
         if (a.Key0 != b.Key0) {
             return a.Key0 < b.Key0;
