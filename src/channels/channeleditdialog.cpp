@@ -14,7 +14,10 @@
 namespace {
 
 QFont Scaled(QFont font, qreal scale) {
-    font.setPointSizeF(font.pointSizeF() * scale);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    else
+        font.setPixelSize(qRound(font.pixelSize() * scale));
     return font;
 }
 
@@ -41,6 +44,7 @@ TChnEditDialog::TChnEditDialog(const QString& caption, qreal fontScale, QWidget*
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    MaskedEdit::MarkAsCancelButton(CancelBtn);
     connect(OKBtn, &QPushButton::clicked, this, &TChnEditDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &TChnEditDialog::reject);
 
@@ -60,11 +64,10 @@ TChnEditDialog::TChnEditDialog(const QString& caption, qreal fontScale, QWidget*
 }
 
 void TChnEditDialog::accept() {
-    // OK and Enter confirm without leaving the identifier field, so its check on leaving has not run:
-    // moving the focus on lets the field refuse with its own message and take the focus back.
+    // Enter confirms without leaving the identifier field, so the field's check has not run yet. Moving
+    // the focus on runs it: the field refuses with its own message and takes the focus back.
     if (TxtIdent->IsEdited() && !TxtIdent->IsComplete()) {
         OKBtn->setFocus(Qt::TabFocusReason);
-        TxtIdent->setFocus(Qt::OtherFocusReason);
         return;
     }
     QDialog::accept();

@@ -1,0 +1,352 @@
+// The channel list dialog and its Add, Change and Delete dialogs, worked with keys and clicks.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <functional>
+
+#include "channels/Zorvcadd.h"
+#include "channels/Zorvcchg.h"
+#include "channels/Zorvcdel.h"
+#include "channels/Zorvechn.h"
+#include "platform/cp1252.h"
+#include "platform/maskededit.h"
+#include "platform/messagebox.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Act = std::function<void(QWidget*)>;
+
+void CloseEveryDialog() {
+    while (QWidget* dialog = QApplication::activeModalWidget())
+        dialog->close();
+}
+
+// Runs act on the modal dialog about to open; act ends by closing it. A failed act, or one that leaves
+// the dialog open, closes every dialog, so that the test reports instead of waiting.
+void OnNextDialog(Act act) {
+    QTimer::singleShot(0, qApp, [act] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr) {
+            QTest::qFail("no dialog opened", __FILE__, __LINE__);
+            return;
+        }
+        act(dialog);
+        if (!QTest::currentTestFailed() && dialog->isVisible())
+            QTest::qFail(qPrintable(dialog->windowTitle() + u" stayed open"_s), __FILE__, __LINE__);
+        if (QTest::currentTestFailed())
+            CloseEveryDialog();
+    });
+}
+
+void OnNextPopup(Act act) {
+    QTimer::singleShot(0, qApp, [act] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup != nullptr)
+            act(popup);
+        else
+            QTest::qFail("no popup opened", __FILE__, __LINE__);
+        if (QApplication::activePopupWidget() != nullptr)
+            QApplication::activePopupWidget()->close();
+    });
+}
+
+void Activate(QWidget* window) {
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+// Keys go where the focus is, as a person's would.
+void Key(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus != nullptr);
+    QTest::keyClick(focus, key);
+}
+
+void Type(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus != nullptr);
+    QTest::keyClicks(focus, text);
+}
+
+ChannelTable MakeTable(const QStringList& lines) {
+    ChannelTable table;
+    for (const QString& line : lines)
+        table.Add(ToWindows1252(line));
+    return table;
+}
+
+QStringList LinesOf(const ChannelTable& table) {
+    QStringList lines;
+    for (int i = 0; i < table.Count(); ++i)
+        lines << FromWindows1252(table.Line(i));
+    return lines;
+}
+
+} // namespace
+
+class TestChannelList : public QObject {
+    Q_OBJECT
+
+    TDlgChnAdd m_add;
+    TDlgChnChg m_change;
+    TDlgChnDel m_remove;
+    TDlgChnList m_list{m_add, m_change, m_remove};
+
+    QStringList Rows() const {
+        QStringList rows;
+        for (int i = 0; i < m_list.WorkingLines().Count(); ++i)
+            rows << FromWindows1252(m_list.WorkingLines().Line(i));
+        return rows;
+    }
+
+    void ClickRow(int row, Qt::MouseButton button = Qt::LeftButton) {
+        const QRect rect = m_list.ChnList->visualRect(m_list.ChnList->model()->index(row, 0));
+        QTest::mouseClick(m_list.ChnList->viewport(), button, Qt::NoModifier, rect.center());
+    }
+
+    // From the list, as a person would: Enter there could open the change dialog instead.
+    void ConfirmList() {
+        Activate(&m_list);
+        QCOMPARE(QApplication::focusWidget(), m_list.ChnList);
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_list.OKBtn);
+        Key(Qt::Key_Space);
+    }
+
+    // Ins, then the identifier and the description typed into the Add dialog, then Enter.
+    void AddChannel(const QString& ident, const QString& descr) {
+        OnNextDialog([&](QWidget* dialog) {
+            Activate(dialog);
+            QCOMPARE(dialog, &m_add);
+            QCOMPARE(QApplication::focusWidget(), m_add.TxtIdent);
+            Type(ident);
+            Key(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), m_add.TxtDescr);
+            Type(descr);
+            Key(Qt::Key_Return);
+        });
+        Key(Qt::Key_Insert);
+        QVERIFY(!m_add.isVisible());
+    }
+
+private slots:
+    void cleanup() { QVERIFY(!m_list.isVisible()); }
+
+    void openingShowsTheTableWithNothingSelected_data() {
+        QTest::addColumn<bool>("hints");
+        QTest::newRow("hints on") << true;
+        QTest::newRow("hints off") << false;
+    }
+    void openingShowsTheTableWithNothingSelected() {
+        QFETCH(bool, hints);
+        ChannelTable channels = MakeTable({u"B02  second"_s, u"A01  first"_s});
+        OnNextDialog([&](QWidget* dialog) {
+            Activate(dialog);
+            QCOMPARE(dialog->windowTitle(), u"Zorv: Channel list"_s);
+            QCOMPARE(Rows(), QStringList({u"A01  first"_s, u"B02  second"_s}));
+            QCOMPARE(QApplication::focusWidget(), m_list.ChnList);
+            QCOMPARE(m_list.SelectedIndex(), -1);
+            QVERIFY(m_list.BtnEditAdd->isEnabled());
+            QVERIFY(!m_list.BtnEditChange->isEnabled());
+            QVERIFY(!m_list.BtnEditDelete->isEnabled());
+            QCOMPARE(m_list.BtnEditChange->toolTip(), hints ? u"Change"_s : QString());
+            QCOMPARE(m_list.BtnEditAdd->toolTip().isEmpty(), !hints);
+            QCOMPARE(m_list.BtnEditDelete->toolTip().isEmpty(), !hints);
+            Key(Qt::Key_Return); // no channel selected: Enter confirms
+        });
+        QVERIFY(!m_list.EditChannels(channels, hints));
+        QCOMPARE(LinesOf(channels), QStringList({u"A01  first"_s, u"B02  second"_s}));
+    }
+
+    void addComposesTheLineFromTheFields_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("descr");
+        QTest::addColumn<QStringList>("channels");
+        QTest::newRow("three positions")
+            << u"k05"_s << u"K05 "_s << u"News"_s << QStringList({u"K05  News"_s});
+        QTest::newRow("four positions")
+            << u"a12b"_s << u"A12B"_s << u"Sport "_s << QStringList({u"A12B Sport "_s});
+        QTest::newRow("untouched identifier") << QString() << u"    "_s << u"News"_s << QStringList();
+    }
+    void addComposesTheLineFromTheFields() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, descr);
+        QFETCH(QStringList, channels);
+        ChannelTable table;
+        OnNextDialog([&](QWidget* dialog) {
+            Activate(dialog);
+            OnNextDialog([&](QWidget* add) {
+                Activate(add);
+                Type(typed);
+                QCOMPARE(m_add.TxtIdent->MaskedText(), shown);
+                Key(Qt::Key_Tab);
+                Type(descr);
+                Key(Qt::Key_Return);
+            });
+            Key(Qt::Key_Insert);
+            QCOMPARE(Rows(), channels);
+            QCOMPARE(m_list.SelectedIndex(), channels.isEmpty() ? -1 : 0);
+            ConfirmList();
+        });
+        QCOMPARE(m_list.EditChannels(table, true), !channels.isEmpty());
+        QCOMPARE(LinesOf(table), channels);
+    }
+
+    // Leaving the field and confirming with Enter are both refused inside the dialog.
+    void incompleteIdentifierIsRefused() {
+        ChannelTable table;
+        OnNextDialog([&](QWidget* dialog) {
+            Activate(dialog);
+            OnNextDialog([&](QWidget* add) {
+                Activate(add);
+                Type(u"K5"_s);
+                for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return}) {
+                    QueueMessageAnswer(MsgAnswer::Ok);
+                    Key(key);
+                    QList<ShownMessage> shown;
+                    QTRY_VERIFY((shown += TakeShownMessages(), !shown.isEmpty()));
+                    QCOMPARE(shown.size(), 1);
+                    QCOMPARE(shown.first().Text, InvalidInputMessage);
+                    QVERIFY(m_add.isVisible());
+                    QCOMPARE(QApplication::focusWidget(), m_add.TxtIdent);
+                }
+                QTest::mouseClick(m_add.CancelBtn, Qt::LeftButton);
+            });
+            Key(Qt::Key_Insert);
+            QCOMPARE(Rows(), QStringList());
+            Activate(dialog);
+            Key(Qt::Key_Return);
+        });
+        QVERIFY(!m_list.EditChannels(table, true));
+    }
+
+    void equalIdentifiersStayAndEqualLinesMerge() {
+        ChannelTable table = MakeTable({u"K05  News"_s});
+        OnNextDialog([&](QWidget* dialog) {
+            Activate(dialog);
+            AddChannel(u"k05"_s, u"Sport"_s);
+            Activate(dialog);
+            AddChannel(u"K05"_s, u"News"_s);
+            QCOMPARE(Rows(), QStringList({u"K05  News"_s, u"K05  News"_s, u"K05  Sport"_s}));
+            QCOMPARE(m_list.SelectedIndex(), 1);
+            ConfirmList();
+        });
+        QVERIFY(m_list.EditChannels(table, true));
+        QCOMPARE(LinesOf(table), QStringList({u"K05  News"_s, u"K05  Sport"_s}));
+        QCOMPARE(FromWindows1252(LookupChannel("K05 ", table)), u"K05  News"_s);
+    }
+
+    void deleteThenCancelKeepsTheTable() {
+        const QStringList lines({u"A01  first  "_s, u"B02  second"_s});
+        ChannelTable table = MakeTable(lines);
+        OnNextDialog([&](QWidget* dialog) {
+            Activate(dialog);
+            ClickRow(0);
+            OnNextDialog([&](QWidget* remove) {
+                Activate(remove);
+                QCOMPARE(remove, &m_remove);
+                QCOMPARE(m_remove.TxtIdent->text(), u"A01 "_s);
+                QCOMPARE(m_remove.TxtDescr->text(), u"first  "_s);
+                QCOMPARE(QApplication::focusWidget(), m_remove.OKBtn);
+                Key(Qt::Key_Return);
+            });
+            Key(Qt::Key_Delete);
+            QCOMPARE(Rows(), QStringList({u"B02  second"_s}));
+            QCOMPARE(m_list.SelectedIndex(), -1);
+            QVERIFY(!m_list.BtnEditChange->isEnabled());
+            QVERIFY(!m_list.BtnEditDelete->isEnabled());
+            Activate(dialog);
+            Key(Qt::Key_Escape);
+        });
+        QVERIFY(!m_list.EditChannels(table, true));
+        QCOMPARE(LinesOf(table), lines);
+    }
+
+    void changeWithoutEditsCountsAsAChange_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("descr");
+        QTest::addColumn<QString>("changed");
+        QTest::newRow("trailing blanks") << u"K05  News  "_s << u"News"_s << u"K05  News"_s;
+        QTest::newRow("identifier edited outside the program") << u"ab   Odd"_s << u"Odd"_s << u"ab   Odd"_s;
+    }
+    void changeWithoutEditsCountsAsAChange() {
+        QFETCH(QString, line);
+        QFETCH(QString, descr);
+        QFETCH(QString, changed);
+        ChannelTable table = MakeTable({line});
+        OnNextDialog([&](QWidget* dialog) {
+            Activate(dialog);
+            ClickRow(0);
+            OnNextDialog([&](QWidget* change) {
+                Activate(change);
+                QCOMPARE(change, &m_change);
+                QCOMPARE(m_change.TxtIdent->MaskedText(), line.left(4));
+                QCOMPARE(m_change.TxtDescr->text(), descr);
+                QCOMPARE(QApplication::focusWidget(), m_change.TxtDescr);
+                Key(Qt::Key_Return);
+            });
+            Key(Qt::Key_Return); // a channel is selected: Enter opens Change
+            QVERIFY(m_list.ListChanged);
+            QCOMPARE(Rows(), QStringList({changed}));
+            QCOMPARE(m_list.SelectedIndex(), 0);
+            ConfirmList();
+        });
+        QVERIFY(m_list.EditChannels(table, true));
+        QCOMPARE(LinesOf(table), QStringList({changed}));
+    }
+
+    void changedIdentifierMovesItsRow() {
+        ChannelTable table = MakeTable({u"A01  first"_s, u"B02  second"_s, u"C03  third"_s});
+        OnNextDialog([&](QWidget* dialog) {
+            Activate(dialog);
+            ClickRow(0);
+            OnNextDialog([&](QWidget* change) {
+                Activate(change);
+                Key(Qt::Key_Backtab);
+                QCOMPARE(QApplication::focusWidget(), m_change.TxtIdent);
+                Type(u"d04"_s);
+                QCOMPARE(m_change.TxtIdent->MaskedText(), u"D04 "_s);
+                Key(Qt::Key_Return);
+            });
+            QTest::mouseDClick(m_list.ChnList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               m_list.ChnList->visualRect(m_list.ChnList->model()->index(0, 0)).center());
+            QCOMPARE(Rows(), QStringList({u"B02  second"_s, u"C03  third"_s, u"D04  first"_s}));
+            QCOMPARE(m_list.SelectedIndex(), 2);
+            QVERIFY(m_list.BtnEditChange->isEnabled());
+            ConfirmList();
+        });
+        QVERIFY(m_list.EditChannels(table, true));
+        QCOMPARE(LinesOf(table), QStringList({u"B02  second"_s, u"C03  third"_s, u"D04  first"_s}));
+    }
+
+    void rightClickKeepsTheSelection() {
+        ChannelTable table = MakeTable({u"A01  first"_s, u"B02  second"_s});
+        OnNextDialog([&](QWidget* dialog) {
+            Activate(dialog);
+            ClickRow(0);
+            OnNextPopup([&](QWidget* popup) {
+                QCOMPARE(popup, m_list.PopupMenu);
+                QVERIFY(m_list.PopEditChange->isEnabled());
+                QVERIFY(m_list.PopEditDelete->isEnabled());
+            });
+            ClickRow(1, Qt::RightButton);
+            QCOMPARE(m_list.SelectedIndex(), 0);
+            Activate(dialog);
+            Key(Qt::Key_Escape);
+        });
+        QVERIFY(!m_list.EditChannels(table, true));
+    }
+};
+
+QTEST_MAIN(TestChannelList)
+#include "test_channellist.moc"
