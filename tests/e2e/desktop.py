@@ -1,0 +1,189 @@
+"""A private X desktop (Xvfb and openbox) and the Zorv program in it, worked with xdotool."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+PROGRAM = os.environ.get("ZORV_PROGRAM", "")
+WAIT_SECONDS = 20
+
+
+class Desktop:
+    """Xvfb on a free display with a window manager, so focus moves to new dialogs as on a desktop."""
+
+    def __init__(self):
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        self.display = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+        self.env.pop("QT_QPA_PLATFORMTHEME", None)
+        self.wm = subprocess.Popen(["openbox"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+    def close(self):
+        for process in (self.wm, self.xvfb):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                                timeout=WAIT_SECONDS + 10)
+        if check and result.returncode != 0:
+            raise AssertionError(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
+        return result.stdout.strip()
+
+    def windows(self, name):
+        """Visible windows whose title is exactly name."""
+        out = self.xdotool("search", "--onlyvisible", "--name", f"^{name}$", check=False)
+        return [w for w in out.split() if w]
+
+    def wait_window(self, name, count=1):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            found = self.windows(name)
+            if len(found) >= count:
+                return found[-1]
+            time.sleep(0.1)
+        raise AssertionError(f"no window titled {name!r} appeared")
+
+    def wait_no_window(self, name):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            if not self.windows(name):
+                return
+            time.sleep(0.1)
+        raise AssertionError(f"the window titled {name!r} did not close")
+
+    def active_title(self):
+        return self.xdotool("getactivewindow", "getwindowname", check=False)
+
+    def wait_active(self, name):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            if self.active_title() == name:
+                return
+            time.sleep(0.1)
+        raise AssertionError(f"the window {name!r} did not get the focus (active: {self.active_title()!r})")
+
+    def key(self, *keys):
+        for k in keys:
+            self.xdotool("key", "--clearmodifiers", k)
+            time.sleep(0.15)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "40", text)
+        time.sleep(0.2)
+
+    def geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-display", self.display, "-window", "root", path], check=True)
+
+
+class Zorv:
+    """The program copied into its own folder, so that its settings file lands there."""
+
+    def __init__(self, desktop, folder):
+        self.desktop = desktop
+        self.folder = folder
+        self.program = os.path.join(folder, "zorv")
+        if not os.path.exists(self.program):
+            shutil.copy2(PROGRAM, self.program)
+            help_file = os.path.join(os.path.dirname(PROGRAM), "ZORV.HLP")
+            if os.path.exists(help_file):
+                shutil.copy2(help_file, folder)
+        self.process = None
+
+    @property
+    def settings_file(self):
+        return os.path.join(self.folder, "zorv.INI")
+
+    def start(self, *args):
+        self.process = subprocess.Popen([self.program, *args], cwd=self.folder, env=self.desktop.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        return self.desktop.wait_window("Zorv")
+
+    def window(self):
+        """The program's main window (the first visible window of its process titled Zorv)."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            out = self.desktop.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid),
+                                       "--name", "^Zorv$", check=False)
+            found = out.split()
+            if found:
+                return found[0]
+            time.sleep(0.1)
+        raise AssertionError("the main window did not appear")
+
+    def activate(self):
+        self.desktop.xdotool("windowactivate", "--sync", self.window())
+        time.sleep(0.3)
+
+    def wait_exit(self):
+        try:
+            return self.process.wait(WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("Zorv did not end")
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def kill(self):
+        if self.running():
+            self.process.kill()
+            self.process.wait()
+
+    def write_settings(self, **values):
+        with open(self.settings_file, "w", encoding="utf-8") as f:
+            f.write("[ZORV]\n")
+            for key, value in values.items():
+                f.write(f"{key}={value}\n")
+
+    def settings_keys(self):
+        with open(self.settings_file, encoding="utf-8") as f:
+            return [line.split("=", 1)[0] for line in f.read().splitlines() if "=" in line]
+
+    def settings(self):
+        with open(self.settings_file, encoding="utf-8") as f:
+            return dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+
+
+class DesktopTest(unittest.TestCase):
+    """A fresh desktop and folder for each test."""
+
+    def setUp(self):
+        if not PROGRAM or not os.path.exists(PROGRAM):
+            self.fail("ZORV_PROGRAM does not name the built program")
+        self.desktop = Desktop()
+        self.addCleanup(self.desktop.close)
+        self.tmp = tempfile.TemporaryDirectory(prefix="zorv-e2e-")
+        self.addCleanup(self.tmp.cleanup)
+        self.folder = self.tmp.name
+        self.zorv = Zorv(self.desktop, self.folder)
+        self.addCleanup(self.zorv.kill)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def write_bytes(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def read_bytes(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
