@@ -1,0 +1,125 @@
+// Crash-during-save trial: saves a large document again and again while this process kills the saving
+// process at random moments, then checks that the data file and the channel file are each exactly the
+// old or the new content and that nothing else was left in the folder.
+//
+// Usage: zorv_save_trial TRIALS ENTRIES [SEED]
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/scheduledocument.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ScheduleDocument MakeDocument(int entries, int variant) {
+    ScheduleDocument document;
+    std::vector<std::string> lines;
+    lines.reserve(entries);
+    for (int i = 0; i < entries; ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "20%02d-%02d-%02d %02d:%02d-%02d:30 K%02d  + Title %d of version %d",
+                      i % 30, i % 12 + 1, i % 28 + 1, i % 24, i % 60, (i + 1) % 24, i % 50, i, variant);
+        lines.emplace_back(line);
+    }
+    document.Entries.Assign(std::move(lines));
+    for (int c = 0; c < 50; ++c) {
+        char line[48];
+        std::snprintf(line, sizeof line, "K%02d  Channel %d, version %d", c, c, variant);
+        document.Channels.Add(ShortText(line));
+    }
+    return document;
+}
+
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Version {
+    std::string Data;
+    std::string Channels;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s TRIALS ENTRIES [SEED]\n", argv[0]);
+        return 2;
+    }
+    const int trials = std::atoi(argv[1]);
+    const int entries = std::atoi(argv[2]);
+    std::mt19937 random(argc > 3 ? std::atoi(argv[3]) : 1);
+
+    const fs::path folder = fs::temp_directory_path() / ("zorv-save-trial-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path dataFile = folder / "week.zvd";
+    const fs::path channelFile = folder / "week.ZVC";
+
+    // Both versions written once to learn their bytes and how long a save takes.
+    ScheduleDocument versions[2] = {MakeDocument(entries, 0), MakeDocument(entries, 1)};
+    Version expected[2];
+    double saveSeconds = 0;
+    for (int v = 1; v >= 0; --v) {
+        const auto start = std::chrono::steady_clock::now();
+        versions[v].Save(ShortText(dataFile.string()));
+        saveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        expected[v] = {Contents(dataFile), Contents(channelFile)};
+    }
+    std::uniform_real_distribution<double> delay(0.0, saveSeconds * 1.3);
+
+    int failures = 0, killedDuringSave = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        const int v = trial % 2;
+        const pid_t child = fork();
+        if (child == 0) {
+            try {
+                versions[v].Save(ShortText(dataFile.string()));
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(delay(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFSIGNALED(status))
+            ++killedDuringSave;
+
+        const std::string data = Contents(dataFile), channels = Contents(channelFile);
+        const bool dataOk = data == expected[0].Data || data == expected[1].Data;
+        const bool channelsOk = channels == expected[0].Channels || channels == expected[1].Channels;
+        std::vector<std::string> stray;
+        for (const auto& item : fs::directory_iterator(folder))
+            if (item.path() != dataFile && item.path() != channelFile)
+                stray.push_back(item.path().filename().string());
+        if (!dataOk || !channelsOk || !stray.empty()) {
+            ++failures;
+            std::fprintf(stderr, "trial %d: data %s, channels %s, %zu stray file(s)%s%s\n", trial,
+                         dataOk ? "ok" : "CORRUPT", channelsOk ? "ok" : "CORRUPT", stray.size(),
+                         stray.empty() ? "" : ", first: ", stray.empty() ? "" : stray.front().c_str());
+            for (const auto& name : stray)
+                fs::remove(folder / name);
+        }
+    }
+    fs::remove_all(folder);
+    std::printf("%d trials, %d saves killed part way, %d failures (save of %d entries takes %.3f s)\n", trials,
+                killedDuringSave, failures, entries, saveSeconds);
+    return failures == 0 ? 0 : 1;
+}
