@@ -1,7 +1,6 @@
 // Renders the program icon to the PNG sizes of the desktop's icon theme at build time.
 // Usage: zorv_svgtopng ICON.svg SIZE OUT.png
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -12,8 +11,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s ICON.svg SIZE OUT.png\n", argv[0]);
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
     const int size = QByteArray(argv[2]).toInt();
     if (!renderer.isValid() || size <= 0)
