@@ -1,0 +1,45 @@
+// A settings file of any content read the way start-up reads it, and a key written back into it.
+
+#include <QApplication>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "platform/profilefile.h"
+#include "support/failure.h"
+#include "ui/settings.h"
+
+namespace {
+std::string SettingsPath;
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(*argc, *argv); // fonts need a GUI application
+    SettingsPath = "/tmp/zorv-fuzz-settings-" + std::to_string(::getpid()) + ".INI";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream out(SettingsPath, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    IniFileName = SettingsPath;
+    IniSection = ShortText("ZORV");
+    TSettings settings = DefaultSettings;
+    TListFont font = DefaultListFont();
+    try {
+        LoadSettings(settings, font);
+    } catch (const Failure&) {
+        // A value that is not a valid integer ends the load: that is the expected report.
+    }
+    const std::string value = "C:\\TV\\WEEK.ZVD";
+    if (!WriteProfileString(SettingsPath, "ZORV", "DataFile", value) ||
+        ReadProfileString(SettingsPath, "zorv", "datafile", "") != value)
+        std::abort();
+    return 0;
+}
