@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <tuple>
 
 #include "model/foldorder.h"
@@ -15,6 +18,14 @@ constexpr std::size_t MaxChunkLines = 4096;
 constexpr std::size_t BulkChunkLines = MaxChunkLines / 2;
 
 constexpr std::size_t KeyBytes = 24;
+
+// Below this many lines one thread sorts faster than several.
+constexpr std::size_t ParallelSortMinimum = std::size_t(1) << 16;
+
+std::size_t SortThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 4 ? 4 : (cores >= 2 ? 2 : 1);
+}
 
 std::uint64_t FoldedKey(const unsigned char* bytes) noexcept {
     std::uint64_t key = 0;
@@ -236,7 +247,7 @@ void EntryList::BuildFromText(LargeBytes text, std::size_t length) {
     Clear();
     SortRecords records;
     // Pages of the reserve that are never used cost no memory, so a generous guess is cheap.
-    records.reserve(length / 16 + 1);
+    records.reserve(length / 24 + 1);
     const char* const base = text.data();
     ForEachTextListLine(std::string_view(base, length), [&records, base](std::string_view line) {
         records.emplace_back(base, static_cast<std::size_t>(line.data() - base), line.size());
@@ -251,7 +262,7 @@ void EntryList::BuildSorted(SortRecords& records) {
         throw Failure("Unable to insert a line");
     }
     const char* const base = m_sharedBytes.data();
-    std::sort(records.begin(), records.end(), [base](const SortRecord& a, const SortRecord& b) {
+    const auto less = [base](const SortRecord& a, const SortRecord& b) {
         if (a.Key0 != b.Key0) {
             return a.Key0 < b.Key0;
         }
@@ -262,10 +273,37 @@ void EntryList::BuildSorted(SortRecords& records) {
             return a.Key2 < b.Key2;
         }
         return TieLess({base + a.Offset(), a.Length()}, {base + b.Offset(), b.Length()});
-    });
+    };
+    // A big list is sorted in up to four parts at once, which the merge below joins into the index.
+    const std::size_t parts = records.size() < ParallelSortMinimum ? 1 : SortThreads();
+    std::vector<SortRecord*> bounds;
+    for (std::size_t part = 0; part <= parts; ++part) {
+        bounds.push_back(records.data() + records.size() * part / parts);
+    }
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t part = 1; part < parts; ++part) {
+            try {
+                workers.emplace_back(
+                    [&bounds, &less, part] { std::sort(bounds[part], bounds[part + 1], less); });
+            } catch (const std::system_error&) {
+                std::sort(bounds[part], bounds[part + 1], less); // no thread to be had: this one sorts it
+            }
+        }
+        std::sort(bounds[0], bounds[1], less);
+    }
     m_sharedLines.resize(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        m_sharedLines[i] = records[i].OffsetAndLength;
+    std::vector<const SortRecord*> heads(bounds.begin(), bounds.end() - 1);
+    for (std::uint64_t& line : m_sharedLines) {
+        std::size_t smallest = parts;
+        for (std::size_t part = 0; part < parts; ++part) {
+            if (heads[part] != bounds[part + 1] &&
+                (smallest == parts || less(*heads[part], *heads[smallest]))) {
+                smallest = part;
+            }
+        }
+        line = heads[smallest]->OffsetAndLength;
+        ++heads[smallest];
     }
     records = {};
     m_chunks.reserve((m_sharedLines.size() + BulkChunkLines - 1) / BulkChunkLines);
@@ -290,14 +328,19 @@ void EntryList::LoadFromFile(const std::string& path) {
     Clear();
     FileBytes bytes;
     try {
-        ReadFileBytes(path, bytes);
-    } catch (const Failure&) {
-        // A read that stopped half way keeps the lines it read completely.
-        const std::size_t complete = CompleteLines(bytes.View()).size();
-        BuildFromText(std::move(bytes.Data), complete);
-        throw;
+        try {
+            ReadFileBytes(path, bytes);
+        } catch (const Failure&) {
+            // A read that stopped half way keeps the lines it read completely.
+            const std::size_t complete = CompleteLines(bytes.View()).size();
+            BuildFromText(std::move(bytes.Data), complete);
+            throw;
+        }
+        BuildFromText(std::move(bytes.Data), bytes.Size);
+    } catch (const std::bad_alloc&) {
+        Clear();
+        throw Failure("Not enough memory to load " + path);
     }
-    BuildFromText(std::move(bytes.Data), bytes.Size);
 }
 
 void EntryList::SaveToFile(const std::string& path) const {

@@ -67,7 +67,7 @@ std::string ResolveLinks(const std::string& path) {
             throw Failure(SystemReason("Cannot write file", path, ENAMETOOLONG));
         }
         std::string next(target, static_cast<std::size_t>(length));
-        if (next.front() != '/') {
+        if (next.empty() || next.front() != '/') {
             const std::size_t slash = current.rfind('/');
             next = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + next;
         }
@@ -118,10 +118,6 @@ void SyncFolder(const std::string& folder, const std::string& path) {
         throw Failure(SystemReason("Cannot write file", path, errno));
     }
 }
-
-} // namespace
-
-namespace {
 
 // Below this the ordinary heap serves better.
 constexpr std::size_t LargeThreshold = std::size_t(1) << 21;

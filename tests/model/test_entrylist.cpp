@@ -48,7 +48,8 @@ Lines MixedLines(std::size_t count, unsigned seed) {
 }
 
 TEST(EntryList, AssignSortsInFoldOrderAndKeepsDuplicates) {
-    const Lines lines = MixedLines(3000, 1);
+    // Enough lines that the sort runs in parts and the parts are merged.
+    const Lines lines = MixedLines(70000, 1);
     EntryList list;
     list.Assign(lines);
     EXPECT_EQ(AllLines(list), FoldSorted(lines));
