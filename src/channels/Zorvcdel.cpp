@@ -17,7 +17,6 @@ QLineEdit* MakeShownField(QWidget* parent) {
     field->setReadOnly(true);
     field->setFrame(false);
     field->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    field->setBackgroundRole(QPalette::Window);
     return field;
 }
 
@@ -31,6 +30,7 @@ TDlgChnDel::TDlgChnDel(QWidget* parent) : QDialog(parent) {
     box->setAutoFillBackground(true);
     QPalette grey = box->palette();
     grey.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
+    grey.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
     grey.setColor(QPalette::WindowText, Qt::black);
     grey.setColor(QPalette::Text, Qt::black);
     box->setPalette(grey);

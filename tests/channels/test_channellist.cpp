@@ -1,6 +1,7 @@
 // The channel list dialog and its Add, Change and Delete dialogs, worked with keys and clicks.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -327,6 +328,23 @@ private slots:
         });
         QVERIFY(m_list.EditChannels(table, true));
         QCOMPARE(LinesOf(table), QStringList({u"B02  second"_s, u"C03  third"_s, u"D04  first"_s}));
+    }
+
+    // What the channel file cannot hold never reaches it: a pasted line break would split the line.
+    void descriptionKeepsToOneStorableLine_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("Windows-1252 letters") << u"Caf\u00e9 \u20ac"_s << u"Caf\u00e9 \u20ac"_s;
+        QTest::newRow("other scripts") << u"\u4e2d\U0001F4FA."_s << u"??."_s;
+        QTest::newRow("control characters") << u"one\r\ntwo\x1a"_s << u"one  two "_s;
+    }
+    void descriptionKeepsToOneStorableLine() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QApplication::clipboard()->setText(pasted);
+        m_add.TxtDescr->clear();
+        QTest::keyClick(m_add.TxtDescr, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m_add.TxtDescr->text(), kept);
     }
 
     void rightClickKeepsTheSelection() {
