@@ -6,7 +6,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZORV_BUILD_DIR:-$top/build}
 count=${COUNT:-1000000}
-runs=${RUNS:-7}
+runs=${RUNS:-9}
 cmake --build "$build" --target zorv_gen zorv_bench >/dev/null
 gen=$build/bench/zorv_gen
 bench=$build/bench/zorv_bench

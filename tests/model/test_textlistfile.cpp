@@ -111,19 +111,29 @@ TEST(TextListFile, AFolderThatIsAFileFailsWithTheReason) {
               "Cannot write file " + path + ": Not a directory");
 }
 
-TEST(TextListFile, AReadOnlyFolderLeavesTheOldFileIntact) {
+TEST(TextListFile, AReadOnlyFolderOrFileLeavesTheOldFileIntact) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "permission bits do not stop root; the write-limit test covers a failed write";
     }
-    TempFolder folder;
-    std::filesystem::create_directory(folder.Path("locked"));
-    const std::string path = folder.Path("locked/list");
-    WriteBytes(path, "old\r\n");
-    ASSERT_EQ(::chmod(folder.Path("locked").c_str(), 0555), 0);
-    EXPECT_EQ(FailureOf([&path] { WriteLines(path, {"new"}); }),
-              "Cannot write file " + path + ": Permission denied");
-    EXPECT_EQ(ReadBytes(path), "old\r\n");
-    EXPECT_EQ(FolderEntries(folder.Path("locked")), 1);
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;
+    };
+    for (const Case& c : {Case{"read-only folder", 0555, 0644}, Case{"read-only file", 0755, 0444}}) {
+        TempFolder folder;
+        const std::string locked = folder.Path("locked");
+        std::filesystem::create_directory(locked);
+        const std::string path = locked + "/list";
+        WriteBytes(path, "old\r\n");
+        ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(locked.c_str(), c.folderMode), 0);
+        EXPECT_EQ(FailureOf([&path] { WriteLines(path, {"new"}); }),
+                  "Cannot write file " + path + ": Permission denied")
+            << c.name;
+        EXPECT_EQ(ReadBytes(path), "old\r\n") << c.name;
+        EXPECT_EQ(FolderEntries(locked), 1) << c.name;
+    }
 }
 
 // A file-size limit makes the write itself fail half way, also for root.
