@@ -12,10 +12,12 @@ using namespace Qt::Literals::StringLiterals;
 TDlgAdd::TDlgAdd(QWidget* parent) : TEntryDialog(u"Add"_s, parent) {}
 
 void TDlgAdd::Preset(ShortText todayText, const ChannelTable& channels) {
-    // The year and its separator, so that the user goes on with the month.
     const QString year = FromWindows1252(LeftChars(todayText, 5));
     TxtDate->SetMaskedText(year);
-    TxtDate->setCursorPosition(static_cast<int>(year.size()));
+    // Month and day selected, so that what the user types goes after the year (a field entered with
+    // nothing selected would select all of it).
+    const int yearEnd = static_cast<int>(year.size());
+    TxtDate->setSelection(yearEnd, static_cast<int>(TxtDate->text().size()) - yearEnd);
     TxtTimeFrom->SetMaskedText(QString());
     TxtTimeTo->SetMaskedText(QString());
     SetChannelItems(channels);

@@ -17,8 +17,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QValidator>
 
+#include "channels/windows1252validator.h"
 #include "model/clocktime.h"
 #include "model/entryline.h"
 #include "platform/cp1252.h"
@@ -36,38 +36,6 @@ constexpr int WideFieldWidth = 484;
 ShortText FieldText(const MaskedEdit& field) {
     return ToWindows1252(field.MaskedText());
 }
-
-// Keeps the title storable: a character the data file cannot hold becomes "?", and a control character
-// (a pasted line break, tab or end-of-file code would split or cut the data file's line) becomes a blank.
-class Windows1252Validator final : public QValidator {
-    Q_DISABLE_COPY_MOVE(Windows1252Validator)
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& input, int& pos) const override {
-        QString result;
-        result.reserve(input.size());
-        qsizetype newPos = -1;
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            if (newPos < 0 && i >= pos)
-                newPos = result.size();
-            const QChar c = input.at(i);
-            if (c.isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate()) {
-                ++i; // one character outside the basic plane, never in Windows-1252
-                result.append(u'?');
-            } else if (c.unicode() < 0x20) {
-                result.append(u' ');
-            } else {
-                result.append(IsWindows1252(c) ? c : u'?');
-            }
-        }
-        if (newPos < 0)
-            newPos = result.size();
-        input = result;
-        pos = static_cast<int>(newPos);
-        return Acceptable;
-    }
-};
 
 class CentreOnShow final : public QObject {
     Q_DISABLE_COPY_MOVE(CentreOnShow)
@@ -133,6 +101,7 @@ DialogButtons AddOkCancelRow(QDialog& dialog, QBoxLayout& layout) {
     auto* ok = new QPushButton(u"OK"_s, &dialog);
     auto* cancel = new QPushButton(u"Cancel"_s, &dialog);
     ok->setDefault(true);
+    MaskedEdit::MarkAsCancelButton(cancel);
     row->addStretch();
     row->addWidget(ok);
     row->addWidget(cancel);
@@ -234,6 +203,7 @@ TEntryDialog::TEntryDialog(const QString& caption, QWidget* parent) : QDialog(pa
     TxtChannel->setEditable(false);
     TxtTitle = new QLineEdit(this);
     TxtTitle->setMaxLength(TitleCapacity);
+    // A character the data file cannot hold becomes "?"; a pasted line break would split its line.
     TxtTitle->setValidator(new Windows1252Validator(TxtTitle));
 
     const EntryFormParts parts =
