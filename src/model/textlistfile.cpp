@@ -205,9 +205,10 @@ void WriteTextListFile(const std::string& path, std::size_t count,
     if (replacing && !S_ISREG(old.st_mode)) {
         throw Failure(SystemReason("Cannot write file", path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL));
     }
-    // The rename could replace a file the user made read-only; writing it in place would be refused.
-    if (replacing && ::access(target.c_str(), W_OK) != 0) {
-        throw Failure(SystemReason("Cannot write file", path, errno));
+    // The rename could replace a file the user made read-only, which writing it in place would not.
+    // A file without any write permission counts as read-only also for root.
+    if (replacing && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+        throw Failure(SystemReason("Cannot write file", path, EACCES));
     }
     std::string temporary;
     FileDescriptor fd(CreateUniqueFile(folder, temporary, path));

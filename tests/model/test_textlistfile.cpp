@@ -111,29 +111,33 @@ TEST(TextListFile, AFolderThatIsAFileFailsWithTheReason) {
               "Cannot write file " + path + ": Not a directory");
 }
 
-TEST(TextListFile, AReadOnlyFolderOrFileLeavesTheOldFileIntact) {
+void ExpectRefusedAndIntact(const std::string& path) {
+    EXPECT_EQ(FailureOf([&path] { WriteLines(path, {"new"}); }),
+              "Cannot write file " + path + ": Permission denied");
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(FolderEntries(std::filesystem::path(path).parent_path()), 1);
+}
+
+TEST(TextListFile, AReadOnlyFileIsNotReplaced) {
+    TempFolder folder;
+    const std::string path = folder.Path("list");
+    WriteBytes(path, "old\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ExpectRefusedAndIntact(path);
+}
+
+TEST(TextListFile, AReadOnlyFolderLeavesTheOldFileIntact) {
     if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root; the write-limit test covers a failed write";
+        GTEST_SKIP()
+            << "permission bits of a folder do not stop root; the write-limit test covers a failed write";
     }
-    struct Case {
-        const char* name;
-        mode_t folderMode;
-        mode_t fileMode;
-    };
-    for (const Case& c : {Case{"read-only folder", 0555, 0644}, Case{"read-only file", 0755, 0444}}) {
-        TempFolder folder;
-        const std::string locked = folder.Path("locked");
-        std::filesystem::create_directory(locked);
-        const std::string path = locked + "/list";
-        WriteBytes(path, "old\r\n");
-        ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
-        ASSERT_EQ(::chmod(locked.c_str(), c.folderMode), 0);
-        EXPECT_EQ(FailureOf([&path] { WriteLines(path, {"new"}); }),
-                  "Cannot write file " + path + ": Permission denied")
-            << c.name;
-        EXPECT_EQ(ReadBytes(path), "old\r\n") << c.name;
-        EXPECT_EQ(FolderEntries(locked), 1) << c.name;
-    }
+    TempFolder folder;
+    const std::string locked = folder.Path("locked");
+    std::filesystem::create_directory(locked);
+    WriteBytes(locked + "/list", "old\r\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    ExpectRefusedAndIntact(locked + "/list");
+    ::chmod(locked.c_str(), 0755); // so that the folder can be removed
 }
 
 // A file-size limit makes the write itself fail half way, also for root.
