@@ -90,26 +90,100 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& pat
     }
 }
 
-// Creates a new file of a name no other file has, in the folder, readable and writable by whoever the
-// umask allows.
-int CreateUniqueFile(const std::string& folder, std::string& name, const std::string& path) {
-    std::random_device seed;
-    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^
-                           static_cast<std::uint64_t>(::getpid()));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[17];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-        name = folder + "/.zorv-" + suffix + ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+std::string RandomName(const std::string& folder) {
+    static std::mt19937_64 random = [] {
+        std::random_device seed;
+        return std::mt19937_64((static_cast<std::uint64_t>(seed()) << 32) ^
+                               static_cast<std::uint64_t>(::getpid()));
+    }();
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+    return folder + "/.zorv-" + suffix + ".tmp";
+}
+
+// The new content's file in the folder, readable and writable by whoever the umask allows. Where the
+// file system offers it, the file has no name while it is written, so that a save killed half way
+// leaves nothing behind; it gets a name just before it replaces the old file.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::string& folder, const std::string& path) : m_folder(folder), m_path(path) {
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            return fd;
+            m_fd = fd;
+            return;
         }
-        if (errno != EEXIST) {
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             throw Failure(SystemReason("Cannot write file", path, errno));
         }
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_name = RandomName(folder);
+            m_fd = ::open(m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd >= 0) {
+                return;
+            }
+            if (errno != EEXIST) {
+                throw Failure(SystemReason("Cannot write file", path, errno));
+            }
+        }
+        throw Failure(SystemReason("Cannot write file", path, EEXIST));
     }
-    throw Failure(SystemReason("Cannot write file", path, EEXIST));
-}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        if (!m_name.empty()) {
+            ::unlink(m_name.c_str());
+        }
+    }
+    int Fd() const noexcept { return m_fd; }
+
+    // Flushes and closes the file and puts it in the place of target.
+    void Replace(const std::string& target) {
+        if (::fsync(m_fd) != 0) {
+            Fail(errno);
+        }
+        if (m_name.empty()) {
+            GiveName();
+        }
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0) {
+            Fail(errno);
+        }
+        if (::rename(m_name.c_str(), target.c_str()) != 0) {
+            Fail(errno);
+        }
+        m_name.clear();
+    }
+
+private:
+    [[noreturn]] void Fail(int error) const {
+        throw Failure(SystemReason("Cannot write file", m_path, error));
+    }
+
+    void GiveName() {
+        // The descriptor's link in /proc names the unnamed file without the privilege AT_EMPTY_PATH needs.
+        const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = RandomName(m_folder);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                m_name = std::move(name);
+                return;
+            }
+            if (errno != EEXIST) {
+                Fail(errno);
+            }
+        }
+        Fail(EEXIST);
+    }
+
+    std::string m_folder;
+    std::string m_path;
+    std::string m_name; // empty while the file has no name
+    int m_fd = -1;
+};
 
 void SyncFolder(const std::string& folder, const std::string& path) {
     const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -210,41 +284,30 @@ void WriteTextListFile(const std::string& path, std::size_t count,
     if (replacing && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
         throw Failure(SystemReason("Cannot write file", path, EACCES));
     }
-    std::string temporary;
-    FileDescriptor fd(CreateUniqueFile(folder, temporary, path));
-    try {
-        // Permission bits only: set-user-ID and set-group-ID bits are not carried over to a new owner.
-        if (replacing && ::fchmod(fd.Get(), old.st_mode & 0777) != 0) {
-            throw Failure(SystemReason("Cannot write file", path, errno));
-        }
-        constexpr std::size_t BufferSize = 1 << 20;
-        std::unique_ptr<char[]> buffer(new char[BufferSize]);
-        std::size_t used = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::string_view line = lineAt(i);
-            if (used + line.size() + 2 > BufferSize) {
-                WriteAll(fd.Get(), buffer.get(), used, path);
-                used = 0;
-            }
-            if (line.size() + 2 > BufferSize) {
-                WriteAll(fd.Get(), line.data(), line.size(), path);
-            } else {
-                std::memcpy(buffer.get() + used, line.data(), line.size());
-                used += line.size();
-            }
-            buffer[used++] = '\r';
-            buffer[used++] = '\n';
-        }
-        WriteAll(fd.Get(), buffer.get(), used, path);
-        if (::fsync(fd.Get()) != 0 || fd.Close() != 0) {
-            throw Failure(SystemReason("Cannot write file", path, errno));
-        }
-        if (::rename(temporary.c_str(), target.c_str()) != 0) {
-            throw Failure(SystemReason("Cannot write file", path, errno));
-        }
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
+    TemporaryFile file(folder, path);
+    // Permission bits only: set-user-ID and set-group-ID bits are not carried over to a new owner.
+    if (replacing && ::fchmod(file.Fd(), old.st_mode & 0777) != 0) {
+        throw Failure(SystemReason("Cannot write file", path, errno));
     }
+    constexpr std::size_t BufferSize = 1 << 20;
+    std::unique_ptr<char[]> buffer(new char[BufferSize]);
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view line = lineAt(i);
+        if (used + line.size() + 2 > BufferSize) {
+            WriteAll(file.Fd(), buffer.get(), used, path);
+            used = 0;
+        }
+        if (line.size() + 2 > BufferSize) {
+            WriteAll(file.Fd(), line.data(), line.size(), path);
+        } else {
+            std::memcpy(buffer.get() + used, line.data(), line.size());
+            used += line.size();
+        }
+        buffer[used++] = '\r';
+        buffer[used++] = '\n';
+    }
+    WriteAll(file.Fd(), buffer.get(), used, path);
+    file.Replace(target);
     SyncFolder(folder, path);
 }
