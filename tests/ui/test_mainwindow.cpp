@@ -1,0 +1,255 @@
+// The main window's frame: start-up, the status line, command availability, shortcuts, options, the
+// pop-up menu and help from the menus.
+
+#include <QAction>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "platform/messagebox.h"
+#include "test_mainwindow_fixture.h"
+
+namespace {
+
+// The nine toolbar buttons with a predicate, a letter each, upper case when enabled.
+QString ButtonStates(const TMainWnd& w) {
+    const QList<QPair<QToolButton*, char>> buttons = {
+        {w.BtnFilePrint, 'p'},  {w.BtnEditChange, 'c'}, {w.BtnEditDelete, 'd'},
+        {w.BtnEditCut, 'x'},    {w.BtnEditCopy, 'o'},   {w.BtnEditPaste, 'v'},
+        {w.BtnEditRepeat, 'r'}, {w.BtnSearchFind, 'f'}, {w.BtnSearchFindAgain, 'a'}};
+    QString states;
+    for (const auto& [button, letter] : buttons) {
+        states += button->isEnabled() ? QChar::fromLatin1(letter).toUpper() : QChar::fromLatin1(letter);
+    }
+    return states;
+}
+
+// The same letters for the menu entries, as the menus show them when they drop down.
+QString MenuStates(TMainWnd& w) {
+    QString states;
+    const auto open = [&](QMenu* menu, const QList<QPair<QAction*, char>>& entries) {
+        menu->popup(w.mapToGlobal(QPoint(10, 10)));
+        for (const auto& [action, letter] : entries) {
+            states += action->isEnabled() ? QChar::fromLatin1(letter).toUpper() : QChar::fromLatin1(letter);
+        }
+        menu->hide();
+    };
+    open(w.MnuFile, {{w.MnuFilePrint, 'p'}});
+    open(w.MnuEdit, {{w.MnuEditChange, 'c'},
+                     {w.MnuEditDelete, 'd'},
+                     {w.MnuEditCut, 'x'},
+                     {w.MnuEditCopy, 'o'},
+                     {w.MnuEditPaste, 'v'},
+                     {w.MnuEditRepeat, 'r'}});
+    open(w.MnuSearch, {{w.MnuSearchFind, 'f'}, {w.MnuSearchFindAgain, 'a'}});
+    return states;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    MainWindowFixture m_f;
+
+private slots:
+    void cleanup() {
+        m_f.Discard();
+        QGuiApplication::clipboard()->clear();
+        TakeShownMessages();
+    }
+
+    void firstStartWithoutSettingsFile() {
+        m_f.Open();
+        TMainWnd& w = *m_f.Wnd;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Zorv"));
+        QCOMPARE(w.size(), QSize(800, 400));
+        QVERIFY(w.Toolbar->isVisible());
+        QVERIFY(w.MnuOptionsDuration->isChecked() && w.MnuOptionsToolbar->isChecked() &&
+                w.MnuOptionsHints->isChecked());
+        QCOMPARE(w.StatusState->text(), QString());
+        QCOMPARE(w.StatusFilename->text(), QString());
+        QCOMPARE(w.Entries().Count(), 0);
+        QVERIFY(!w.Modified());
+        QCOMPARE(w.RowHeight(), QFontMetrics(w.ListFont().Font).height());
+        QVERIFY(TakeShownMessages().isEmpty());
+        QCOMPARE(w.menuBar()->actions().size(), 5);
+        QCOMPARE(w.MnuEditChange->shortcut().toString(), QStringLiteral("Enter"));
+        QCOMPARE(w.MnuEditAdd->shortcut().toString(), QStringLiteral("Ins"));
+        QCOMPARE(w.MnuEditDelete->shortcut().toString(), QStringLiteral("Del"));
+    }
+
+    void availabilityFollowsTheListAndTheClipboard() {
+        m_f.Open();
+        TMainWnd& w = *m_f.Wnd;
+        QCOMPARE(ButtonStates(w), QStringLiteral("pcdxovrfa"));
+        QCOMPARE(MenuStates(w), QStringLiteral("pcdxovrfa"));
+
+        // A marked entry on the clipboard can be pasted into the empty list.
+        QGuiApplication::clipboard()->setText(QStringLiteral("ZORV16") + QString::fromLatin1(LineB));
+        QCOMPARE(MenuStates(w), QStringLiteral("pcdxoVrfa"));
+        QTest::keyClick(w.ListBox, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(m_f.Lines(), QStringList{QString::fromLatin1(LineB)});
+        QCOMPARE(w.SelectedIndex(), 0);
+        QVERIFY(w.Modified());
+        QCOMPARE(ButtonStates(w), QStringLiteral("PCDXOVRFa"));
+
+        // Rows without a selection.
+        w.SelectRow(-1);
+        w.UpdateCommands();
+        QCOMPARE(ButtonStates(w), QStringLiteral("PcdxoVrFa"));
+        QCOMPARE(MenuStates(w), QStringLiteral("PcdxoVrFa"));
+    }
+
+    void shortcutsActOnlyWhenTheirCommandIsAvailable() {
+        m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        QCOMPARE(w.SelectedIndex(), -1);
+        QTest::keyClick(w.ListBox, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(w.Entries().Count(), 2);
+        // Del without a selection opens no dialog.
+        bool dialogOpened = false;
+        const QPointer<QTimer> closer = OnNextModal([&](QWidget* dialog) {
+            dialogOpened = true;
+            dialog->close();
+        });
+        QTest::keyClick(w.ListBox, Qt::Key_Delete);
+        delete closer.data();
+        QVERIFY(!dialogOpened);
+
+        // With a selection Ctrl+R repeats the entry, even though the Edit menu, when it last dropped
+        // down, showed Repeat disabled.
+        MenuStates(w);
+        w.SelectRow(1);
+        QTest::keyClick(w.ListBox, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(m_f.Lines(), (QStringList{QString::fromLatin1(LineA), QString::fromLatin1(LineB),
+                                           QString::fromLatin1(LineB)}));
+        QCOMPARE(w.SelectedIndex(), 2);
+        QVERIFY(w.Modified());
+    }
+
+    void listClipboardKeysNeedExactModifiers() {
+        m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        w.SelectRow(0);
+        QTest::keyClick(w.ListBox, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w.ListBox, Qt::Key_Delete, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(w.Entries().Count(), 2);
+        QVERIFY(!QGuiApplication::clipboard()->text().startsWith(QStringLiteral("ZORV16")));
+
+        QTest::keyClick(w.ListBox, Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ZORV16") + QString::fromLatin1(LineA));
+        QVERIFY(!w.Modified());
+        // Shift+Del cuts without asking; the row that moves up is selected.
+        QTest::keyClick(w.ListBox, Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(m_f.Lines(), QStringList{QString::fromLatin1(LineB)});
+        QCOMPARE(w.SelectedIndex(), 0);
+        QVERIFY(w.Modified());
+    }
+
+    void optionsChangeTheWindowAtOnce() {
+        m_f.OpenWith(LineA + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        const QModelIndex row = w.ListBox->model()->index(0, 0);
+        QCOMPARE(row.data().toString(), QStringLiteral("2000-03-01 20:00-21:00  60 ARD  + Tagesschau"));
+        QTest::keyClick(w.ListBox, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(row.data().toString(), QString::fromLatin1(LineA));
+        QVERIFY(!w.MnuOptionsDuration->isChecked());
+
+        const int listTop = w.ListBox->mapTo(&w, QPoint()).y();
+        QTest::keyClick(w.ListBox, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(!w.Toolbar->isVisible());
+        QVERIFY(!w.MnuOptionsToolbar->isChecked());
+        QTRY_VERIFY(w.ListBox->mapTo(&w, QPoint()).y() < listTop);
+
+        // Hints off: the toolbar's tooltips stay away.
+        QTest::keyClick(w.ListBox, Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(!w.MnuOptionsHints->isChecked());
+        w.Toolbar->show();
+        QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), w.BtnEditAdd->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.BtnEditAdd, &tip);
+        QVERIFY(!QToolTip::isVisible());
+        QTest::keyClick(w.ListBox, Qt::Key_H, Qt::ControlModifier);
+        QApplication::sendEvent(w.BtnEditAdd, &tip);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Add"));
+        QToolTip::hideText();
+    }
+
+    void rowsAreAsTallAsTheListFont() {
+        m_f.WriteFile(QStringLiteral("week.zvd"), LineA + "\r\n" + LineB + "\r\n");
+        m_f.WriteIni("DataFile=" + QByteArray::fromStdString(m_f.PathBytes(QStringLiteral("week.zvd"))) +
+                     "\nFontSize=24\nFontBold=1\n");
+        m_f.Open();
+        TMainWnd& w = *m_f.Wnd;
+        QVERIFY(w.ListFont().Font.bold());
+        const int height = QFontMetrics(w.ListFont().Font).height();
+        QCOMPARE(w.RowHeight(), height);
+        QCOMPARE(w.ListBox->visualRect(w.ListBox->model()->index(1, 0)).top(),
+                 w.ListBox->visualRect(w.ListBox->model()->index(0, 0)).top() + height);
+    }
+
+    void statusPanelsShowStateAndFileName() {
+        m_f.WriteFile(QStringLiteral("week.zvd"), LineA + "\r\n");
+        m_f.WriteIni("DataFile=" + QByteArray::fromStdString(m_f.PathBytes(QStringLiteral("week.zvd"))) +
+                     "\n");
+        m_f.Open();
+        TMainWnd& w = *m_f.Wnd;
+        // a to z are upper-cased, other characters stay.
+        QString expected = m_f.Path(QStringLiteral("week.zvd"));
+        for (QChar& c : expected) {
+            if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
+                c = c.toUpper();
+            }
+        }
+        QCOMPARE(w.StatusFilename->text(), expected);
+        QCOMPARE(w.StatusState->text(), QString());
+        const std::int8_t old = w.SetStatus(4);
+        QCOMPARE(w.StatusState->text(), QStringLiteral("Saving..."));
+        QCOMPARE(w.SetStatus(old), 4);
+        QCOMPARE(w.StatusState->text(), QString());
+        QCOMPARE(w.StatusState->width(), 86);
+    }
+
+    void rightClickOpensTheTwoColumnPopupOnTheSelection() {
+        m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        w.SelectRow(0);
+        const QPoint onSecondRow = w.ListBox->visualRect(w.ListBox->model()->index(1, 0)).center();
+        QTest::mouseClick(w.ListBox->viewport(), Qt::RightButton, {}, onSecondRow);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, onSecondRow,
+                                  w.ListBox->viewport()->mapToGlobal(onSecondRow));
+        QApplication::sendEvent(w.ListBox->viewport(), &context);
+        QTRY_VERIFY(w.PopupMenu->isVisible());
+        QCOMPARE(w.SelectedIndex(), 0);
+        // "Channel list" heads the second column, level with "Add".
+        QCOMPARE(w.PopupMenu->EntryRect(3).top(), w.PopupMenu->EntryRect(0).top());
+        QVERIFY(w.PopupMenu->EntryRect(3).left() >= w.PopupMenu->EntryRect(0).right());
+        QVERIFY(w.PopEditChange->isEnabled() && w.PopSearchFind->isEnabled() &&
+                !w.PopSearchFindAgain->isEnabled());
+        QTest::keyClick(w.PopupMenu, Qt::Key_Escape);
+        QVERIFY(!w.PopupMenu->isVisible());
+
+        // Without a selection Change and Delete are shown disabled; a click on them does nothing.
+        w.SelectRow(-1);
+        w.PopupMenu->Popup(w.mapToGlobal(QPoint(20, 60)));
+        QVERIFY(!w.PopEditDelete->isEnabled());
+        QTest::mouseClick(w.PopupMenu, Qt::LeftButton, {}, w.PopupMenu->EntryRect(2).center());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(w.Entries().Count(), 2);
+        w.PopupMenu->hide();
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

@@ -1,0 +1,315 @@
+// The main window's entry commands through their dialogs, the entry clipboard with the real
+// clipboard, Find date and Find again, printing to a PDF file, and help from the menus.
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include "platform/helpviewer.h"
+#include "platform/maskededit.h"
+#include "platform/messagebox.h"
+#include "platform/printerstream.h"
+#include "test_mainwindow_fixture.h"
+#include "ui/ZORVeadd.h"
+#include "ui/ZORVechg.h"
+#include "ui/Zorvsdat.h"
+
+namespace {
+
+QString L(const QByteArray& line) {
+    return QString::fromLatin1(line);
+}
+
+// Fills the find dialog's date field and confirms with Enter.
+void FindDateWith(MainWindowFixture& f, const QString& date) {
+    TMainWnd& w = *f.Wnd;
+    OnNextModal([date](QWidget* dialog) {
+        auto* find = qobject_cast<TDlgFindDate*>(dialog);
+        QVERIFY(find != nullptr);
+        find->TxtDate->SetMaskedText(date);
+        QTest::keyClick(find->TxtDate, Qt::Key_Return);
+    });
+    QTest::keyClick(w.ListBox, Qt::Key_F, Qt::ControlModifier);
+    f.Reactivate();
+}
+
+} // namespace
+
+class TestMainWindowCommands : public QObject {
+    Q_OBJECT
+
+private:
+    MainWindowFixture m_f;
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("Zorv")); }
+
+    void cleanup() {
+        m_f.Discard();
+        QGuiApplication::clipboard()->clear();
+        TakeShownMessages();
+    }
+
+    void addChangeAndDeleteThroughTheirDialogs() {
+        m_f.OpenWith(LineA + "\r\n" + LineC + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        OnNextModal([](QWidget* dialog) {
+            auto* add = qobject_cast<TDlgAdd*>(dialog);
+            QVERIFY(add != nullptr);
+            add->TxtDate->SetMaskedText(QStringLiteral("2000-03-10"));
+            add->TxtTimeFrom->SetMaskedText(QStringLiteral("20:00"));
+            add->TxtTimeTo->SetMaskedText(QStringLiteral("21:30"));
+            add->TxtTitle->setFocus();
+            QTest::keyClicks(add->TxtTitle, QStringLiteral("News"));
+            QTest::keyClick(add->TxtTitle, Qt::Key_Return);
+        });
+        QTest::keyClick(w.ListBox, Qt::Key_Insert);
+        m_f.Reactivate();
+        QCOMPARE(m_f.Lines(),
+                 (QStringList{L(LineA), QStringLiteral("2000-03-10 20:00-21:30      ? News"), L(LineC)}));
+        QCOMPARE(w.SelectedIndex(), 1);
+        QVERIFY(w.Modified());
+        QVERIFY(w.BtnEditChange->isEnabled());
+
+        // Change moves the entry to its new sorted place and keeps it selected.
+        OnNextModal([](QWidget* dialog) {
+            auto* change = qobject_cast<TDlgChange*>(dialog);
+            QVERIFY(change != nullptr);
+            change->TxtDate->SetMaskedText(QStringLiteral("2000-05-10"));
+            change->TxtTitle->setFocus();
+            QTest::keyClick(change->TxtTitle, Qt::Key_Return);
+        });
+        QTest::keyClick(w.ListBox, Qt::Key_Return);
+        m_f.Reactivate();
+        QCOMPARE(m_f.Lines(),
+                 (QStringList{L(LineA), L(LineC), QStringLiteral("2000-05-10 20:00-21:30      ? News")}));
+        QCOMPARE(w.SelectedIndex(), 2);
+
+        // Deleting the last row selects the new last row.
+        OnNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+        QTest::keyClick(w.ListBox, Qt::Key_Delete);
+        m_f.Reactivate();
+        QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineC)}));
+        QCOMPARE(w.SelectedIndex(), 1);
+        // Cancel changes nothing.
+        OnNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        QTest::keyClick(w.ListBox, Qt::Key_Delete);
+        m_f.Reactivate();
+        QCOMPARE(w.Entries().Count(), 2);
+        // A double click on a row runs Change.
+        bool changeOpened = false;
+        OnNextModal([&](QWidget* dialog) {
+            changeOpened = qobject_cast<TDlgChange*>(dialog) != nullptr;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        const QPoint firstRow = w.ListBox->visualRect(w.ListBox->model()->index(0, 0)).center();
+        QTest::mouseClick(w.ListBox->viewport(), Qt::LeftButton, {}, firstRow);
+        QTest::mouseDClick(w.ListBox->viewport(), Qt::LeftButton, {}, firstRow);
+        QVERIFY(changeOpened);
+    }
+
+    void copyAndPasteThroughTheClipboard() {
+        m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        w.SelectRow(0);
+        QTest::keyClick(w.ListBox, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ZORV16") + L(LineA));
+        QVERIFY(!w.Modified());
+        // The toolbar's Paste keeps its state until the next UpdateCommands; the key pastes already.
+        QVERIFY(!w.BtnEditPaste->isEnabled());
+        QTest::keyClick(w.ListBox, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineA), L(LineB)}));
+        QCOMPARE(w.SelectedIndex(), 1);
+        QVERIFY(w.Modified());
+        QVERIFY(w.BtnEditPaste->isEnabled());
+
+        w.SelectRow(2);
+        QTest::keyClick(w.ListBox, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineA)}));
+        QCOMPARE(w.SelectedIndex(), 1);
+        QTest::keyClick(w.ListBox, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineA), L(LineB)}));
+    }
+
+    void pasteTakesOnlyMarkedTexts_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("marker alone") << QStringLiteral("ZORV16") << true << QString();
+        QTest::newRow("first three of the marker")
+            << QStringLiteral("ZORxyzrest") << true << QStringLiteral("rest");
+        QTest::newRow("lower-case marker") << QStringLiteral("zorv16") + L(LineB) << false << QString();
+        QTest::newRow("other text") << QStringLiteral("hello") << false << QString();
+        QTest::newRow("first line only")
+            << QStringLiteral("ZORV16abc\r\nsecond") << true << QStringLiteral("abc");
+        QTest::newRow("outside Windows-1252")
+            << QStringLiteral("ZORV16a\u4e2db") << true << QStringLiteral("a?b");
+    }
+    void pasteTakesOnlyMarkedTexts() {
+        QFETCH(QString, clipboard);
+        QFETCH(bool, available);
+        QFETCH(QString, pasted);
+        m_f.OpenWith(LineB + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        QGuiApplication::clipboard()->setText(clipboard);
+        QCOMPARE(w.CanPaste(), available);
+        QTest::keyClick(w.ListBox, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Entries().Count(), available ? 2 : 1);
+        if (available) {
+            QVERIFY(m_f.Lines().contains(pasted));
+            QCOMPARE(m_f.Lines().at(w.SelectedIndex()), pasted);
+        }
+    }
+
+    void aPictureOnTheClipboardCannotBePasted() {
+        m_f.Open();
+        auto* mime = new QMimeData;
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        mime->setImageData(picture);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        QVERIFY(!m_f.Wnd->CanPaste());
+        m_f.Wnd->MnuEditPasteClick();
+        QCOMPARE(m_f.Wnd->Entries().Count(), 0);
+    }
+
+    void aLongLineComesBackCutAt249() {
+        const QByteArray longLine = LineA + QByteArray(255 - LineA.size(), 'x');
+        m_f.OpenWith(longLine + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        QCOMPARE(m_f.Lines().first().size(), 255);
+        w.SelectRow(0);
+        w.MnuEditCopyClick();
+        w.MnuEditPasteClick();
+        QCOMPARE(m_f.Lines(), (QStringList{L(longLine.left(249)), L(longLine)}));
+    }
+
+    void findDateAndFindAgain() {
+        m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n" + LineC + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        QVERIFY(!w.CanFindAgain());
+        FindDateWith(m_f, QStringLiteral("2000-03-10"));
+        QCOMPARE(w.SelectedIndex(), 1);
+        QCOMPARE(w.FindDate().Str(), std::string("2000-03-10"));
+        QVERIFY(w.BtnSearchFindAgain->isEnabled());
+        QueueMessageAnswer(MsgAnswer::Ok);
+        QTest::keyClick(w.ListBox, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(w.SelectedIndex(), 1);
+        const QList<ShownMessage> shown = TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().Title, QStringLiteral("Information"));
+        QCOMPARE(shown.first().Text, QStringLiteral("No entries matching\r2000-03-10\rafter current row"));
+
+        FindDateWith(m_f, QStringLiteral("2000-03-15"));
+        QCOMPARE(w.SelectedIndex(), 1);
+        FindDateWith(m_f, QStringLiteral("2000-05-01"));
+        QCOMPARE(w.SelectedIndex(), 2);
+
+        // A blank day is dropped from the date: Find again steps through the month.
+        FindDateWith(m_f, QStringLiteral("2000-03-  "));
+        QCOMPARE(w.FindDate().Str(), std::string("2000-03-"));
+        QCOMPARE(w.SelectedIndex(), 0);
+        w.MnuSearchFindAgainClick();
+        QCOMPARE(w.SelectedIndex(), 1);
+        // From no selection the search starts at the first row.
+        w.SelectRow(-1);
+        w.MnuSearchFindAgainClick();
+        QCOMPARE(w.SelectedIndex(), 0);
+
+        // Only the year: remembered with its separators; Find again finds nothing.
+        FindDateWith(m_f, QStringLiteral("2000-  -  "));
+        QCOMPARE(w.FindDate().Str(), std::string("2000-  -"));
+        QCOMPARE(w.SelectedIndex(), 0);
+        QueueMessageAnswer(MsgAnswer::Ok);
+        w.MnuSearchFindAgainClick();
+        QCOMPARE(TakeShownMessages().size(), 1);
+
+        // A blank year and Cancel change neither the date nor the selection.
+        w.SelectRow(2);
+        FindDateWith(m_f, QStringLiteral("    -03-01"));
+        QCOMPARE(w.FindDate().Str(), std::string("2000-  -"));
+        QCOMPARE(w.SelectedIndex(), 2);
+        OnNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        w.MnuSearchFindClick();
+        QCOMPARE(w.SelectedIndex(), 2);
+        // The last row selected: no later match.
+        QueueMessageAnswer(MsgAnswer::Ok);
+        w.MnuSearchFindAgainClick();
+        QCOMPARE(TakeShownMessages().size(), 1);
+    }
+
+    void printsEveryRowBehindThreeBlanks() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QSKIP("pdftotext is not installed");
+        }
+        m_f.OpenWith(LineB + "\r\n" + LineA + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        const QString pdf = m_f.Path(QStringLiteral("out.pdf"));
+        CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        CurrentPrinter().setOutputFileName(pdf);
+        w.SetStatus(4);
+        w.MnuFilePrintClick();
+        QCOMPARE(w.StatusState->text(), QStringLiteral("Saving..."));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        QStringList printed;
+        for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty()) {
+                // The text comes back with the blanks the layout guessed: compare the words.
+                printed.append(line.simplified());
+            }
+        }
+        QCOMPARE(printed, (QStringList{QStringLiteral("2000-03-01 20:00-21:00 60 ARD + Tagesschau"),
+                                       QStringLiteral("2000-03-15 18:30-19:00 30 ZDF - heute")}));
+        QTest::keyClick(w.ListBox, Qt::Key_D, Qt::ControlModifier);
+        w.MnuFilePrintClick();
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        QVERIFY(QString::fromUtf8(text.readAllStandardOutput())
+                    .simplified()
+                    .startsWith(QStringLiteral("2000-03-01 20:00-21:00 ARD + Tagesschau 2000-03-15")));
+    }
+
+    void helpFromTheMenusAndTheWindow() {
+        SetHelpFile(qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/help/ZORV.HLP"));
+        m_f.Open();
+        TMainWnd& w = *m_f.Wnd;
+        const auto shownTopic = [] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == QStringLiteral("ZorvHelp") && top->isVisible()) {
+                    return top->findChild<QTextBrowser*>()->source().fragment();
+                }
+            }
+            return QString();
+        };
+        w.MnuFile->popup(w.mapToGlobal(QPoint(10, 10)));
+        w.MnuFile->setActiveAction(w.MnuFilePrint);
+        QTest::keyClick(w.MnuFile, Qt::Key_F1);
+        QVERIFY(!w.MnuFile->isVisible());
+        QTRY_COMPARE(shownTopic(), QStringLiteral("context-41"));
+
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.ListBox, Qt::Key_F1);
+        QTRY_COMPARE(shownTopic(), QStringLiteral("index"));
+        w.MnuHelpGeneral->trigger();
+        QTRY_COMPARE(shownTopic(), QStringLiteral("context-20"));
+        QuitHelp();
+    }
+};
+
+QTEST_MAIN(TestMainWindowCommands)
+#include "test_mainwindow_commands.moc"
