@@ -25,3 +25,6 @@ void TDlgAdd::Preset(ShortText todayText, const ChannelTable& channels) {
     BtnRecNeutral->setChecked(true);
     TxtDate->setFocus();
 }
+
+// Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.
+#include "moc_ZORVeadd.cpp"

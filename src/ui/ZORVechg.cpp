@@ -32,3 +32,6 @@ void TDlgChange::Preset(ShortText line, const ChannelTable& channels) {
     CheckRecordMark(EntryMarkOf(line), *BtnRecYes, *BtnRecNo, *BtnRecNeutral);
     TxtDate->setFocus();
 }
+
+// Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.
+#include "moc_ZORVechg.cpp"

@@ -56,3 +56,6 @@ void TDlgDelete::Preset(ShortText line, const ChannelTable& channels) {
     CheckRecordMark(EntryMarkOf(line), *BtnRecYes, *BtnRecNo, *BtnRecNeutral);
     OKBtn->setFocus();
 }
+
+// Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.
+#include "moc_ZORVedel.cpp"

@@ -34,3 +34,6 @@ TDlgFindDate::TDlgFindDate(QWidget* parent) : QDialog(parent) {
     setTabOrder(TxtDate, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
 }
+
+// Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.
+#include "moc_Zorvsdat.cpp"

@@ -270,3 +270,6 @@ ShortText ComposeEntryFromDialog(const TEntryDialog& dialog) {
                          TrimLeft(FieldText(*dialog.TxtTimeTo)), channel, mark,
                          TrimLeft(ToWindows1252(dialog.TxtTitle->text())));
 }
+
+// Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.
+#include "moc_entrydialog.cpp"
