@@ -116,6 +116,22 @@ private slots:
         QCOMPARE(radios, (QStringList{u"Yes"_s, u"No"_s, u"Neutral"_s}));
     }
 
+    void tabGoesRowByRow() {
+        TDlgAdd dialog;
+        dialog.Preset(ShortText(), ChannelTable());
+        ShowActive(dialog);
+        // The record group is one stop; the arrow keys move within it.
+        const QList<QWidget*> expected{dialog.BtnRecYes,   dialog.TxtTimeFrom, dialog.TxtTimeTo,
+                                       dialog.TxtDuration, dialog.TxtChannel,  dialog.TxtTitle,
+                                       dialog.BtnOK(),     dialog.BtnCancel(), dialog.TxtDate};
+        QList<QWidget*> visited;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(visited, expected);
+    }
+
     void addPresetsTheYearAndKeepsTheDuration_data() {
         QTest::addColumn<QString>("today");
         QTest::addColumn<QString>("dateShown");
