@@ -37,6 +37,7 @@ ShortText FieldText(const MaskedEdit& field) {
     return ToWindows1252(field.MaskedText());
 }
 
+// Qt would place a dialog over its owner; these open in the middle of the screen, each time they are shown.
 class CentreOnShow final : public QObject {
     Q_DISABLE_COPY_MOVE(CentreOnShow)
 public:
