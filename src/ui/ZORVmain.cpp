@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSessionManager>
 #include <QStyle>
@@ -162,7 +163,18 @@ void TPopupMenu::Popup(const QPoint& globalPos) {
     emit AboutToShow();
     Arrange();
     m_current = -1;
-    move(globalPos);
+    QPoint pos = globalPos;
+    if (const QScreen* screen = QGuiApplication::screenAt(globalPos)) {
+        // Like a menu, it opens to the left or upwards where the screen ends.
+        const QRect area = screen->availableGeometry();
+        if (pos.x() + width() > area.right()) {
+            pos.rx() -= width();
+        }
+        if (pos.y() + height() > area.bottom()) {
+            pos.ry() -= height();
+        }
+    }
+    move(pos);
     show();
     setFocus(Qt::PopupFocusReason);
 }

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -11,6 +12,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -197,6 +201,31 @@ private slots:
         QCOMPARE(w.RowHeight(), height);
         QCOMPARE(w.ListBox->visualRect(w.ListBox->model()->index(1, 0)).top(),
                  w.ListBox->visualRect(w.ListBox->model()->index(0, 0)).top() + height);
+    }
+
+    void fontAppliedBeforeCancelStays() {
+        m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        const int before = w.RowHeight();
+        OnNextModal([](QWidget* dialog) {
+            auto* size = dialog->findChild<QSpinBox*>(QStringLiteral("TxtSize"));
+            QVERIFY(size != nullptr);
+            QCOMPARE(size->value(), 11);
+            size->setValue(22);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->click();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::keyClick(w.ListBox, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(w.ListFont().Font.pointSize(), 22);
+        QVERIFY(w.RowHeight() > before);
+        QCOMPARE(w.RowHeight(), QFontMetrics(w.ListFont().Font).height());
+        QCOMPARE(w.ListBox->visualRect(w.ListBox->model()->index(1, 0)).top(),
+                 w.ListBox->visualRect(w.ListBox->model()->index(0, 0)).top() + w.RowHeight());
+        // Every row is as wide as the widest, so a narrow list scrolls sideways to its end.
+        w.resize(300, 300);
+        const int rowWidth =
+            (LineA.size() + 4) * QFontMetrics(w.ListFont().Font).horizontalAdvance(QLatin1Char('M'));
+        QTRY_COMPARE(w.ListBox->horizontalScrollBar()->maximum() + w.ListBox->viewport()->width(), rowWidth);
     }
 
     void statusPanelsShowStateAndFileName() {
