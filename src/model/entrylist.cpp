@@ -82,7 +82,9 @@ struct EntryList::SortRecord {
         : OffsetAndLength(static_cast<std::uint64_t>(offset) << 8 | length) {
         // Bytes past the end read as 0, which sorts a shorter line first as the fold order does.
         unsigned char prefix[KeyBytes] = {};
-        std::memcpy(prefix, base + offset, std::min(length, KeyBytes));
+        if (length > 0) {
+            std::memcpy(prefix, base + offset, std::min(length, KeyBytes));
+        }
         Key0 = FoldedKey(prefix);
         Key1 = FoldedKey(prefix + 8);
         Key2 = FoldedKey(prefix + 16);
@@ -234,7 +236,9 @@ void EntryList::Assign(std::vector<std::string> lines) {
     std::size_t used = 0;
     for (const std::string& line : lines) {
         const std::size_t length = std::min(line.size(), TextListLineLimit);
-        std::memcpy(joined.data() + used, line.data(), length);
+        if (length > 0) {
+            std::memcpy(joined.data() + used, line.data(), length);
+        }
         records.emplace_back(joined.data(), used, length);
         used += length;
     }

@@ -53,6 +53,9 @@ TEST(EntryList, AssignSortsInFoldOrderAndKeepsDuplicates) {
     EntryList list;
     list.Assign(lines);
     EXPECT_EQ(AllLines(list), FoldSorted(lines));
+    // Lines without a single byte among them.
+    list.Assign({"", ""});
+    EXPECT_EQ(AllLines(list), (Lines{"", ""}));
 }
 
 TEST(EntryList, AddInsertsAfterEqualLinesAndReturnsThePosition) {
