@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "channels/Zorvcadd.h"
@@ -960,8 +961,9 @@ bool TMainWnd::InsertEntry(ShortText line) {
 void TMainWnd::DeleteSelectedEntry() {
     const int index = SelectedIndex();
     m_model->RemoveLine(index);
-    SelectRow(
-        MinInt(static_cast<std::int16_t>(index), static_cast<std::int16_t>(m_document.Entries.Count() - 1)));
+    // The neighbour rule of the old list, on full-width indexes: a list here can hold more rows than a
+    // 16-bit index reaches.
+    SelectRow(std::min(index, m_document.Entries.Count() - 1));
     m_document.Modified = true;
     UpdateCommands();
 }

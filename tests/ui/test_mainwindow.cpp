@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "channels/Zorvechn.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
 
@@ -266,6 +267,19 @@ private slots:
         QVERIFY(w.PopupMenu->EntryRect(3).left() >= w.PopupMenu->EntryRect(0).right());
         QVERIFY(w.PopEditChange->isEnabled() && w.PopSearchFind->isEnabled() &&
                 !w.PopSearchFindAgain->isEnabled());
+        // The arrow keys move through a column and across to the other; Enter runs the entry.
+        bool channelListOpened = false;
+        OnNextModal([&](QWidget* dialog) {
+            channelListOpened = qobject_cast<TDlgChnList*>(dialog) != nullptr;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QTest::keyClick(w.PopupMenu, Qt::Key_Down);
+        QTest::keyClick(w.PopupMenu, Qt::Key_Right);
+        QTest::keyClick(w.PopupMenu, Qt::Key_Return);
+        QVERIFY(channelListOpened);
+        QVERIFY(!w.PopupMenu->isVisible());
+        QVERIFY(!w.Modified());
+        w.PopupMenu->Popup(w.mapToGlobal(QPoint(20, 60)));
         QTest::keyClick(w.PopupMenu, Qt::Key_Escape);
         QVERIFY(!w.PopupMenu->isVisible());
 
