@@ -74,6 +74,23 @@ private slots:
         QCOMPARE(m_f.ReadFile(QStringLiteral("new.ZVD")), LineB + "\r\n");
     }
 
+    void aPathLongerThanTheProgramKeepsIsRefused() {
+        m_f.OpenWith(LineA + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        const QString folder = m_f.Path(QString(200, QLatin1Char('d')));
+        QVERIFY(QDir().mkpath(folder));
+        QueueMessageAnswer(MsgAnswer::Ok);
+        OnNextModal([&](QWidget* dialog) {
+            ChooseInFileDialog(dialog, folder + QLatin1Char('/') + QString(80, QLatin1Char('n')));
+        });
+        w.MnuFileSaveAsClick();
+        const QList<ShownMessage> shown = TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().Text.startsWith(QStringLiteral("The file name is longer than 255 bytes")));
+        QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), m_f.Path(QStringLiteral("week.zvd")));
+        QVERIFY(QDir(folder).isEmpty());
+    }
+
     void querySaveAnswers() {
         m_f.OpenWith(LineA + "\r\n");
         TMainWnd& w = *m_f.Wnd;
