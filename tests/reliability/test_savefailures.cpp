@@ -55,7 +55,9 @@ private:
     // A window with the two files loaded and one entry added, so that the document has changed.
     std::unique_ptr<TMainWnd> OpenChangedDocument(const QString& dataPath) {
         const QString ini = m_dir.filePath(QStringLiteral("zorv.INI"));
-        Write(ini, "[ZORV]\nDataFile=" + QFile::encodeName(dataPath) + "\n");
+        const ShortText section = MakeIniSection(QCoreApplication::applicationFilePath().toStdString());
+        Write(ini, "[" + QByteArray(section.Data(), section.Length()) + "]\nDataFile=" + QFile::encodeName(dataPath) +
+                       "\n");
         auto window = std::make_unique<TMainWnd>(QFile::encodeName(ini).toStdString());
         TakeShownMessages();
         window->InsertEntry(ShortText("2001-05-03 08:00-08:30 K2   ? Third"));
