@@ -360,6 +360,8 @@ void TMainWnd::CreateControls() {
     ListBox->installEventFilter(this);
     ListBox->viewport()->installEventFilter(this);
     layout->addWidget(ListBox, 1);
+    // The keyboard works the list from the moment the window opens.
+    ListBox->setFocus();
     connect(ListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_selectingByProgram) {
             RunGuarded(this, [this] { ListBoxClick(); });
@@ -794,12 +796,28 @@ bool TMainWnd::ListBoxKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
+// With no row selected, the list's first arrow key would only move its focus frame past the row the user
+// sees framed; here it selects that row, so that the commands on the selected entry work at once.
+bool TMainWnd::SelectFirstRowOnMove(int key) {
+    const bool moves = key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Home || key == Qt::Key_End ||
+                       key == Qt::Key_PageDown || key == Qt::Key_PageUp;
+    if (!moves || SelectedIndex() >= 0 || m_document.Entries.Count() == 0) {
+        return false;
+    }
+    SelectRow(std::max(ListBox->currentIndex().row(), 0));
+    ListBoxClick();
+    return true;
+}
+
 bool TMainWnd::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip && qobject_cast<QToolButton*>(watched) != nullptr) {
         return !m_settings.ShowHints;
     }
     if (watched == ListBox && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (SelectFirstRowOnMove(key->key())) {
+            return true;
+        }
         bool handled = false;
         RunGuarded(this, [&] { handled = ListBoxKeyDown(key->key(), key->modifiers()); });
         // The view's own Ctrl+Ins would put the row's text on the clipboard instead of the entry.

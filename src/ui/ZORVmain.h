@@ -238,6 +238,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool SelectFirstRowOnMove(int key);
     void CreateControls();
     void CreateMenus();
     void CreateToolbar();

@@ -122,7 +122,7 @@ class Zorv:
         """The program's main window (the first visible window of its process titled Zorv)."""
         deadline = time.monotonic() + WAIT_SECONDS
         while time.monotonic() < deadline:
-            out = self.desktop.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid),
+            out = self.desktop.xdotool("search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
                                        "--name", "^Zorv$", check=False)
             found = out.split()
             if found:
@@ -131,8 +131,16 @@ class Zorv:
         raise AssertionError("the main window did not appear")
 
     def activate(self):
-        self.desktop.xdotool("windowactivate", "--sync", self.window())
-        time.sleep(0.3)
+        """Brings the main window to the front and gives it the focus, as a click on its caption would."""
+        window = self.window()
+        self.desktop.xdotool("windowactivate", window, check=False)
+        self.desktop.xdotool("windowraise", window, "windowfocus", window, check=False)
+        deadline = time.monotonic() + WAIT_SECONDS
+        while self.desktop.xdotool("getactivewindow", check=False) != window:
+            if time.monotonic() > deadline:
+                raise AssertionError("the main window did not get the focus")
+            self.desktop.xdotool("mousemove", "--window", window, "200", "-8", "click", "1", check=False)
+            time.sleep(0.3)
 
     def wait_exit(self):
         try:
