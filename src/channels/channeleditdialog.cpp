@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "channels/windows1252validator.h"
+#include "platform/windows1252validator.h"
 #include "platform/maskededit.h"
 
 namespace {

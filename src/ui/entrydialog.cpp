@@ -18,7 +18,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "channels/windows1252validator.h"
+#include "platform/windows1252validator.h"
 #include "model/clocktime.h"
 #include "model/entryline.h"
 #include "platform/cp1252.h"

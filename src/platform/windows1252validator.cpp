@@ -1,4 +1,4 @@
-#include "channels/windows1252validator.h"
+#include "platform/windows1252validator.h"
 
 #include "platform/cp1252.h"
 
