@@ -1,13 +1,25 @@
-// Program start: the application title, the help file and the main window.
+// Program start: the command line, the application title, the help file and the main window.
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 
 #include "platform/helpviewer.h"
 #include "ui/ZORVmain.h"
+#include "ui/commandline.h"
 
 int main(int argc, char* argv[]) {
+    // Qt takes its own options (-platform, -style ...) out of the arguments first.
     QApplication application(argc, argv);
+    const CommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
+    if (commandLine.Action == CommandLineAction::Help) {
+        std::fputs(UsageText, stdout);
+        return 0;
+    }
+    if (commandLine.Action == CommandLineAction::Usage) {
+        std::fputs(UsageText, stderr);
+        return 2;
+    }
     // Only the name: a display name would be added to every dialog's caption on X11.
     QApplication::setApplicationName(QStringLiteral("Zorv"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorv.svg")));
@@ -15,5 +27,8 @@ int main(int argc, char* argv[]) {
     // The main window creates the other nine windows after its own creation handler.
     TMainWnd mainWnd;
     mainWnd.show();
+    if (commandLine.Action == CommandLineAction::OpenFile) {
+        mainWnd.OpenCommandLineFile(commandLine.File);
+    }
     return QApplication::exec();
 }

@@ -276,7 +276,7 @@ bool WriteProfileString(const std::string& file, std::string_view section, std::
         if (!lines->empty() && !TrimBlanks(lines->back().Text).empty()) {
             lines->push_back({std::string(), crlf});
         }
-        lines->push_back({"[" + std::string(section) + "]", crlf});
+        lines->push_back({std::string("[").append(section).append("]"), crlf});
         lines->push_back(std::move(entry));
     }
     return ReplaceFile(file, *lines);

@@ -884,17 +884,20 @@ bool TMainWnd::SaveDocument() {
     return saved;
 }
 
-// Takes the dialog's path into DataFile; a path longer than the program can keep changes nothing.
+// Takes the dialog's path into DataFile.
 bool TMainWnd::TakeChosenPath(const QFileDialog& dialog) {
     const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) {
-        return false;
-    }
-    const QByteArray path = QFile::encodeName(files.first());
+    return !files.isEmpty() && TakePath(files.first());
+}
+
+// Takes a path into DataFile, made absolute; a path longer than the program can keep changes nothing.
+bool TMainWnd::TakePath(const QString& chosen) {
+    const QString absolute = QFileInfo(chosen).absoluteFilePath();
+    const QByteArray path = QFile::encodeName(absolute);
     if (path.size() > ShortText::Capacity) {
         ShowErrorBox(this,
                      QStringLiteral("The file name is longer than %1 bytes:\r").arg(ShortText::Capacity) +
-                         files.first());
+                         absolute);
         return false;
     }
     m_settings.DataFile =
@@ -949,6 +952,19 @@ void TMainWnd::MnuFileOpenClick() {
     if (DlgFileOpen->exec() != QDialog::Accepted || !TakeChosenPath(*DlgFileOpen)) {
         return;
     }
+    OpenTakenPath();
+}
+
+void TMainWnd::OpenCommandLineFile(const QString& path) {
+    RunGuarded(this, [this, &path] {
+        if (QuerySave() && TakePath(path)) {
+            OpenTakenPath();
+        }
+    });
+}
+
+// A failed load leaves the commands as they were: the failure goes on to the general error report.
+void TMainWnd::OpenTakenPath() {
     LoadDocument();
     UpdateCommands();
 }

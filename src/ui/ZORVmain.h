@@ -202,6 +202,8 @@ public:
     void PopupMenuPopup();
     void MnuFileNewClick();
     void MnuFileOpenClick();
+    // The data file named on the command line, opened as File Open opens the chosen file.
+    void OpenCommandLineFile(const QString& path);
     void MnuFileSaveClick();
     void MnuFileSaveAsClick();
     void MnuFilePrintSetupClick();
@@ -251,6 +253,8 @@ private:
     void ApplyWindowPlacement();
     void StoreWindowPlacement();
     bool TakeChosenPath(const QFileDialog& dialog);
+    bool TakePath(const QString& chosen);
+    void OpenTakenPath();
     void EnableMenuEntries(bool enable);
 
     std::int8_t m_statusIndex = 0;

@@ -153,8 +153,11 @@ std::string MakeIniFileName(const std::string& programPath) {
     std::string path =
         (dot != std::string::npos && dot >= nameStart) ? programPath.substr(0, dot) : programPath;
     path += ".INI";
-    const std::string folder = nameStart == 0 ? std::string(".") : programPath.substr(0, nameStart);
-    if (::access(folder.c_str(), W_OK) == 0) {
+    const std::string folder = nameStart == 0 ? std::string("./") : programPath.substr(0, nameStart);
+    // An installed program keeps its settings per user even where its folder can be written (as root,
+    // or installed under the home folder): the install tree is known by the help file in its share folder.
+    const std::string installedHelp = folder + "../share/zorv/ZORV.HLP";
+    if (::access(installedHelp.c_str(), F_OK) != 0 && ::access(folder.c_str(), W_OK) == 0) {
         return path;
     }
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");

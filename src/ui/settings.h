@@ -39,8 +39,9 @@ extern ShortText IniSection;
 
 // The program file's name before its first ".", upper-cased, at most 8 characters.
 ShortText MakeIniSection(const std::string& programPath);
-// The program file's path with its extension replaced by ".INI"; where the program's folder cannot be
-// written, the same file name in $XDG_CONFIG_HOME/zorv/ (by default ~/.config/zorv/).
+// The program file's path with its extension replaced by ".INI" while the program runs from where it was
+// built (its folder writable, no ../share/zorv/ZORV.HLP beside it); for an installed program, or one whose
+// folder cannot be written, the same file name in $XDG_CONFIG_HOME/zorv/ (by default ~/.config/zorv/).
 std::string MakeIniFileName(const std::string& programPath);
 
 // Throws Failure "'<value>' is not a valid integer value" at the first bad integer; the keys before it

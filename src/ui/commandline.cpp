@@ -1,0 +1,26 @@
+#include "ui/commandline.h"
+
+const char UsageText[] =
+    "usage: zorv [FILE.zvd]\n"
+    "Starts Zorv and opens the data file FILE.zvd, or the file last open when none is named.\n";
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    QStringList operands = arguments.mid(1);
+    if (operands.size() == 1 &&
+        (operands.first() == QStringLiteral("--help") || operands.first() == QStringLiteral("-h"))) {
+        return {CommandLineAction::Help, {}};
+    }
+    if (!operands.isEmpty() && operands.first() == QStringLiteral("--")) {
+        operands.removeFirst();
+    } else if (!operands.isEmpty() && operands.first().startsWith(QLatin1Char('-'))) {
+        return {CommandLineAction::Usage, {}};
+    }
+    if (operands.isEmpty()) {
+        return {CommandLineAction::Start, {}};
+    }
+    // An empty name names no file.
+    if (operands.size() > 1 || operands.first().isEmpty()) {
+        return {CommandLineAction::Usage, {}};
+    }
+    return {CommandLineAction::OpenFile, operands.first()};
+}
