@@ -502,8 +502,11 @@ void MaskedEdit::keyPressEvent(QKeyEvent* event) {
         setSelection(event->matches(QKeySequence::DeleteCompleteLine) ? 0 : cursorPosition(),
                      static_cast<int>(m_slots.size()));
         ClearSelected();
-    } else if (!event->text().isEmpty() && event->text().front().isPrint() &&
+    } else if (!event->text().isEmpty() &&
+               (event->text().front().isPrint() || event->text().front().category() == QChar::Other_Format) &&
                !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        // A format character (a soft hyphen, a direction mark) is typed text too: the line edit itself
+        // would insert it, past the mask's width.
         TypeText(event->text());
     } else {
         QLineEdit::keyPressEvent(event); // moving the caret and selecting

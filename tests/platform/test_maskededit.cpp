@@ -153,6 +153,9 @@ void TestMaskedEdit::typing_data() {
     QTest::newRow("identifier refuses a non-ASCII letter")
         << ChannelIdentMask << QStringLiteral("\u00c912") << "    "
         << "____" << false;
+    QTest::newRow("identifier refuses a soft hyphen")
+        << ChannelIdentMask << QStringLiteral("K\u00ad05") << "K05 "
+        << "K05_" << true;
 }
 
 void TestMaskedEdit::typing() {
