@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <random>
@@ -90,6 +91,17 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& pat
     }
 }
 
+// True for the names RandomName gives: ".zorv-", 16 hexadecimal digits, ".tmp".
+bool IsTemporaryName(std::string_view name) {
+    constexpr std::string_view Prefix = ".zorv-", Suffix = ".tmp";
+    if (name.size() != Prefix.size() + 16 + Suffix.size() || !name.starts_with(Prefix) ||
+        !name.ends_with(Suffix)) {
+        return false;
+    }
+    const std::string_view digits = name.substr(Prefix.size(), 16);
+    return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 std::string RandomName(const std::string& folder) {
     static std::mt19937_64 random = [] {
         std::random_device seed;
@@ -110,6 +122,7 @@ public:
         const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_fd = fd;
+            RemoveLeftovers();
             return;
         }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -139,7 +152,8 @@ public:
     }
     int Fd() const noexcept { return m_fd; }
 
-    // Flushes and closes the file and puts it in the place of target.
+    // Flushes the file and puts it in the place of target. Between giving the file a name and the rename
+    // nothing else happens, so a save killed part way almost never leaves the named file behind.
     void Replace(const std::string& target) {
         if (::fsync(m_fd) != 0) {
             Fail(errno);
@@ -147,18 +161,33 @@ public:
         if (m_name.empty()) {
             GiveName();
         }
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0) {
-            Fail(errno);
-        }
         if (::rename(m_name.c_str(), target.c_str()) != 0) {
             Fail(errno);
         }
         m_name.clear();
+        // The flush above has already answered for the data, so closing cannot lose any.
+        ::close(m_fd);
+        m_fd = -1;
     }
 
 private:
+    // A save killed in the moment between naming its file and the rename leaves that file behind. Where
+    // new files have no name while they are written, a name of this kind is such a leftover, so the next
+    // save into the folder removes it. (Another program's save caught in that same moment then fails its
+    // rename and reports it; nothing is lost.)
+    void RemoveLeftovers() const {
+        DIR* folder = ::opendir(m_folder.c_str());
+        if (folder == nullptr) {
+            return;
+        }
+        while (const dirent* item = ::readdir(folder)) {
+            if (IsTemporaryName(item->d_name)) {
+                ::unlinkat(::dirfd(folder), item->d_name, 0);
+            }
+        }
+        ::closedir(folder);
+    }
+
     [[noreturn]] void Fail(int error) const {
         throw Failure(SystemReason("Cannot write file", m_path, error));
     }

@@ -178,3 +178,20 @@ TEST(TextListFile, AWriteThatFailsHalfWayLeavesTheOldFileIntact) {
 }
 
 } // namespace
+
+TEST(TextListFile, ASaveRemovesTheFileAKilledSaveLeftBehind) {
+    TempFolder folder;
+    const std::string left = folder.Path(".zorv-0123456789abcdef.tmp");
+    const std::vector<std::string> others = {folder.Path(".zorv-notes.tmp"),
+                                             folder.Path("zorv-0123456789abcdef.tmp"),
+                                             folder.Path(".zorv-0123456789ABCDEF.tmp")};
+    WriteBytes(left, "half a save");
+    for (const std::string& other : others) {
+        WriteBytes(other, "the user's own");
+    }
+    WriteLines(folder.Path("week.zvd"), {"one"});
+    EXPECT_FALSE(std::filesystem::exists(left));
+    for (const std::string& other : others) {
+        EXPECT_EQ(ReadBytes(other), "the user's own") << other;
+    }
+}

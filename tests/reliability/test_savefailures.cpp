@@ -102,7 +102,6 @@ private slots:
         QTest::newRow("disk full while writing the channel file") << QByteArray("write") << ENOSPC_ << 0;
         QTest::newRow("disk full while writing the data file") << QByteArray("write") << ENOSPC_ << 1;
         QTest::newRow("flush fails") << QByteArray("fsync") << EIO_ << 0;
-        QTest::newRow("close reports a delayed error") << QByteArray("close") << EIO_ << 0;
         QTest::newRow("replacing the data file fails") << QByteArray("rename") << EIO_ << 1;
         QTest::newRow("read-only folder") << QByteArray("open") << EROFS_ << 0;
     }
