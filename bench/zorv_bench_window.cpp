@@ -1,0 +1,64 @@
+// zorv_bench_window FILE: opens the data file in the main window as a start-up does, shows the window,
+// then pages through the list and jumps to its end, printing how long each step took (offscreen).
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "ui/ZORVmain.h"
+#include "ui/settings.h"
+
+namespace {
+
+double Milliseconds(QElapsedTimer& timer) {
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zorv_bench_window FILE\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("zorv.INI"));
+    const ShortText section = MakeIniSection(QCoreApplication::applicationFilePath().toStdString());
+    QFile settings(ini);
+    if (!settings.open(QIODevice::WriteOnly)) {
+        return 1;
+    }
+    settings.write("[" + QByteArray(section.Data(), section.Length()) + "]\nDataFile=" + QByteArray(argv[1]) +
+                   "\n");
+    settings.close();
+
+    QElapsedTimer timer;
+    timer.start();
+    TMainWnd window(QFile::encodeName(ini).toStdString());
+    window.show();
+    QCoreApplication::processEvents();
+    const double open = Milliseconds(timer);
+
+    QScrollBar* bar = window.ListBox->verticalScrollBar();
+    constexpr int Pages = 100;
+    for (int page = 0; page < Pages; ++page) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        window.ListBox->viewport()->repaint();
+    }
+    const double paging = Milliseconds(timer) / Pages;
+    bar->setValue(bar->maximum());
+    window.ListBox->viewport()->repaint();
+    const double toEnd = Milliseconds(timer);
+    std::printf("%d entries: window open %.0f ms, one page down %.2f ms, jump to the end %.2f ms\n",
+                window.Entries().Count(), open, paging, toEnd);
+    return 0;
+}
