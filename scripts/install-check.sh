@@ -13,13 +13,17 @@ trap 'rm -rf "$stage"' EXIT
 echo "--- cmake --install into a temporary prefix"
 cmake --install "$build" --prefix "$stage/usr" >/dev/null
 for f in bin/zorv share/zorv/ZORV.HLP share/applications/zorv.desktop share/mime/packages/zorv.xml \
-    share/icons/hicolor/scalable/apps/zorv.svg share/icons/hicolor/48x48/apps/zorv.png \
-    share/icons/hicolor/256x256/apps/zorv.png; do
+    share/icons/hicolor/scalable/apps/zorv.svg; do
     [ -e "$stage/usr/$f" ] || { echo "missing after install: $f" >&2; exit 1; }
 done
-desktop-file-validate "$stage/usr/share/applications/zorv.desktop"
+# A hint is no failure, but the desktop entry is to be free of them too.
+validation=$(desktop-file-validate "$stage/usr/share/applications/zorv.desktop")
+[ -z "$validation" ] || { echo "$validation" >&2; exit 1; }
 xmllint --noout "$stage/usr/share/mime/packages/zorv.xml"
-file "$stage/usr/share/icons/hicolor/48x48/apps/zorv.png" | grep -q '48 x 48'
+for size in 16 22 24 32 48 64 128 256; do
+    png=$stage/usr/share/icons/hicolor/${size}x${size}/apps/zorv.png
+    file "$png" | grep -q "PNG image data, $size x $size," || { echo "not a $size x $size PNG: $png" >&2; exit 1; }
+done
 python3 "$top/tests/e2e/installed_check.py" "$stage/usr/bin/zorv"
 
 echo "--- the Debian package"
@@ -27,9 +31,12 @@ echo "--- the Debian package"
 deb=$(ls "$build"/zorv_*.deb | head -n 1)
 dpkg-deb --info "$deb" | sed -n '/Depends/p'
 if [ "$(id -u)" -eq 0 ]; then
+    # The package goes again also when the check fails.
+    trap 'dpkg -r zorv >/dev/null || true; rm -rf "$stage"' EXIT
     dpkg -i "$deb" >/dev/null
     python3 "$top/tests/e2e/installed_check.py" /usr/bin/zorv
     dpkg -r zorv >/dev/null
+    trap 'rm -rf "$stage"' EXIT
 else
     echo "not root: the package was built but not installed"
 fi
