@@ -44,12 +44,19 @@ def main(program):
             assert os.path.exists(settings), f"no settings file at {settings}"
             with open(settings, encoding="utf-8") as f:
                 assert f"DataFile={data}" in f.read().splitlines()
+            # The program tells its install tree by the help file in ../share/zorv/, where the help viewer
+            # looks too: settings in the configuration folder, even as root, show that it is there.
             beside = os.path.join(os.path.dirname(program), "zorv.INI")
             assert not os.path.exists(beside), f"settings written beside the installed program: {beside}"
             usage = subprocess.run([program, "one", "two"], env=desktop.env, capture_output=True, text=True,
                                    timeout=20)
             assert usage.returncode == 2 and "usage: zorv [FILE.zvd]" in usage.stderr, \
                 f"no usage message for two arguments: {usage.returncode} {usage.stderr!r}"
+            # Qt's own options are Qt's; what is left is the program's.
+            shown = subprocess.run([program, "-platform", "offscreen", "--help"], env=desktop.env,
+                                   capture_output=True, text=True, timeout=20)
+            assert shown.returncode == 0 and shown.stdout.startswith("usage: zorv [FILE.zvd]\n"), \
+                f"--help did not show the usage: {shown.returncode} {shown.stdout!r}"
     finally:
         desktop.close()
     print(f"installed program {program}: help, settings folder, file argument and usage message checked")
