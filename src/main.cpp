@@ -3,12 +3,18 @@
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/helpviewer.h"
 #include "ui/ZORVmain.h"
 #include "ui/commandline.h"
 
 int main(int argc, char* argv[]) {
+    // Asking for the usage needs no display, so it is answered before Qt looks for one.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(UsageText, stdout);
+        return 0;
+    }
     // Qt takes its own options (-platform, -style ...) out of the arguments first.
     QApplication application(argc, argv);
     const CommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
