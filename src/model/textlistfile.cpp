@@ -1,7 +1,9 @@
 #include "model/textlistfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -256,11 +258,20 @@ void ReadFileBytes(const std::string& path, FileBytes& bytes) {
     if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         throw Failure("Cannot open file " + path);
     }
+    const std::string tooLarge =
+        "File too large (more than " + std::to_string(TextListFileLimit >> 20) + " MB): " + path;
+    if (static_cast<std::uintmax_t>(info.st_size) > TextListFileLimit) {
+        throw Failure(tooLarge);
+    }
     // One byte more than the file holds sees the end at once.
     bytes.Data.resize(static_cast<std::size_t>(info.st_size) + 1);
     for (;;) {
         if (bytes.Size == bytes.Data.size()) {
-            bytes.Data.resize(bytes.Data.size() * 2); // the file grew while it was read
+            // The file grew while it was read.
+            if (bytes.Size > TextListFileLimit) {
+                throw Failure(tooLarge);
+            }
+            bytes.Data.resize(std::min(bytes.Data.size() * 2, TextListFileLimit + 1));
         }
         const ssize_t got = ::read(fd.Get(), bytes.Data.data() + bytes.Size, bytes.Data.size() - bytes.Size);
         if (got == 0) {

@@ -23,6 +23,9 @@ void WriteTextListFile(const std::string& path, std::size_t count,
                        const std::function<std::string_view(std::size_t)>& lineAt);
 
 inline constexpr std::size_t TextListLineLimit = 255;
+// The biggest file read: several million entries. Reading a bigger one (a disk image opened by
+// mistake, a file that keeps growing) would take the machine's memory for no list anyone keeps.
+inline constexpr std::size_t TextListFileLimit = std::size_t(256) << 20;
 
 // Memory for the big buffers of a bulk load, in large pages where the system offers them: a file of a
 // million lines then costs a few dozen page faults instead of tens of thousands. Throws std::bad_alloc.
@@ -53,8 +56,9 @@ struct FileBytes {
     std::string_view View() const noexcept { return {Data.data(), Size}; }
 };
 
-// Reads the whole regular file. Throws Failure "Cannot open file <path>" when it cannot be opened;
-// after a read error bytes holds what was read before it and a Failure with the reason is thrown.
+// Reads the whole regular file. Throws Failure "Cannot open file <path>" when it cannot be opened and
+// "File too large (more than 256 MB): <path>" past TextListFileLimit; after a read error, or once a
+// file growing while it is read passes the limit, bytes holds what was read and a Failure is thrown.
 void ReadFileBytes(const std::string& path, FileBytes& bytes);
 
 // The text without a last line that has no line break: what a read stopped half way has for certain.

@@ -66,6 +66,17 @@ TEST(TextListFile, AFileThatCannotBeOpenedFails) {
     }
 }
 
+TEST(TextListFile, AFileOverTheSizeLimitIsRefusedUnread) {
+    TempFolder folder;
+    const std::string path = folder.Path("huge");
+    WriteBytes(path, "one\r\n");
+    // Sparse: the blocks past the first line read as zero bytes and take no disk space.
+    std::filesystem::resize_file(path, TextListFileLimit + 1);
+    EXPECT_EQ(FailureOf([&path] { ReadTextListFile(path); }), "File too large (more than 256 MB): " + path);
+    std::filesystem::resize_file(path, TextListFileLimit);
+    EXPECT_EQ(ReadTextListFile(path), (Lines{"one", std::string(TextListLineLimit, '\0')}));
+}
+
 TEST(TextListFile, WritesEachLineWithCrLfAndNothingElse) {
     TempFolder folder;
     const std::string path = folder.Path("list");
