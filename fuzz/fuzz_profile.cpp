@@ -19,7 +19,9 @@ std::string SettingsPath;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(*argc, *argv); // fonts need a GUI application
-    SettingsPath = "/tmp/zorv-fuzz-settings-" + std::to_string(::getpid()) + ".INI";
+    // In memory where the system has a RAM folder: each write flushes to disk, which would slow every run.
+    const std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    SettingsPath = folder + "/zorv-fuzz-settings-" + std::to_string(::getpid()) + ".INI";
     return 0;
 }
 

@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "model/channeltable.h"
@@ -12,8 +15,30 @@
 #include "model/foldorder.h"
 #include "model/textlistfile.h"
 
+namespace {
+
+// In memory where the system has a RAM folder: a save flushes to disk, which would slow every run.
+std::string FilePath(const char* kind) {
+    const std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return folder + "/zorv-fuzz-" + std::to_string(::getpid()) + "." + kind;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
+    static const std::string dataPath = FilePath("zvd");
+    static const std::string savedPath = FilePath("saved.zvd");
     std::vector<std::string> lines;
     ChannelTable channels;
     SplitTextList(text, [&](std::string_view line) {
@@ -26,6 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EntryList entries;
     entries.Assign(lines);
     if (entries.Count() != static_cast<int>(lines.size()))
+        std::abort();
+    // The file's bulk load gives the same list, and a save writes exactly its lines back.
+    WriteFile(dataPath, text);
+    EntryList loaded;
+    loaded.LoadFromFile(dataPath);
+    if (loaded.Count() != entries.Count())
+        std::abort();
+    std::string expected;
+    for (int i = 0; i < entries.Count(); ++i) {
+        if (loaded.LineView(i) != entries.LineView(i))
+            std::abort();
+        expected.append(entries.LineView(i)).append("\r\n");
+    }
+    loaded.SaveToFile(savedPath);
+    if (ReadFile(savedPath) != expected)
         std::abort();
     // Insert and remove a few lines the way the editing commands do.
     for (std::size_t i = 0; i < lines.size() && i < 8; ++i) {

@@ -17,6 +17,8 @@ fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Undefined behaviour stops the run and leaves its input, as a crash does.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
 for target in "${targets[@]}"; do
     corpus=$build/corpus/$target
