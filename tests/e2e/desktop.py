@@ -8,7 +8,7 @@ import time
 import unittest
 
 PROGRAM = os.environ.get("ZORV_PROGRAM", "")
-WAIT_SECONDS = 20
+WAIT_SECONDS = int(os.environ.get("ZORV_E2E_WAIT", "30"))
 
 
 class Desktop:
@@ -114,9 +114,16 @@ class Zorv:
         return os.path.join(self.folder, "zorv.INI")
 
     def start(self, *args):
-        self.process = subprocess.Popen([self.program, *args], cwd=self.folder, env=self.desktop.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.log = os.path.join(self.folder, "zorv.log")
+        with open(self.log, "ab") as log:
+            self.process = subprocess.Popen([self.program, *args], cwd=self.folder, env=self.desktop.env,
+                                            stdout=log, stderr=log)
         return self.desktop.wait_window("Zorv")
+
+    def output(self):
+        """What the program wrote to its standard output and error streams (sanitizer reports among them)."""
+        with open(self.log, errors="replace") as log:
+            return log.read()
 
     def window(self):
         """The program's main window (the first visible window of its process titled Zorv)."""
@@ -144,9 +151,12 @@ class Zorv:
 
     def wait_exit(self):
         try:
-            return self.process.wait(WAIT_SECONDS)
+            status = self.process.wait(WAIT_SECONDS)
         except subprocess.TimeoutExpired:
             raise AssertionError("Zorv did not end")
+        if status != 0:
+            print(self.output()[-4000:])
+        return status
 
     def running(self):
         return self.process is not None and self.process.poll() is None
@@ -184,6 +194,15 @@ class DesktopTest(unittest.TestCase):
         self.folder = self.tmp.name
         self.zorv = Zorv(self.desktop, self.folder)
         self.addCleanup(self.zorv.kill)
+        self.addCleanup(self.show_output_on_failure)
+
+    def show_output_on_failure(self):
+        outcome = getattr(self, "_outcome", None)
+        failed = outcome is not None and not outcome.success
+        log = os.path.join(self.folder, "zorv.log")
+        if failed and os.path.exists(log):
+            with open(log, errors="replace") as f:
+                print(f"--- what Zorv printed:\n{f.read()[-4000:]}")
 
     def path(self, name):
         return os.path.join(self.folder, name)
