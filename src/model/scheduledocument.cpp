@@ -27,22 +27,36 @@ void RefuseSharedFile(ShortText dataFile) {
 } // namespace
 
 void ScheduleDocument::Load(ShortText dataFile) {
+    UnreadFile = ShortText();
     RefuseSharedFile(dataFile);
     if (!ReadChannelFile(dataFile, Channels)) {
         Channels.Clear();
     }
-    Entries.LoadFromFile(dataFile.Str());
+    try {
+        Entries.LoadFromFile(dataFile.Str());
+    } catch (const Failure&) {
+        // A file that does not exist is created by the next save; one that exists keeps what was not read.
+        struct stat info;
+        if (::stat(dataFile.Str().c_str(), &info) == 0) {
+            UnreadFile = dataFile;
+        }
+        throw;
+    }
     Modified = false;
 }
 
 void ScheduleDocument::Save(ShortText dataFile) {
     RefuseSharedFile(dataFile);
+    if (UnreadFile.Length() > 0 && dataFile == UnreadFile) {
+        throw Failure("Not replacing " + dataFile.Str() + ": it was not read completely");
+    }
     WriteChannelFile(dataFile, Channels);
     Entries.SaveToFile(dataFile.Str());
     Modified = false;
 }
 
 void ScheduleDocument::Clear() {
+    UnreadFile = ShortText();
     Entries.Clear();
     Channels.Clear();
     Modified = false;

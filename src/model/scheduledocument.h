@@ -19,4 +19,8 @@ struct ScheduleDocument {
     void Save(ShortText dataFile);
     // File New: both lists emptied, Modified false.
     void Clear();
+
+    // A data file that exists but whose last load did not read it completely (too large, a read error,
+    // no permission). Save refuses to replace it with the part that was read; Load and Clear reset it.
+    ShortText UnreadFile;
 };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "model/scheduledocument.h"
+#include "model/textlistfile.h"
 #include "support/failure.h"
 #include "tempfolder.h"
 
@@ -112,3 +115,19 @@ TEST_F(ScheduleDocumentTest, ClearEmptiesBothLists) {
 }
 
 } // namespace
+
+TEST_F(ScheduleDocumentTest, AFileThatWasNotReadCompletelyIsNotReplaced) {
+    const std::string big = Data("big.zvd");
+    WriteBytes(big, "2000-03-01 20:00-21:00 K1   + One\r\n");
+    ASSERT_EQ(::truncate(big.c_str(), static_cast<off_t>(TextListFileLimit) + 1), 0);
+    EXPECT_NE(FailureOf(&ScheduleDocument::Load, big), "no failure");
+    m_document.Entries.Add(ShortText("2000-03-02 20:00-21:00 K1   + Two"));
+    EXPECT_NE(FailureOf(&ScheduleDocument::Save, big).find("Not replacing"), std::string::npos);
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::file_size(big, error), TextListFileLimit + 1);
+    // Under another name the list saves; a missing file loads as an empty list that a save creates.
+    EXPECT_EQ(FailureOf(&ScheduleDocument::Save, Data("copy.zvd")), "no failure");
+    const std::string fresh = Data("fresh.zvd");
+    EXPECT_NE(FailureOf(&ScheduleDocument::Load, fresh), "no failure");
+    EXPECT_EQ(FailureOf(&ScheduleDocument::Save, fresh), "no failure");
+}
