@@ -22,8 +22,7 @@ namespace {
 constexpr int TrackedDescriptors = 65536;
 bool Tracked[TrackedDescriptors];
 
-template <class F>
-F Next(const char* name) {
+template <class F> F Next(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
@@ -61,14 +60,18 @@ int Track(int fd, bool affected) {
     return fd;
 }
 
-bool IsTracked(int fd) { return fd >= 0 && fd < TrackedDescriptors && Tracked[fd]; }
+bool IsTracked(int fd) {
+    return fd >= 0 && fd < TrackedDescriptors && Tracked[fd];
+}
 
 int Fail(int error) {
     errno = error;
     return -1;
 }
 
-bool ForWriting(int flags) { return (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT); }
+bool ForWriting(int flags) {
+    return (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT);
+}
 
 int OpenCommon(const char* name, int dirfd, const char* path, int flags, mode_t mode) {
     const bool affected = InFolder(path) && ForWriting(flags);

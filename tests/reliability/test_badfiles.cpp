@@ -13,20 +13,10 @@
 #include <thread>
 
 #include "platform/messagebox.h"
+#include "testfiles.h"
 #include "ui/ZORVmain.h"
 
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The bytes of a literal, NUL bytes inside it included.
 template <qsizetype N> QByteArray Bytes(const char (&text)[N]) {
@@ -83,11 +73,6 @@ private:
     QString ChannelPath() const { return m_dir.filePath(QStringLiteral("week.ZVC")); }
     QString IniPath() const { return m_dir.filePath(QStringLiteral("zorv.INI")); }
 
-    static QByteArray Section() {
-        const ShortText section = MakeIniSection(QCoreApplication::applicationFilePath().toStdString());
-        return "[" + QByteArray(section.Data(), section.Length()) + "]\n";
-    }
-
     // Opens a window on the settings file and lets its start finish; the boxes it showed are in shown.
     // A box beyond the expected ones is closed, so that a fault shows as a count, not as a hang.
     std::unique_ptr<TMainWnd> Open(const QByteArray& settings, int expectedBoxes,
@@ -110,7 +95,8 @@ private:
 
     std::unique_ptr<TMainWnd> OpenData(const QString& dataPath, int expectedBoxes,
                                        QList<ShownMessage>& shown) {
-        return Open(Section() + "DataFile=" + QFile::encodeName(dataPath) + "\n", expectedBoxes, shown);
+        return Open(SettingsSection() + "DataFile=" + QFile::encodeName(dataPath) + "\n", expectedBoxes,
+                    shown);
     }
 
     static void ExpectReport(const QList<ShownMessage>& shown, const QString& text) {
@@ -219,21 +205,22 @@ private slots:
         const QByteArray dataFile = "DataFile=" + QFile::encodeName(DataPath()) + "\n";
         QTest::newRow("binary") << RandomBytes(4096, 20) << false << 0 << QString();
         QTest::newRow("binary after the values")
-            << Section() + dataFile + RandomBytes(4096, 21) << true << 1 << QString();
+            << SettingsSection() + dataFile + RandomBytes(4096, 21) << true << 1 << QString();
         QTest::newRow("a line of a megabyte")
-            << Section() + "FontName=" + QByteArray(1 << 20, 'a') + "\n" + dataFile << true << 1 << QString();
+            << SettingsSection() + "FontName=" + QByteArray(1 << 20, 'a') + "\n" + dataFile << true << 1
+            << QString();
         QTest::newRow("a path longer than a path can be")
-            << Section() + "DataFile=" + QByteArray(100000, 'b') + "\n"
+            << SettingsSection() + "DataFile=" + QByteArray(100000, 'b') + "\n"
             << false << 0 << QString();
         QTest::newRow("no section") << dataFile << false << 0 << QString();
         QTest::newRow("duplicate keys: the first counts")
-            << Section() + dataFile + "DataFile=/nowhere/other.zvd\n"
+            << SettingsSection() + dataFile + "DataFile=/nowhere/other.zvd\n"
             << true << 1 << QString();
         // The start stops at the report, before the data file is loaded.
-        QTest::newRow("not a number") << Section() + dataFile + "WndLeft=12ab\n"
+        QTest::newRow("not a number") << SettingsSection() + dataFile + "WndLeft=12ab\n"
                                       << true << 0 << QStringLiteral("'12ab' is not a valid integer value.");
         QTest::newRow("bigger than any settings file")
-            << Section() + dataFile + QByteArray(17 << 20, ';') << false << 0 << QString();
+            << SettingsSection() + dataFile + QByteArray(17 << 20, ';') << false << 0 << QString();
     }
 
     // The window opens with the values it can read and the defaults for the rest.

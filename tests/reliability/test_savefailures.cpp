@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "platform/messagebox.h"
+#include "testfiles.h"
 #include "ui/ZORVmain.h"
 
 namespace {
@@ -14,17 +15,6 @@ namespace {
 const QByteArray OldData = "2001-05-01 20:15-21:45 K12  + First\r\n2001-05-02 10:00-11:00 K2   - Second\r\n";
 const QByteArray OldChannels = "K12  Concert\r\nK2   News\r\n";
 constexpr int ENOSPC_ = 28, EIO_ = 5, EROFS_ = 30;
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // Makes one kind of file operation inside a folder fail while it lives.
 class InjectedFailure {
@@ -55,9 +45,7 @@ private:
     // A window with the two files loaded and one entry added, so that the document has changed.
     std::unique_ptr<TMainWnd> OpenChangedDocument(const QString& dataPath) {
         const QString ini = m_dir.filePath(QStringLiteral("zorv.INI"));
-        const ShortText section = MakeIniSection(QCoreApplication::applicationFilePath().toStdString());
-        Write(ini, "[" + QByteArray(section.Data(), section.Length()) + "]\nDataFile=" + QFile::encodeName(dataPath) +
-                       "\n");
+        Write(ini, SettingsSection() + "DataFile=" + QFile::encodeName(dataPath) + "\n");
         auto window = std::make_unique<TMainWnd>(QFile::encodeName(ini).toStdString());
         TakeShownMessages();
         window->InsertEntry(ShortText("2001-05-03 08:00-08:30 K2   ? Third"));
