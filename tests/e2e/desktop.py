@@ -98,9 +98,10 @@ class Desktop:
 class Zorv:
     """The program copied into its own folder, so that its settings file lands there."""
 
-    def __init__(self, desktop, folder):
+    def __init__(self, desktop, folder, log_folder=None):
         self.desktop = desktop
         self.folder = folder
+        self.log = os.path.join(log_folder or folder, "zorv.log")
         self.program = os.path.join(folder, "zorv")
         if not os.path.exists(self.program):
             shutil.copy2(PROGRAM, self.program)
@@ -114,7 +115,6 @@ class Zorv:
         return os.path.join(self.folder, "zorv.INI")
 
     def start(self, *args):
-        self.log = os.path.join(self.folder, "zorv.log")
         with open(self.log, "ab") as log:
             self.process = subprocess.Popen([self.program, *args], cwd=self.folder, env=self.desktop.env,
                                             stdout=log, stderr=log)
@@ -153,7 +153,11 @@ class Zorv:
         try:
             status = self.process.wait(WAIT_SECONDS)
         except subprocess.TimeoutExpired:
-            raise AssertionError("Zorv did not end")
+            titles = [self.desktop.xdotool("getwindowname", w, check=False) for w in
+                      self.desktop.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid),
+                                           check=False).split()]
+            raise AssertionError(f"Zorv did not end; its windows: {titles}, the active one: "
+                                 f"{self.desktop.active_title()!r}")
         if status != 0:
             print(self.output()[-4000:])
         return status

@@ -28,16 +28,19 @@ def main(program):
                 f.write(ENTRY)
             # The installed program as it stands (it is in its folder already, so nothing is copied),
             # started as the file manager starts it for a double click on a data file.
-            zorv = Zorv(desktop, os.path.dirname(program))
+            zorv = Zorv(desktop, os.path.dirname(program), log_folder=home)
             assert zorv.program == program, f"the program is not named zorv: {program}"
             zorv.start(data)
             time.sleep(0.5)
             assert len(desktop.windows("Zorv")) == 1, "an error box appeared at start"
             desktop.key("F1")
             desktop.wait_window("Zorv Help")
+            # The window manager gives the new help window the focus; only then is it taken back.
+            desktop.wait_active("Zorv Help")
             zorv.activate()
             desktop.key("Down", "ctrl+r", "F2", "alt+x")
-            assert zorv.wait_exit() == 0, "the program did not end cleanly"
+            if zorv.wait_exit() != 0:
+                raise AssertionError("the program did not end cleanly:\n" + zorv.output()[-3000:])
             with open(data, "rb") as f:
                 assert f.read() == ENTRY * 2, "the data file named on the command line was not the one edited"
             settings = os.path.join(config, "zorv", "zorv.INI")
