@@ -77,6 +77,16 @@ class Desktop:
             time.sleep(0.1)
         raise AssertionError(f"the window {name!r} did not get the focus (active: {self.active_title()!r})")
 
+    def wait_focus_leaves(self, window):
+        """Waits until a window other than this one (a dialog it opened) has the focus."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            active = self.xdotool("getactivewindow", check=False)
+            if active and active != window:
+                return
+            time.sleep(0.1)
+        raise AssertionError("no other window got the focus")
+
     def key(self, *keys):
         for k in keys:
             self.xdotool("key", "--clearmodifiers", k)

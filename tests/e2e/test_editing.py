@@ -5,8 +5,9 @@ from desktop import DesktopTest
 
 class EditingTest(DesktopTest):
     def save_as(self, path):
+        window = self.zorv.window()
         self.desktop.key("F2")  # an unnamed document opens the Save as dialog
-        self.desktop.xdotool("sleep", "1")
+        self.desktop.wait_focus_leaves(window)
         self.desktop.key("ctrl+a")
         self.desktop.type(path)
         self.desktop.key("Return")

@@ -48,11 +48,12 @@ class StartupTest(DesktopTest):
         self.zorv.write_settings(DataFile=missing)
         self.zorv.start()
         self.desktop.wait_window("Zorv", count=2)  # the main window and the error report
+        time.sleep(0.5)  # both are titled Zorv: give the window manager its moment to focus the report
         self.desktop.key("Return")
         self.desktop.wait_window("Zorv")
         self.assertEqual(len(self.desktop.windows("Zorv")), 1)
         self.desktop.key("Insert")
-        self.desktop.wait_window("Add")
+        self.desktop.wait_active("Add")
         self.desktop.key("Escape")
         self.desktop.wait_no_window("Add")
         self.desktop.key("alt+x")
@@ -67,7 +68,7 @@ class StartupTest(DesktopTest):
         os.remove(self.zorv.settings_file)
 
         self.desktop.key("alt+x")
-        self.desktop.wait_window("Confirm")
+        self.desktop.wait_active("Confirm")
         self.desktop.key("Escape")  # Cancel keeps the window and writes nothing
         self.desktop.wait_no_window("Confirm")
         time.sleep(0.5)
@@ -75,7 +76,7 @@ class StartupTest(DesktopTest):
         self.assertFalse(os.path.exists(self.zorv.settings_file))
 
         self.desktop.key("alt+x")
-        self.desktop.wait_window("Confirm")
+        self.desktop.wait_active("Confirm")
         self.desktop.key("n")  # No closes without saving and writes the settings
         self.assertEqual(self.zorv.wait_exit(), 0)
         self.assertEqual(self.zorv.settings_keys(), SETTINGS_KEYS)
