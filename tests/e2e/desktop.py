@@ -211,8 +211,8 @@ class DesktopTest(unittest.TestCase):
         self.addCleanup(self.show_output_on_failure)
 
     def show_output_on_failure(self):
-        outcome = getattr(self, "_outcome", None)
-        failed = outcome is not None and not outcome.success
+        result = getattr(getattr(self, "_outcome", None), "result", None)
+        failed = result is not None and any(test is self for test, _ in result.failures + result.errors)
         log = os.path.join(self.folder, "zorv.log")
         if failed and os.path.exists(log):
             with open(log, errors="replace") as f:
