@@ -1,10 +1,12 @@
-// Program start: the command line, the application title, the help file and the main window.
+// Program start: a command that runs without a window, or the command line, the application title,
+// the help file and the main window.
 
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
 #include <cstring>
 
+#include "batch/batchcommands.h"
 #include "platform/helpviewer.h"
 #include "ui/ZORVmain.h"
 #include "ui/commandline.h"
@@ -14,6 +16,9 @@ int main(int argc, char* argv[]) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(UsageText, stdout);
         return 0;
+    }
+    if (IsBatchCommand(argc, argv)) {
+        return RunBatchCommand(argc, argv);
     }
     // Qt takes its own options (-platform, -style ...) out of the arguments first.
     QApplication application(argc, argv);
