@@ -22,11 +22,6 @@ constexpr std::size_t KeyBytes = 24;
 // Below this many lines one thread sorts faster than several.
 constexpr std::size_t ParallelSortMinimum = std::size_t(1) << 16;
 
-std::size_t SortThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 4 ? 4 : (cores >= 2 ? 2 : 1);
-}
-
 std::uint64_t FoldedKey(const unsigned char* bytes) noexcept {
     std::uint64_t key = 0;
     for (int i = 0; i < 8; ++i) {
@@ -249,14 +244,35 @@ void EntryList::Assign(std::vector<std::string> lines) {
 
 void EntryList::BuildFromText(LargeBytes text, std::size_t length) {
     Clear();
-    SortRecords records;
+    // A file the program saved is already in order: one pass locates its lines and checks the order,
+    // and only a file with a line out of place is sorted.
+    LineIndex lines;
     // Pages of the reserve that are never used cost no memory, so a generous guess is cheap.
-    records.reserve(length / 24 + 1);
+    lines.reserve(length / 24 + 1);
     const char* const base = text.data();
-    ForEachTextListLine(std::string_view(base, length), [&records, base](std::string_view line) {
-        records.emplace_back(base, static_cast<std::size_t>(line.data() - base), line.size());
+    std::string_view previous;
+    bool inOrder = true;
+    ForEachTextListLine(std::string_view(base, length), [&](std::string_view line) {
+        inOrder = inOrder && (lines.empty() || InFoldOrder(previous, line));
+        previous = line;
+        lines.push_back(static_cast<std::uint64_t>(line.data() - base) << 8 | line.size());
     });
     m_sharedBytes = std::move(text);
+    if (inOrder) {
+        if (lines.size() > static_cast<std::size_t>(INT_MAX)) {
+            Clear();
+            throw Failure("Unable to insert a line");
+        }
+        m_sharedLines = std::move(lines);
+        ShareLoadedLines();
+        return;
+    }
+    SortRecords records;
+    records.reserve(lines.size());
+    for (const std::uint64_t line : lines) {
+        records.emplace_back(base, static_cast<std::size_t>(line >> 8), static_cast<std::size_t>(line & 0xFF));
+    }
+    lines = {};
     BuildSorted(records);
 }
 
@@ -279,7 +295,7 @@ void EntryList::BuildSorted(SortRecords& records) {
         return TieLess({base + a.Offset(), a.Length()}, {base + b.Offset(), b.Length()});
     };
     // A big list is sorted in up to four parts at once, which the merge below joins into the index.
-    const std::size_t parts = records.size() < ParallelSortMinimum ? 1 : SortThreads();
+    const std::size_t parts = records.size() < ParallelSortMinimum ? 1 : BulkThreads();
     std::vector<SortRecord*> bounds;
     for (std::size_t part = 0; part <= parts; ++part) {
         bounds.push_back(records.data() + records.size() * part / parts);
@@ -310,6 +326,10 @@ void EntryList::BuildSorted(SortRecords& records) {
         ++heads[smallest];
     }
     records = {};
+    ShareLoadedLines();
+}
+
+void EntryList::ShareLoadedLines() {
     m_chunks.reserve((m_sharedLines.size() + BulkChunkLines - 1) / BulkChunkLines);
     m_starts.reserve(m_chunks.capacity());
     for (std::size_t first = 0; first < m_sharedLines.size(); first += BulkChunkLines) {

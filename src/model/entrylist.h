@@ -43,6 +43,7 @@ private:
     };
     struct SortRecord;
     using SortRecords = std::vector<SortRecord, LargePageAllocator<SortRecord>>;
+    using LineIndex = std::vector<std::uint64_t, LargePageAllocator<std::uint64_t>>;
 
     std::string_view LineIn(const Chunk& chunk, std::size_t local) const noexcept;
     void Unshare(Chunk& chunk);
@@ -53,12 +54,14 @@ private:
     void BuildFromText(LargeBytes text, std::size_t length);
     // Replaces the content by the lines the records point to in the shared bytes, sorted once.
     void BuildSorted(SortRecords& records);
+    // Makes the chunks over m_sharedLines, which hold the lines in order.
+    void ShareLoadedLines();
     void SplitChunk(std::size_t chunk);
 
     std::vector<Chunk> m_chunks;
     std::vector<int> m_starts; // the position of each chunk's first line
     int m_count = 0;
     LargeBytes m_sharedBytes;
-    std::vector<std::uint64_t> m_sharedLines; // offset << 8 | length of each line in m_sharedBytes
+    LineIndex m_sharedLines; // offset << 8 | length of each line in m_sharedBytes
     std::size_t m_sharedChunks = 0;
 };

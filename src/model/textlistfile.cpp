@@ -12,7 +12,10 @@
 #include <random>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "support/failure.h"
 
@@ -249,6 +252,41 @@ void FreeLarge(void* memory, std::size_t bytes) noexcept {
     }
 }
 
+std::size_t BulkThreads() noexcept {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 4 ? 4 : (cores >= 2 ? 2 : 1);
+}
+
+namespace {
+
+// The system clears each new page of memory at its first use, which for the buffer of a big file takes
+// longer than reading the file into it; several threads share that work before the read.
+void TouchPagesInParallel(char* data, std::size_t size) {
+    constexpr std::size_t Page = 4096;
+    constexpr std::size_t MinimumPerThread = std::size_t(8) << 20;
+    const std::size_t threads = std::min(BulkThreads(), size / MinimumPerThread);
+    if (threads < 2) {
+        return;
+    }
+    const auto touch = [data, size, threads](std::size_t part) {
+        const std::size_t end = size * (part + 1) / threads;
+        for (std::size_t at = size * part / threads / Page * Page; at < end; at += Page) {
+            data[at] = 0;
+        }
+    };
+    std::vector<std::jthread> workers;
+    for (std::size_t part = 1; part < threads; ++part) {
+        try {
+            workers.emplace_back(touch, part);
+        } catch (const std::system_error&) {
+            touch(part); // no thread to be had: this one does that part
+        }
+    }
+    touch(0);
+}
+
+} // namespace
+
 void ReadFileBytes(const std::string& path, FileBytes& bytes) {
     bytes.Data = {};
     bytes.Size = 0;
@@ -265,6 +303,7 @@ void ReadFileBytes(const std::string& path, FileBytes& bytes) {
     }
     // One byte more than the file holds sees the end at once.
     bytes.Data.resize(static_cast<std::size_t>(info.st_size) + 1);
+    TouchPagesInParallel(bytes.Data.data(), bytes.Data.size());
     for (;;) {
         if (bytes.Size == bytes.Data.size()) {
             // The file grew while it was read.

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Reads every line of the file, in file order. Throws Failure "Cannot open file <path>".
 std::vector<std::string> ReadTextListFile(const std::string& path);
 // True when path is a regular file that can be opened for reading.
@@ -31,6 +35,8 @@ inline constexpr std::size_t TextListFileLimit = std::size_t(256) << 20;
 // million lines then costs a few dozen page faults instead of tens of thousands. Throws std::bad_alloc.
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* memory, std::size_t bytes) noexcept;
+// How many threads share the work of a bulk load (1 to 4, after the machine's cores).
+std::size_t BulkThreads() noexcept;
 
 // An allocator over AllocateLarge whose elements start uninitialised (no zero fill of a buffer that
 // a read overwrites at once).
@@ -64,40 +70,63 @@ void ReadFileBytes(const std::string& path, FileBytes& bytes);
 // The text without a last line that has no line break: what a read stopped half way has for certain.
 std::string_view CompleteLines(std::string_view text) noexcept;
 
-// The splitting rules of SplitTextList without a call through std::function, for the bulk loaders.
+// The splitting rules of SplitTextList without a call through std::function, for the bulk loaders:
+// one pass over the text that stops at every line break and at byte 26, sixteen bytes at a time.
 template <class Take> void ForEachTextListLine(std::string_view text, Take&& take) {
-    if (text.empty()) {
-        return;
-    }
-    const char* p = text.data();
-    if (const void* stop = std::memchr(p, 26, text.size())) {
-        text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(stop) - p));
-    }
-    const char* const textEnd = p + text.size();
-    // The next carriage return and the next line feed, each searched for again once passed.
-    auto next = [textEnd](const char* from, char c) {
-        const void* found =
-            from == textEnd ? nullptr : std::memchr(from, c, static_cast<std::size_t>(textEnd - from));
-        return found != nullptr ? static_cast<const char*>(found) : textEnd;
+    const char* const begin = text.data();
+    const std::size_t size = text.size();
+    std::size_t lineStart = 0;
+    // Handles the special byte at; false once the text has ended there.
+    const auto atBreak = [&](std::size_t at) {
+        const char c = begin[at];
+        if (c == 26) {
+            return false;
+        }
+        // The line feed of a CR LF pair ends no line of its own.
+        if (c == '\n' && at == lineStart && at > 0 && begin[at - 1] == '\r') {
+            lineStart = at + 1;
+            return true;
+        }
+        const std::size_t length = at - lineStart;
+        take(std::string_view(begin + lineStart, length < TextListLineLimit ? length : TextListLineLimit));
+        lineStart = at + 1;
+        return true;
     };
-    const char* nextCr = next(p, '\r');
-    const char* nextLf = next(p, '\n');
-    while (p != textEnd) {
-        const char* const lineEnd = nextCr < nextLf ? nextCr : nextLf;
-        const std::size_t length = static_cast<std::size_t>(lineEnd - p);
-        take(std::string_view(p, length < TextListLineLimit ? length : TextListLineLimit));
-        if (lineEnd == textEnd) {
+    std::size_t at = 0;
+    bool ended = false;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i eof = _mm_set1_epi8(26);
+    while (!ended && at + 16 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
+                                             _mm_cmpeq_epi8(block, eof));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t found = at + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (!atBreak(found)) {
+                ended = true;
+                at = found;
+                break;
+            }
+        }
+        if (!ended) {
+            at += 16;
+        }
+    }
+#endif
+    for (; !ended && at < size; ++at) {
+        const char c = begin[at];
+        if ((c == '\r' || c == '\n' || c == 26) && !atBreak(at)) {
+            ended = true;
             break;
         }
-        p = lineEnd + 1;
-        if (*lineEnd == '\r' && p != textEnd && *p == '\n') {
-            ++p;
-        }
-        if (nextCr < p) {
-            nextCr = next(p, '\r');
-        }
-        if (nextLf < p) {
-            nextLf = next(p, '\n');
-        }
+    }
+    // The text ends at byte 26, or at its size; a last line without a line break counts too.
+    const std::size_t end = ended ? at : size;
+    if (lineStart < end) {
+        const std::size_t length = end - lineStart;
+        take(std::string_view(begin + lineStart, length < TextListLineLimit ? length : TextListLineLimit));
     }
 }

@@ -141,3 +141,43 @@ TEST(EntryList, CopiesAreIndependent) {
 }
 
 } // namespace
+
+// A file in order is taken as it stands and any other is sorted; both must give the sorted list.
+TEST(EntryList, LoadOfAFileInOrderOrWithALineOutOfPlaceEqualsTheSortedLines) {
+    const Lines ordered = FoldSorted(MixedLines(9000, 2));
+    const auto movedTo = [&ordered](std::size_t from, std::size_t to) {
+        Lines lines = ordered;
+        const std::string line = lines[from];
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from));
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(to), line);
+        return lines;
+    };
+    struct Case {
+        const char* name;
+        Lines lines;
+        const char* lineEnd;
+    };
+    const Case cases[] = {
+        {"in order, CR LF", ordered, "\r\n"},
+        {"in order, LF only", ordered, "\n"},
+        {"in order, CR only", ordered, "\r"},
+        {"last line first", movedTo(ordered.size() - 1, 0), "\r\n"},
+        {"first line in the middle", movedTo(0, ordered.size() / 2), "\n"},
+        {"a middle line at the end", movedTo(ordered.size() / 2, ordered.size() - 1), "\r"},
+        {"equal after case folding, raw order wrong", {"Zebra b", "zebra a", "ZEBRA A", "zebra a"}, "\r\n"},
+        {"equal after case folding, in order", {"ZEBRA A", "Zebra a", "zebra a", "zebra b"}, "\r\n"},
+        {"one a prefix of the other", {"2000-03-14 20:15", "2000-03-14 20:1"}, "\n"},
+        {"accented capitals against small letters", {"\xE9t\xE9 x", "\xC9T\xC9 y", "\xC9t\xE9 x"}, "\r\n"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        std::string text;
+        for (const std::string& line : c.lines) {
+            text += line + c.lineEnd;
+        }
+        WriteBytes(folder.Path("list.zvd"), text);
+        EntryList loaded;
+        loaded.LoadFromFile(folder.Path("list.zvd"));
+        EXPECT_EQ(AllLines(loaded), FoldSorted(c.lines)) << c.name;
+    }
+}
