@@ -1,5 +1,6 @@
-// zorv_bench_window FILE: opens the data file in the main window as a start-up does, shows the window,
-// then pages through the list and jumps to its end, printing how long each step took (offscreen).
+// zorv_bench_window FILE: loads the data file alone, then opens it in the main window as a start-up
+// does, shows the window, pages through the list and jumps to its end, printing how long each step
+// took (offscreen) and how the window with the whole list, scrolled to its end, compares with the load.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "model/scheduledocument.h"
 #include "ui/ZORVmain.h"
 #include "ui/settings.h"
 
@@ -43,6 +45,11 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
+    {
+        ScheduleDocument document;
+        document.Load(ShortText(argv[1]));
+    }
+    const double load = Milliseconds(timer);
     TMainWnd window(QFile::encodeName(ini).toStdString());
     window.show();
     QCoreApplication::processEvents();
@@ -58,7 +65,9 @@ int main(int argc, char** argv) {
     bar->setValue(bar->maximum());
     window.ListBox->viewport()->repaint();
     const double toEnd = Milliseconds(timer);
-    std::printf("%d entries: window open %.0f ms, one page down %.2f ms, jump to the end %.2f ms\n",
-                window.Entries().Count(), open, paging, toEnd);
+    // The load first, then the window with the list at its end, which includes a load of its own.
+    std::printf("%d entries: load alone %.1f ms, window open %.1f ms, one page down %.2f ms, jump to the end "
+                "%.2f ms; window at the end / load = %.2f\n",
+                window.Entries().Count(), load, open, paging, toEnd, (open + toEnd) / load);
     return 0;
 }

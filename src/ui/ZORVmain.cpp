@@ -49,6 +49,7 @@
 #include "ui/ZORVedel.h"
 #include "ui/Zorvsdat.h"
 #include "ui/entrydialog.h"
+#include "ui/entrylistview.h"
 
 const char* const StatusTexts[StatusTextCount] = {
     "", "", "Searching...", "Reading...", "Saving...", "Printing...", "Print Setup..."};
@@ -347,7 +348,7 @@ void TMainWnd::CreateControls() {
     layout->setSpacing(0);
 
     m_model = new EntryListModel(m_document.Entries, m_settings.ShowDuration, this);
-    ListBox = new QListView(central);
+    ListBox = new TEntryListView(central);
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setModel(m_model);
     m_delegate = new EntryRowDelegate(*m_model, m_listFont, m_rowHeight, ListBox);

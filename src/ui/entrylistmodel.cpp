@@ -19,6 +19,11 @@ EntryListModel::EntryListModel(EntryList& entries, const bool& showDuration, QOb
     MeasureAll();
 }
 
+QModelIndex EntryListModel::index(int row, int column, const QModelIndex& parent) const {
+    return row >= 0 && row < m_entries.Count() && column == 0 && !parent.isValid() ? createIndex(row, 0)
+                                                                                    : QModelIndex();
+}
+
 int EntryListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_entries.Count();
 }

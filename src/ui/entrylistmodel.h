@@ -17,6 +17,8 @@ public:
     // The list stays owned by the document; showDuration is read whenever a row is asked for.
     EntryListModel(EntryList& entries, const bool& showDuration, QObject* parent = nullptr);
 
+    // The index of a row without the generic checks: the list view asks for every row at each layout.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
