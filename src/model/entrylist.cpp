@@ -123,6 +123,24 @@ int EntryList::Count() const noexcept {
     return m_count;
 }
 
+std::size_t EntryList::LongestLineLength() const noexcept {
+    std::size_t longest = 0;
+    for (const Chunk& chunk : m_chunks) {
+        if (chunk.Shared) {
+            for (std::size_t i = 0; i < chunk.SharedCount; ++i) {
+                longest = std::max<std::size_t>(longest, m_sharedLines[chunk.SharedFirst + i] & 0xFF);
+            }
+        } else {
+            std::uint32_t start = 0;
+            for (const std::uint32_t end : chunk.Ends) {
+                longest = std::max<std::size_t>(longest, end - start);
+                start = end;
+            }
+        }
+    }
+    return longest;
+}
+
 std::pair<std::size_t, std::size_t> EntryList::Locate(int index) const {
     if (index < 0 || index >= m_count) {
         throw Failure("List index out of bounds (" + std::to_string(index) + ")");

@@ -18,6 +18,8 @@ public:
     // The line at a 0-based position; the view stays valid until the list changes.
     std::string_view LineView(int index) const;
     ShortText Line(int index) const { return ShortText(LineView(index)); }
+    // The length of the longest line, read from the lines' index without visiting the lines.
+    std::size_t LongestLineLength() const noexcept;
     // Inserts at the sorted place (after equal lines) and returns that position.
     int Add(ShortText line);
     void RemoveAt(int index);

@@ -81,12 +81,7 @@ int EntryListModel::LongestDisplayLength() const {
 }
 
 void EntryListModel::MeasureAll() {
-    std::size_t longest = 0;
-    const int count = m_entries.Count();
-    for (int row = 0; row < count; ++row) {
-        longest = std::max(longest, m_entries.LineView(row).size());
-    }
-    m_longestLine = static_cast<int>(longest);
+    m_longestLine = static_cast<int>(m_entries.LongestLineLength());
 }
 
 EntryRowDelegate::EntryRowDelegate(const EntryListModel& model, const TListFont& font, const int& rowHeight,

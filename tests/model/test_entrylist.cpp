@@ -73,6 +73,14 @@ TEST(EntryList, ManyAddsAndRemovalsKeepTheOrder) {
     EntryList list;
     list.Assign(start);
     Lines expected = FoldSorted(start);
+    const auto longest = [&expected] {
+        std::size_t length = 0;
+        for (const std::string& line : expected) {
+            length = std::max(length, line.size());
+        }
+        return length;
+    };
+    EXPECT_EQ(list.LongestLineLength(), longest());
     std::mt19937 random(3);
     const Lines extra = MixedLines(10000, 4);
     for (const std::string& line : extra) {
@@ -83,12 +91,18 @@ TEST(EntryList, ManyAddsAndRemovalsKeepTheOrder) {
         EXPECT_EQ(position, place - expected.begin());
         expected.insert(place, line);
     }
+    // Partly the loaded lines, partly lines of the chunks' own.
+    const int longLine = list.Add(ShortText(std::string(200, 'x')));
+    EXPECT_EQ(list.LongestLineLength(), 200u);
+    list.RemoveAt(longLine);
+    EXPECT_EQ(list.LongestLineLength(), longest());
     while (list.Count() > 100) {
         const int position = static_cast<int>(random() % static_cast<unsigned>(list.Count()));
         list.RemoveAt(position);
         expected.erase(expected.begin() + position);
     }
     EXPECT_EQ(AllLines(list), expected);
+    EXPECT_EQ(list.LongestLineLength(), longest());
     while (list.Count() > 0) {
         list.RemoveAt(0);
     }
