@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# Generates a data file of a million entries and times the program's load and save against the
-# reference commands, each pair in turn, several times; prints the medians and their ratios.
+# Generates a data file of a million entries and times the program's load, save and window against the
+# reference commands, each in turn, several times; prints the medians and their ratios with the goals.
 # ZORV_BUILD_DIR chooses the build folder; COUNT and RUNS change the size and the number of runs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZORV_BUILD_DIR:-$top/build}
 count=${COUNT:-1000000}
 runs=${RUNS:-9}
-cmake --build "$build" --target zorv_gen zorv_bench >/dev/null
+cmake --build "$build" --target zorv_gen zorv_bench zorv_bench_window >/dev/null
 gen=$build/bench/zorv_gen
 bench=$build/bench/zorv_bench
+window=$build/bench/zorv_bench_window
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zorv-compare-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# The generator writes its lines in no order; a save puts them in the program's order, as every data
+# file the program has saved is.
+shuffled=$work/shuffled.zvd
 data=$work/week.zvd
-"$gen" "$count" 1 "$work/week.ZVC" >"$data"
+"$gen" "$count" 1 "$work/shuffled.ZVC" >"$shuffled"
+"$bench" save "$shuffled" "$data" >/dev/null
+: >"$work/empty.zvd"
+cp "$work/week.ZVC" "$work/empty.ZVC"
 size=$(stat -c %s "$data")
 
 # Seconds taken by a command, from the monotonic clock.
@@ -26,28 +33,52 @@ seconds() {
     awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f\n", (e - s) / 1e9 }'
 }
 
+# The window bench's own figures in seconds: the window open and scrolled to the end, and the load alone.
+window_seconds() {
+    QT_QPA_PLATFORM=offscreen "$window" "$1" 2>/dev/null |
+        sed -E 's/.*load alone ([0-9.]+) ms, window open ([0-9.]+) ms, .*jump to the end ([0-9.]+) ms.*/\2 \3 \1/' |
+        awk '{ printf "%.4f %.4f\n", ($1 + $2) / 1000, $3 / 1000 }'
+}
+
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-cat "$data" >/dev/null # the file in the page cache for every run alike
-: >"$work/sort" ; : >"$work/load" ; : >"$work/dd" ; : >"$work/save" ; : >"$work/rss"
+cat "$data" "$shuffled" >/dev/null # both files in the page cache for every run alike
+for name in wc load sort shuffled dd save rss window window_load empty; do : >"$work/$name"; done
 for ((run = 1; run <= runs; ++run)); do
-    seconds env LC_ALL=C sort -f --parallel=1 "$data" >>"$work/sort"
+    seconds wc -l "$data" >>"$work/wc"
     seconds /usr/bin/time -f %M -o "$work/rss.one" "$bench" load "$data" >>"$work/load"
     cat "$work/rss.one" >>"$work/rss"
+    seconds env LC_ALL=C sort -f --parallel=1 "$shuffled" >>"$work/sort"
+    seconds "$bench" load "$shuffled" >>"$work/shuffled"
     seconds dd if="$data" of="$work/copy.zvd" bs=1M conv=fsync >>"$work/dd"
     seconds "$bench" save "$data" "$work/out.zvd" >>"$work/save"
+    read -r open_s window_load_s < <(window_seconds "$data")
+    echo "$open_s" >>"$work/window"
+    echo "$window_load_s" >>"$work/window_load"
+    read -r empty_s _ < <(window_seconds "$work/empty.zvd")
+    echo "$empty_s" >>"$work/empty"
 done
 
-sort_s=$(median <"$work/sort")
-load_s=$(median <"$work/load")
-dd_s=$(median <"$work/dd")
-save_s=$(median <"$work/save")
-rss_kb=$(median <"$work/rss")
+for name in wc load sort shuffled dd save rss window window_load empty; do
+    declare "${name}_m=$(median <"$work/$name")"
+done
 
 printf 'entries %d, file %d bytes, %d runs, medians:\n' "$count" "$size" "$runs"
-printf '  sort -f        %.3f s\n  zorv load      %.3f s   peak RSS %d KiB\n' "$sort_s" "$load_s" "$rss_kb"
-printf '  dd conv=fsync  %.3f s\n  zorv save      %.3f s\n' "$dd_s" "$save_s"
+printf '  wc -l                          %.4f s\n' "$wc_m"
+printf '  zorv load, file in order       %.4f s   peak RSS %d KiB\n' "$load_m" "$rss_m"
+printf '  sort -f, file in no order      %.4f s\n' "$sort_m"
+printf '  zorv load, file in no order    %.4f s\n' "$shuffled_m"
+printf '  dd conv=fsync                  %.4f s\n' "$dd_m"
+printf '  zorv save                      %.4f s\n' "$save_m"
+printf '  window at the end of the list  %.4f s   (its load alone %.4f s; an empty list %.4f s)\n' \
+    "$window_m" "$window_load_m" "$empty_m"
 ratio() { awk "BEGIN { printf \"%.3f\", $1 }"; }
-printf 'load / sort -f          = %s (target <= 0.25)\n' "$(ratio "$load_s / $sort_s")"
-printf 'save / (load + dd)      = %s (target <= 1.5)\n' "$(ratio "$save_s / ($load_s + $dd_s)")"
-printf 'load peak RSS / file    = %s (target <= 3)\n' "$(ratio "$rss_kb * 1024 / $size")"
+printf 'load in order / wc -l                       = %s (goal <= 5)\n' "$(ratio "$load_m / $wc_m")"
+printf 'load in no order / sort -f                  = %s (goal <= 0.25)\n' "$(ratio "$shuffled_m / $sort_m")"
+printf 'load peak RSS / file                        = %s (goal <= 1.3)\n' "$(ratio "$rss_m * 1024 / $size")"
+printf 'save / (load + dd)                          = %s (goal <= 1.5)\n' "$(ratio "$save_m / ($load_m + $dd_m)")"
+# The window's own start (menus, dialogs, fonts) costs the same for any list; what the list adds to it
+# is compared with the load of the same list in the same process.
+printf 'window: (at the list end - empty) / load    = %s (goal <= 1.5)\n' \
+    "$(ratio "($window_m - $empty_m) / $window_load_m")"
+printf 'window: at the list end / load              = %s\n' "$(ratio "$window_m / $window_load_m")"
