@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -56,6 +57,49 @@ TEST(TextListFile, ReadsEveryLineBreakAndCutsLongLines) {
         Lines split;
         SplitTextList(c.bytes, [&split](std::string_view line) { split.emplace_back(line); });
         EXPECT_EQ(split, c.lines) << c.name;
+    }
+}
+
+// The splitter looks at sixteen bytes at a time: line breaks and byte 26 at every place of a block and
+// across blocks must split as a byte-by-byte reading of the same rules does.
+TEST(TextListFile, SplitsAtEveryPlaceOfItsBlocksAsByteByByte) {
+    const auto byteByByte = [](std::string_view text) {
+        Lines lines;
+        text = text.substr(0, std::min(text.find('\x1A'), text.size()));
+        std::string line;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const char c = text[at++];
+            if (c == '\r' || c == '\n') {
+                lines.push_back(line.substr(0, 255));
+                line.clear();
+                if (c == '\r' && at < text.size() && text[at] == '\n') {
+                    ++at;
+                }
+            } else {
+                line += c;
+            }
+        }
+        if (!line.empty()) {
+            lines.push_back(line.substr(0, 255));
+        }
+        return lines;
+    };
+    std::mt19937 random(7);
+    const char alphabet[] = {'a', 'b', '\r', '\n', '\x1A', 'x', 'y', 'z'};
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::string text(random() % 80, 'a');
+        for (char& c : text) {
+            // Rarely an end-of-text byte, often a line break.
+            const unsigned pick = random() % 64;
+            c = pick == 0 ? alphabet[4] : alphabet[pick % 8 == 4 ? 0 : pick % 8];
+        }
+        if (trial % 10 == 0) {
+            text.insert(random() % (text.size() + 1), std::string(260 + random() % 40, 'L'));
+        }
+        Lines split;
+        SplitTextList(text, [&split](std::string_view line) { split.emplace_back(line); });
+        ASSERT_EQ(split, byteByByte(text)) << testing::PrintToString(text);
     }
 }
 
