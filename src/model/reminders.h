@@ -1,0 +1,74 @@
+#pragma once
+// Planning desktop reminders for the entry list: which entries are due now and when to look again.
+// Entries carry local wall-clock times; the time zone comes in as the UTC offset at an instant, and
+// "now" as seconds since 1970 UTC, so that the planner needs no clock of its own.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "model/entrylist.h"
+
+// The reminder options of the settings file's [Reminders] section.
+struct ReminderOptions {
+    bool Enabled = true;
+    int MinutesBefore = 5; // 0 to 999
+    bool RemindYes = true;     // entries marked "+"
+    bool RemindNo = true;      // entries marked "-"
+    bool RemindNeutral = true; // entries marked "?" (and any other mark, which reads as "?")
+};
+
+inline constexpr int MaxMinutesBefore = 999;
+
+// True when entries with this record mark (column 29; 0 when the line has none) are reminded.
+bool RemindsMark(const ReminderOptions& options, char mark) noexcept;
+
+// The UTC offset of the local time zone at an instant, in seconds east of Greenwich.
+using UtcOffsetAt = std::function<int(std::int64_t utcSeconds)>;
+
+// The machine's time zone as the C library knows it (TZ, else /etc/localtime). Call
+// RefreshSystemZone first to notice a zone changed while the program runs.
+int SystemUtcOffsetAt(std::int64_t utcSeconds);
+void RefreshSystemZone();
+
+// Local wall-clock seconds since 1970-01-01 00:00 of a calendar day and a minute of that day.
+std::int64_t LocalSeconds(int year, int month, int day, int minuteOfDay) noexcept;
+// The instant at which the local clock shows this time. A time the clock skips (the hour lost when it
+// goes forward) happens at the first moment after the skip; a time shown twice (the hour repeated when it
+// goes back) happens the first time.
+std::int64_t LocalToUtc(std::int64_t localSeconds, const UtcOffsetAt& offsetAt);
+// The local start of an entry: a real date "yyyy-mm-dd" at a start time "hh:mm" from 00:00 to 24:00,
+// both written with all their digits; nullopt for a blank or invalid date or start time.
+std::optional<std::int64_t> EntryLocalStart(std::string_view line) noexcept;
+
+// Lines already reminded in this run: each entry line is reminded once, also when it comes back
+// through a reload or an undo.
+using RemindedLines = std::unordered_set<std::string>;
+
+struct DueReminder {
+    int Row; // the line's position in the list when planned
+    std::string Line;
+    std::int64_t StartUtc;
+    int MinutesLeft; // whole minutes to the start, rounded up; 0 once it is the start minute
+};
+
+struct ReminderPlan {
+    std::vector<DueReminder> Due;        // to remind now, in list order
+    std::optional<std::int64_t> NextUtc; // when to plan again; nullopt when nothing lies ahead
+};
+
+// An entry is due from MinutesBefore minutes before its start until its start minute has passed; one
+// whose start lies further ahead sets the next planning time. Starts from a binary search of the sorted
+// list around now, so a plan looks only at the entries near now and the next one to remind.
+ReminderPlan PlanReminders(const EntryList& entries, const ReminderOptions& options, std::int64_t nowUtc,
+                           const UtcOffsetAt& offsetAt, const RemindedLines& reminded);
+
+// The notification's texts, in the entry's own bytes (Windows-1252). Summary: start time, channel and
+// title ("20:15 ARD Christmas concert"). Body: "in 5 minutes, until 21:45 (Das Erste)" and, on a line of
+// its own, what the record mark says; channelDescription may be empty.
+std::string ReminderSummary(std::string_view line);
+std::string ReminderBody(std::string_view line, int minutesLeft, std::string_view channelDescription);
