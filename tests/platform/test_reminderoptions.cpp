@@ -1,0 +1,100 @@
+// The reminder options of the settings file, on real files in a temporary folder.
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "platform/reminderoptions.h"
+
+namespace {
+
+void WriteBytes(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+} // namespace
+
+class TestReminderOptions final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void reading_data();
+    void reading();
+    void writingKeepsTheOtherSections();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::string m_file;
+};
+
+void TestReminderOptions::init() {
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_file = m_folder->filePath(QStringLiteral("zorv.INI")).toStdString();
+}
+
+void TestReminderOptions::reading_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QByteArray>("marks");
+    QTest::newRow("no file: on, 5 minutes, every mark") << QByteArray() << true << 5 << QByteArray("+-?");
+    QTest::newRow("every key")
+        << QByteArray("[ZORV]\nMinutesBefore=1\n[reminders]\nenabled=0\nMinutesBefore=15\nMarks=?+\n") << false << 15
+        << QByteArray("+?");
+    QTest::newRow("empty values keep the defaults")
+        << QByteArray("[Reminders]\nEnabled=\nMinutesBefore=\nMarks=\n") << true << 5 << QByteArray("+-?");
+    QTest::newRow("only 1 is on") << QByteArray("[Reminders]\nEnabled=yes\n") << false << 5 << QByteArray("+-?");
+    QTest::newRow("no mark") << QByteArray("[Reminders]\nMarks=none\n") << true << 5 << QByteArray("none");
+    QTest::newRow("not a number keeps 5") << QByteArray("[Reminders]\nMinutesBefore=ten\n") << true << 5
+                                           << QByteArray("+-?");
+    QTest::newRow("too many minutes are 999") << QByteArray("[Reminders]\nMinutesBefore=123456789012345\n") << true
+                                               << 999 << QByteArray("+-?");
+    QTest::newRow("negative minutes are 0") << QByteArray("[Reminders]\nMinutesBefore=-3\n") << true << 0
+                                             << QByteArray("+-?");
+}
+
+void TestReminderOptions::reading() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, enabled);
+    QFETCH(int, minutes);
+    QFETCH(QByteArray, marks);
+    if (!content.isEmpty()) {
+        WriteBytes(m_file, content.toStdString());
+    }
+    const ReminderOptions options = ReadReminderOptions(m_file);
+    QCOMPARE(options.Enabled, enabled);
+    QCOMPARE(options.MinutesBefore, minutes);
+    QCOMPARE(ReminderMarksText(options), marks.toStdString());
+}
+
+void TestReminderOptions::writingKeepsTheOtherSections() {
+    const std::string zorv = "[ZORV]\r\nDataFile=/tv/week.zvd\r\nShowDuration=1\r\n";
+    WriteBytes(m_file, zorv);
+    ReminderOptions options;
+    options.Enabled = false;
+    options.MinutesBefore = 999;
+    options.RemindYes = false;
+    options.RemindNo = false;
+    options.RemindNeutral = false;
+    QVERIFY(WriteReminderOptions(m_file, options));
+    const std::string written = ReadBytes(m_file);
+    QVERIFY2(written.find("[Reminders]\r\nEnabled=0\r\nMinutesBefore=999\r\nMarks=none\r\n") != std::string::npos,
+             written.c_str());
+    QCOMPARE(written.substr(0, zorv.size()), zorv);
+    const ReminderOptions back = ReadReminderOptions(m_file);
+    QCOMPARE(back.Enabled, false);
+    QCOMPARE(back.MinutesBefore, 999);
+    QCOMPARE(ReminderMarksText(back), std::string("none"));
+}
+
+QTEST_GUILESS_MAIN(TestReminderOptions)
+#include "test_reminderoptions.moc"
