@@ -37,7 +37,11 @@ int main(int argc, char* argv[]) {
     SetHelpFile(QStringLiteral("ZORV.HLP"));
     // The main window creates the other nine windows after its own creation handler.
     TMainWnd mainWnd;
-    mainWnd.show();
+    if (commandLine.Minimized) {
+        mainWnd.showMinimized();
+    } else {
+        mainWnd.show();
+    }
     if (commandLine.Action == CommandLineAction::OpenFile) {
         mainWnd.OpenCommandLineFile(commandLine.File);
     }

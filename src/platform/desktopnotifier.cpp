@@ -72,15 +72,7 @@ void TDueRemindersWnd::ShowCurrent() {
     }
 }
 
-DesktopNotifier::DesktopNotifier(QWidget* window, QObject* parent) : QObject(parent), m_window(window) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        bus.connect(Service(), Path(), Interface(), QStringLiteral("ActionInvoked"), this,
-                    SLOT(ServiceActionInvoked(uint, QString)));
-        bus.connect(Service(), Path(), Interface(), QStringLiteral("NotificationClosed"), this,
-                    SLOT(ServiceNotificationClosed(uint, uint)));
-    }
-}
+DesktopNotifier::DesktopNotifier(QWidget* window, QObject* parent) : QObject(parent), m_window(window) {}
 
 DesktopNotifier::~DesktopNotifier() {
     delete m_dueWnd;
@@ -88,7 +80,16 @@ DesktopNotifier::~DesktopNotifier() {
 
 void DesktopNotifier::Notify(const QString& summary, const QString& body, const QByteArray& key) {
     const Pending reminder{summary, body, key};
-    if (!QDBusConnection::sessionBus().isConnected()) {
+    // The bus is first looked for when there is something to say, not whenever a window opens.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && !m_listening) {
+        m_listening = true;
+        bus.connect(Service(), Path(), Interface(), QStringLiteral("ActionInvoked"), this,
+                    SLOT(ServiceActionInvoked(uint, QString)));
+        bus.connect(Service(), Path(), Interface(), QStringLiteral("NotificationClosed"), this,
+                    SLOT(ServiceNotificationClosed(uint, uint)));
+    }
+    if (!bus.isConnected()) {
         Fallback(reminder);
         return;
     }

@@ -70,6 +70,7 @@ private:
 
     QWidget* m_window;
     QHash<uint, QByteArray> m_keys; // the notifications on screen and their entries
+    bool m_listening = false;
     bool m_capabilitiesAsked = false;
     bool m_capabilitiesKnown = false;
     bool m_bodyMarkup = false;

@@ -47,9 +47,11 @@
 #include "ui/ZORVeadd.h"
 #include "ui/ZORVechg.h"
 #include "ui/ZORVedel.h"
+#include "ui/ZORVorem.h"
 #include "ui/Zorvsdat.h"
 #include "ui/entrydialog.h"
 #include "ui/entrylistview.h"
+#include "ui/reminderscheduler.h"
 
 const char* const StatusTexts[StatusTextCount] = {
     "", "", "Searching...", "Reading...", "Saving...", "Printing...", "Print Setup..."};
@@ -330,6 +332,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, QWidget* parent) : QMainWindo
         QTimer::singleShot(0, this, [this, message] { ReportFailure(this, message); });
     }
     CreateDialogs();
+    Reminders = new ReminderScheduler(*this);
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
             if (manager.allowsInteraction() && !FormCloseQuery()) {
@@ -468,6 +471,7 @@ void TMainWnd::CreateMenus() {
         entry(MnuOptions, "&Hints", QKeySequence(Qt::CTRL | Qt::Key_H), &TMainWnd::MnuOptionsHintsClick);
     MnuOptionsFont =
         entry(MnuOptions, "F&ont...", QKeySequence(Qt::CTRL | Qt::Key_O), &TMainWnd::MnuOptionsFontClick);
+    MnuOptionsReminders = entry(MnuOptions, "Re&minders...", none, &TMainWnd::MnuOptionsRemindersClick);
     for (QAction* action : {MnuOptionsDuration, MnuOptionsToolbar, MnuOptionsHints}) {
         // The toggles' ApplyOptions sets the check marks from the settings.
         action->setCheckable(true);
@@ -573,6 +577,7 @@ void TMainWnd::CreateDialogs() {
     DlgChnChg = new TDlgChnChg(this);
     DlgChnDel = new TDlgChnDel(this);
     DlgChnList = new TDlgChnList(*DlgChnAdd, *DlgChnChg, *DlgChnDel, this);
+    DlgReminders = new TDlgReminders(this);
 
     DlgFileOpen = new TOpenDialog(this);
     SetUpFileDialog(*DlgFileOpen);
@@ -770,6 +775,10 @@ void TMainWnd::MnuOptionsHintsClick() {
 void TMainWnd::MnuOptionsFontClick() {
     DlgFont->SetChosen(m_listFont.Font, m_listFont.Color);
     DlgFont->exec();
+}
+
+void TMainWnd::MnuOptionsRemindersClick() {
+    DlgReminders->Execute(*Reminders);
 }
 
 void TMainWnd::DlgFontApply() {

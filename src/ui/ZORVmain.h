@@ -29,6 +29,8 @@ class TDlgChnDel;
 class TDlgChnList;
 class TDlgDelete;
 class TDlgFindDate;
+class TDlgReminders;
+class ReminderScheduler;
 
 inline constexpr int StatusTextCount = 7;
 extern const char* const StatusTexts[StatusTextCount];
@@ -127,6 +129,7 @@ public:
     QAction* MnuOptionsToolbar = nullptr;
     QAction* MnuOptionsHints = nullptr;
     QAction* MnuOptionsFont = nullptr;
+    QAction* MnuOptionsReminders = nullptr;
     QAction* MnuHelpIndex = nullptr;
     QAction* MnuHelpGeneral = nullptr;
     QAction* MnuHelpMainData = nullptr;
@@ -155,6 +158,9 @@ public:
     TDlgChnChg* DlgChnChg = nullptr;
     TDlgChnDel* DlgChnDel = nullptr;
     TDlgChnList* DlgChnList = nullptr;
+    TDlgReminders* DlgReminders = nullptr;
+    // Desktop reminders of the entries, following the list.
+    ReminderScheduler* Reminders = nullptr;
 
     // State.
     std::int8_t StatusIndex() const { return m_statusIndex; }
@@ -223,6 +229,7 @@ public:
     void MnuOptionsToolbarClick();
     void MnuOptionsHintsClick();
     void MnuOptionsFontClick();
+    void MnuOptionsRemindersClick();
     void DlgFontApply();
     void MnuHelpClick(const QObject* sender);
     void MnuHelpAboutClick();

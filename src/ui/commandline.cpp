@@ -1,8 +1,9 @@
 #include "ui/commandline.h"
 
 const char UsageText[] =
-    "usage: zorv [FILE.zvd]\n"
-    "Starts Zorv and opens the data file FILE.zvd, or the file last open when none is named.\n";
+    "usage: zorv [--minimized] [FILE.zvd]\n"
+    "Starts Zorv and opens the data file FILE.zvd, or the file last open when none is named.\n"
+    "--minimized starts with the window iconified, as the start at log-in does.\n";
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
     QStringList operands = arguments.mid(1);
@@ -10,17 +11,22 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         (operands.first() == QStringLiteral("--help") || operands.first() == QStringLiteral("-h"))) {
         return {CommandLineAction::Help, {}};
     }
+    bool minimized = false;
+    if (!operands.isEmpty() && operands.first() == QStringLiteral("--minimized")) {
+        minimized = true;
+        operands.removeFirst();
+    }
     if (!operands.isEmpty() && operands.first() == QStringLiteral("--")) {
         operands.removeFirst();
     } else if (!operands.isEmpty() && operands.first().startsWith(QLatin1Char('-'))) {
         return {CommandLineAction::Usage, {}};
     }
     if (operands.isEmpty()) {
-        return {CommandLineAction::Start, {}};
+        return {CommandLineAction::Start, {}, minimized};
     }
     // An empty name names no file.
     if (operands.size() > 1 || operands.first().isEmpty()) {
         return {CommandLineAction::Usage, {}};
     }
-    return {CommandLineAction::OpenFile, operands.first()};
+    return {CommandLineAction::OpenFile, operands.first(), minimized};
 }

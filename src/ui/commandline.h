@@ -15,11 +15,12 @@ enum class CommandLineAction {
 struct CommandLine {
     CommandLineAction Action;
     QString File;
+    bool Minimized = false; // --minimized: the window starts iconified (as the log-in start asks)
 };
 
 // arguments: what QApplication leaves of the command line, the program's name first. "--" ends the
 // options, so a file whose name starts with "-" can still be named.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
-// "usage: zorv [FILE.zvd]" and a line saying what it does, each ended by a line feed.
+// "usage: zorv [--minimized] [FILE.zvd]" and lines saying what it does, each ended by a line feed.
 extern const char UsageText[];

@@ -31,10 +31,11 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<CommandLineAction>("action");
         QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("minimized");
         const auto row = [](const char* name, QStringList operands, CommandLineAction action,
-                            const char* file) {
+                            const char* file, bool minimized = false) {
             operands.prepend(QStringLiteral("/usr/bin/zorv"));
-            QTest::newRow(name) << operands << action << QString::fromUtf8(file);
+            QTest::newRow(name) << operands << action << QString::fromUtf8(file) << minimized;
         };
         using A = CommandLineAction;
         row("none", {}, A::Start, "");
@@ -55,20 +56,30 @@ private slots:
         row("a dash file after end of options", {u"--"_s, u"-week.zvd"_s}, A::OpenFile, "-week.zvd");
         row("help after end of options is a file", {u"--"_s, u"--help"_s}, A::OpenFile, "--help");
         row("two files after end of options", {u"--"_s, u"a"_s, u"b"_s}, A::Usage, "");
+        row("minimized", {u"--minimized"_s}, A::Start, "", true);
+        row("minimized with a file", {u"--minimized"_s, u"week.zvd"_s}, A::OpenFile, "week.zvd", true);
+        row("minimized, end of options, a file", {u"--minimized"_s, u"--"_s, u"-w.zvd"_s}, A::OpenFile, "-w.zvd", true);
+        row("minimized after a file", {u"week.zvd"_s, u"--minimized"_s}, A::Usage, "");
+        row("minimized twice", {u"--minimized"_s, u"--minimized"_s}, A::Usage, "");
+        row("help when minimized", {u"--minimized"_s, u"--help"_s}, A::Usage, "");
     }
     void argumentsDecideWhatHappens() {
         QFETCH(QStringList, arguments);
         QFETCH(CommandLineAction, action);
         QFETCH(QString, file);
+        QFETCH(bool, minimized);
         const CommandLine decided = ParseCommandLine(arguments);
         QCOMPARE(decided.Action, action);
         QCOMPARE(decided.File, file);
+        if (decided.Action != CommandLineAction::Usage) {
+            QCOMPARE(decided.Minimized, minimized);
+        }
     }
 
     void usageTextIsShort() {
         const QStringList lines = QString::fromUtf8(UsageText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines.first(), QStringLiteral("usage: zorv [FILE.zvd]"));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.first(), QStringLiteral("usage: zorv [--minimized] [FILE.zvd]"));
     }
 
     // A relative name is taken from the folder the program was started in, and kept absolute, so the

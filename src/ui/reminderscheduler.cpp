@@ -1,0 +1,97 @@
+#include "ui/reminderscheduler.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QListView>
+#include <algorithm>
+
+#include "model/channeltable.h"
+#include "model/entryline.h"
+#include "model/foldorder.h"
+#include "platform/cp1252.h"
+#include "platform/desktopnotifier.h"
+#include "platform/reminderoptions.h"
+#include "ui/ZORVmain.h"
+#include "ui/settings.h"
+
+namespace {
+
+// The timer never waits longer than this, so that a clock set anew, a change of time zone or a wake
+// from sleep (while which the timer's own clock stands still) is noticed within it: each wake-up plans
+// afresh from the wall clock.
+constexpr qint64 LongestWaitMs = 15000;
+
+// The row of an entry line in the sorted list, or -1.
+int RowOfLine(const EntryList& entries, std::string_view line) {
+    int low = 0;
+    int high = entries.Count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (CompareFolded(entries.LineView(middle), line) < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low < entries.Count() && entries.LineView(low) == line ? low : -1;
+}
+
+} // namespace
+
+ReminderScheduler::ReminderScheduler(TMainWnd& window)
+    : QObject(&window), m_window(window), m_notifier(new DesktopNotifier(&window, this)),
+      m_options(ReadReminderOptions(IniFileName)) {
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &ReminderScheduler::Plan);
+    connect(m_notifier, &DesktopNotifier::ShowRequested, this, &ReminderScheduler::ShowEntry);
+    // Every change of the list comes through the list model's signals.
+    const QAbstractItemModel* model = window.ListBox->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ReminderScheduler::PlanSoon);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &ReminderScheduler::PlanSoon);
+    connect(model, &QAbstractItemModel::modelReset, this, &ReminderScheduler::PlanSoon);
+    PlanSoon();
+}
+
+void ReminderScheduler::SetOptions(const ReminderOptions& options) {
+    m_options = options;
+    PlanSoon();
+}
+
+void ReminderScheduler::PlanSoon() {
+    // Once the change is complete; several changes in a row are planned for once.
+    m_timer.start(0);
+}
+
+void ReminderScheduler::Plan() {
+    RefreshSystemZone();
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    const ReminderPlan plan =
+        PlanReminders(m_window.Entries(), m_options, nowMs / 1000, SystemUtcOffsetAt, m_reminded);
+    for (const DueReminder& due : plan.Due) {
+        m_reminded.insert(due.Line);
+        const ShortText channel = EntryChannelOf(ShortText(due.Line));
+        const ShortText description = IsEmptyText(channel) ? ShortText() : ChannelDescrOf(LookupChannel(channel, m_window.Channels()));
+        m_notifier->Notify(FromWindows1252(ReminderSummary(due.Line)),
+                           FromWindows1252(ReminderBody(due.Line, due.MinutesLeft, description.View())),
+                           QByteArray::fromStdString(due.Line));
+    }
+    m_nextUtc = plan.NextUtc;
+    if (!m_options.Enabled) {
+        return;
+    }
+    const qint64 wait = m_nextUtc ? std::clamp<qint64>(*m_nextUtc * 1000 - nowMs, 0, LongestWaitMs) : LongestWaitMs;
+    m_timer.start(static_cast<int>(wait));
+}
+
+void ReminderScheduler::ShowEntry(const QByteArray& line) {
+    m_window.setWindowState((m_window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_window.show();
+    m_window.raise();
+    m_window.activateWindow();
+    const int row = RowOfLine(m_window.Entries(), std::string_view(line.constData(), line.size()));
+    if (row >= 0) {
+        m_window.SelectRow(row);
+        m_window.UpdateCommands();
+    }
+}
