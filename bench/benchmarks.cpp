@@ -10,6 +10,7 @@
 
 #include "generator.h"
 #include "model/entrylist.h"
+#include "model/reminders.h"
 #include "model/textlistfile.h"
 
 namespace {
@@ -111,6 +112,19 @@ void BM_Remove(benchmark::State& state) {
     }
 }
 
+// One reminder plan from a "now" amid the generated years: what every list change and timer wake-up costs.
+void BM_PlanReminders(benchmark::State& state) {
+    EntryList list;
+    list.LoadFromFile(Files().DataFile(Count(state)));
+    const UtcOffsetAt zone = [](std::int64_t) { return 3600; };
+    const RemindedLines reminded;
+    std::int64_t now = LocalSeconds(2015, 6, 15, 20 * 60);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PlanReminders(list, ReminderOptions{}, now, zone, reminded));
+        now += 601; // a different place of the list each time
+    }
+}
+
 BENCHMARK(BM_Load)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertAndRemove)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMicrosecond);
@@ -124,6 +138,7 @@ BENCHMARK(BM_Remove)
     ->Range(1000, 1000000)
     ->Iterations(500)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlanReminders)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
