@@ -243,8 +243,9 @@ ReminderPlan PlanReminders(const EntryList& entries, const ReminderOptions& opti
         if (remindAt <= nowUtc) {
             if (wanted) {
                 const std::int64_t left = start - nowUtc;
-                plan.Due.push_back({row, std::string(line), start,
-                                    left <= 0 ? 0 : static_cast<int>((left + SecondsPerMinute - 1) / SecondsPerMinute)});
+                plan.Due.push_back(
+                    {row, std::string(line), start,
+                     left <= 0 ? 0 : static_cast<int>((left + SecondsPerMinute - 1) / SecondsPerMinute)});
             }
             continue;
         }

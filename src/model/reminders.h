@@ -16,7 +16,7 @@
 // The reminder options of the settings file's [Reminders] section.
 struct ReminderOptions {
     bool Enabled = true;
-    int MinutesBefore = 5; // 0 to 999
+    int MinutesBefore = 5;     // 0 to 999
     bool RemindYes = true;     // entries marked "+"
     bool RemindNo = true;      // entries marked "-"
     bool RemindNeutral = true; // entries marked "?" (and any other mark, which reads as "?")

@@ -28,7 +28,8 @@ QByteArray AutostartEntry(const QString& programPath) {
     // the whole value escaped as a desktop entry string, where \ itself is written \\.
     QString quoted;
     for (const QChar c : programPath) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+            c == QLatin1Char('\\')) {
             quoted += QLatin1Char('\\');
         }
         if (c == QLatin1Char('%')) {
@@ -66,7 +67,8 @@ bool SetAutostart(bool on, const QString& programPath, QString& error) {
     // A line break would end the Exec line and start another key: refused, never written.
     if (!QDir::isAbsolutePath(programPath) || programPath.contains(QLatin1Char('\n')) ||
         programPath.contains(QLatin1Char('\r'))) {
-        error = QStringLiteral("Cannot start this program at log-in: its path cannot stand in an autostart entry");
+        error = QStringLiteral(
+            "Cannot start this program at log-in: its path cannot stand in an autostart entry");
         return false;
     }
     if (!QDir().mkpath(QFileInfo(path).path())) {

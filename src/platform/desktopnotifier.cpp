@@ -130,7 +130,8 @@ void DesktopNotifier::AskCapabilities() {
 }
 
 void DesktopNotifier::Send(const Pending& reminder) {
-    QDBusMessage call = QDBusMessage::createMethodCall(Service(), Path(), Interface(), QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(Service(), Path(), Interface(), QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("zorv"));
     hints.insert(QStringLiteral("category"), QStringLiteral("x-zorv.reminder"));
@@ -139,20 +140,21 @@ void DesktopNotifier::Send(const Pending& reminder) {
     // "default" is what clicking the notification does; "show" is its button.
     const QStringList actions = {QStringLiteral("default"), QStringLiteral("Show"), QStringLiteral("show"),
                                  QStringLiteral("Show")};
-    call << QStringLiteral("Zorv") << 0U << QStringLiteral("zorv") << reminder.Summary << body << actions << hints
-         << -1;
+    call << QStringLiteral("Zorv") << 0U << QStringLiteral("zorv") << reminder.Summary << body << actions
+         << hints << -1;
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, reminder](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        const QDBusPendingReply<uint> reply = *finished;
-        if (reply.isError()) {
-            // The service went away: find out again what the next one can do.
-            m_capabilitiesKnown = false;
-            Fallback(reminder);
-            return;
-        }
-        m_keys.insert(reply.value(), reminder.Key);
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, reminder](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<uint> reply = *finished;
+                if (reply.isError()) {
+                    // The service went away: find out again what the next one can do.
+                    m_capabilitiesKnown = false;
+                    Fallback(reminder);
+                    return;
+                }
+                m_keys.insert(reply.value(), reminder.Key);
+            });
 }
 
 void DesktopNotifier::Fallback(const Pending& reminder) {
@@ -160,7 +162,8 @@ void DesktopNotifier::Fallback(const Pending& reminder) {
         if (m_tray == nullptr) {
             m_tray = new QSystemTrayIcon(m_window->windowIcon(), this);
             m_tray->setToolTip(QStringLiteral("Zorv"));
-            connect(m_tray, &QSystemTrayIcon::messageClicked, this, [this] { emit ShowRequested(m_trayKey); });
+            connect(m_tray, &QSystemTrayIcon::messageClicked, this,
+                    [this] { emit ShowRequested(m_trayKey); });
             connect(m_tray, &QSystemTrayIcon::activated, this, [this] { emit ShowRequested(m_trayKey); });
         }
         m_tray->show();

@@ -104,7 +104,8 @@ void TDlgReminders::Execute(ReminderScheduler& scheduler) {
     const ReminderOptions options = ChosenOptions();
     scheduler.SetOptions(options);
     if (!WriteReminderOptions(IniFileName, options)) {
-        ShowErrorBox(parentWidget(), u"Error writing "_s + QFile::decodeName(QByteArray::fromStdString(IniFileName)));
+        ShowErrorBox(parentWidget(),
+                     u"Error writing "_s + QFile::decodeName(QByteArray::fromStdString(IniFileName)));
     }
     if (ChkAutostart->isChecked() != autostart) {
         QString error;

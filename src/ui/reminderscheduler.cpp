@@ -71,7 +71,8 @@ void ReminderScheduler::Plan() {
     for (const DueReminder& due : plan.Due) {
         m_reminded.insert(due.Line);
         const ShortText channel = EntryChannelOf(ShortText(due.Line));
-        const ShortText description = IsEmptyText(channel) ? ShortText() : ChannelDescrOf(LookupChannel(channel, m_window.Channels()));
+        const ShortText description =
+            IsEmptyText(channel) ? ShortText() : ChannelDescrOf(LookupChannel(channel, m_window.Channels()));
         m_notifier->Notify(FromWindows1252(ReminderSummary(due.Line)),
                            FromWindows1252(ReminderBody(due.Line, due.MinutesLeft, description.View())),
                            QByteArray::fromStdString(due.Line));
@@ -80,7 +81,8 @@ void ReminderScheduler::Plan() {
     if (!m_options.Enabled) {
         return;
     }
-    const qint64 wait = m_nextUtc ? std::clamp<qint64>(*m_nextUtc * 1000 - nowMs, 0, LongestWaitMs) : LongestWaitMs;
+    const qint64 wait =
+        m_nextUtc ? std::clamp<qint64>(*m_nextUtc * 1000 - nowMs, 0, LongestWaitMs) : LongestWaitMs;
     m_timer.start(static_cast<int>(wait));
 }
 

@@ -54,11 +54,13 @@ void TestAutostart::writtenAndRemoved() {
 void TestAutostart::execQuotesThePath_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("exec");
-    QTest::newRow("blank") << QStringLiteral("/opt/my tv/zorv") << QByteArray("Exec=\"/opt/my tv/zorv\" --minimized");
-    QTest::newRow("shell characters") << QStringLiteral("/opt/$HOME`x`\"q\"/zorv")
-                                      << QByteArray("Exec=\"/opt/\\\\$HOME\\\\`x\\\\`\\\\\"q\\\\\"/zorv\" --minimized");
-    QTest::newRow("backslash and percent") << QStringLiteral("/opt/a\\b%f/zorv")
-                                           << QByteArray("Exec=\"/opt/a\\\\\\\\b%%f/zorv\" --minimized");
+    QTest::newRow("blank") << QStringLiteral("/opt/my tv/zorv")
+                           << QByteArray("Exec=\"/opt/my tv/zorv\" --minimized");
+    QTest::newRow("shell characters")
+        << QStringLiteral("/opt/$HOME`x`\"q\"/zorv")
+        << QByteArray("Exec=\"/opt/\\\\$HOME\\\\`x\\\\`\\\\\"q\\\\\"/zorv\" --minimized");
+    QTest::newRow("backslash and percent")
+        << QStringLiteral("/opt/a\\b%f/zorv") << QByteArray("Exec=\"/opt/a\\\\\\\\b%%f/zorv\" --minimized");
 }
 
 void TestAutostart::execQuotesThePath() {

@@ -46,8 +46,8 @@ void TestDesktopNotifier::notifyCallsTheService() {
     QCOMPARE(call.Icon, QStringLiteral("zorv"));
     QCOMPARE(call.Summary, QStringLiteral("20:15 ARD Christmas concert"));
     QCOMPARE(call.Body, body);
-    QCOMPARE(call.Actions, (QStringList{QStringLiteral("default"), QStringLiteral("Show"), QStringLiteral("show"),
-                                        QStringLiteral("Show")}));
+    QCOMPARE(call.Actions, (QStringList{QStringLiteral("default"), QStringLiteral("Show"),
+                                        QStringLiteral("show"), QStringLiteral("Show")}));
     QCOMPARE(call.Hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("zorv"));
     QCOMPARE(call.Timeout, -1);
     QVERIFY(notifier.DueRemindersWnd() == nullptr);

@@ -48,18 +48,19 @@ void TestReminderOptions::reading_data() {
     QTest::addColumn<QByteArray>("marks");
     QTest::newRow("no file: on, 5 minutes, every mark") << QByteArray() << true << 5 << QByteArray("+-?");
     QTest::newRow("every key")
-        << QByteArray("[ZORV]\nMinutesBefore=1\n[reminders]\nenabled=0\nMinutesBefore=15\nMarks=?+\n") << false << 15
-        << QByteArray("+?");
+        << QByteArray("[ZORV]\nMinutesBefore=1\n[reminders]\nenabled=0\nMinutesBefore=15\nMarks=?+\n")
+        << false << 15 << QByteArray("+?");
     QTest::newRow("empty values keep the defaults")
         << QByteArray("[Reminders]\nEnabled=\nMinutesBefore=\nMarks=\n") << true << 5 << QByteArray("+-?");
-    QTest::newRow("only 1 is on") << QByteArray("[Reminders]\nEnabled=yes\n") << false << 5 << QByteArray("+-?");
+    QTest::newRow("only 1 is on") << QByteArray("[Reminders]\nEnabled=yes\n") << false << 5
+                                  << QByteArray("+-?");
     QTest::newRow("no mark") << QByteArray("[Reminders]\nMarks=none\n") << true << 5 << QByteArray("none");
-    QTest::newRow("not a number keeps 5") << QByteArray("[Reminders]\nMinutesBefore=ten\n") << true << 5
-                                           << QByteArray("+-?");
-    QTest::newRow("too many minutes are 999") << QByteArray("[Reminders]\nMinutesBefore=123456789012345\n") << true
-                                               << 999 << QByteArray("+-?");
-    QTest::newRow("negative minutes are 0") << QByteArray("[Reminders]\nMinutesBefore=-3\n") << true << 0
-                                             << QByteArray("+-?");
+    QTest::newRow("not a number keeps 5")
+        << QByteArray("[Reminders]\nMinutesBefore=ten\n") << true << 5 << QByteArray("+-?");
+    QTest::newRow("too many minutes are 999")
+        << QByteArray("[Reminders]\nMinutesBefore=123456789012345\n") << true << 999 << QByteArray("+-?");
+    QTest::newRow("negative minutes are 0")
+        << QByteArray("[Reminders]\nMinutesBefore=-3\n") << true << 0 << QByteArray("+-?");
 }
 
 void TestReminderOptions::reading() {
@@ -87,7 +88,8 @@ void TestReminderOptions::writingKeepsTheOtherSections() {
     options.RemindNeutral = false;
     QVERIFY(WriteReminderOptions(m_file, options));
     const std::string written = ReadBytes(m_file);
-    QVERIFY2(written.find("[Reminders]\r\nEnabled=0\r\nMinutesBefore=999\r\nMarks=none\r\n") != std::string::npos,
+    QVERIFY2(written.find("[Reminders]\r\nEnabled=0\r\nMinutesBefore=999\r\nMarks=none\r\n") !=
+                 std::string::npos,
              written.c_str());
     QCOMPARE(written.substr(0, zorv.size()), zorv);
     const ReminderOptions back = ReadReminderOptions(m_file);

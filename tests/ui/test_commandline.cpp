@@ -58,7 +58,8 @@ private slots:
         row("two files after end of options", {u"--"_s, u"a"_s, u"b"_s}, A::Usage, "");
         row("minimized", {u"--minimized"_s}, A::Start, "", true);
         row("minimized with a file", {u"--minimized"_s, u"week.zvd"_s}, A::OpenFile, "week.zvd", true);
-        row("minimized, end of options, a file", {u"--minimized"_s, u"--"_s, u"-w.zvd"_s}, A::OpenFile, "-w.zvd", true);
+        row("minimized, end of options, a file", {u"--minimized"_s, u"--"_s, u"-w.zvd"_s}, A::OpenFile,
+            "-w.zvd", true);
         row("minimized after a file", {u"week.zvd"_s, u"--minimized"_s}, A::Usage, "");
         row("minimized twice", {u"--minimized"_s, u"--minimized"_s}, A::Usage, "");
         row("help when minimized", {u"--minimized"_s, u"--help"_s}, A::Usage, "");

@@ -55,7 +55,8 @@ private slots:
         QCOMPARE(call.Summary, QString::fromLatin1(concert.mid(11, 5) + " ARD Christmas concert"));
         const QString until = QStringLiteral(", until ") + QString::fromLatin1(concert.mid(17, 5)) +
                               QStringLiteral(" (Das Erste)\nRecord it");
-        QVERIFY2(call.Body == QStringLiteral("in 3 minutes") + until || call.Body == QStringLiteral("in 2 minutes") + until,
+        QVERIFY2(call.Body == QStringLiteral("in 3 minutes") + until ||
+                     call.Body == QStringLiteral("in 2 minutes") + until,
                  qPrintable(call.Body));
         QVERIFY(call.Actions.contains(QStringLiteral("show")));
 
