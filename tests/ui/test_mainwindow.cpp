@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -202,6 +203,46 @@ private slots:
         QCOMPARE(w.RowHeight(), height);
         QCOMPARE(w.ListBox->visualRect(w.ListBox->model()->index(1, 0)).top(),
                  w.ListBox->visualRect(w.ListBox->model()->index(0, 0)).top() + height);
+    }
+
+    // Under a dark scheme the default navy would stand on a dark base: the rows are drawn in the
+    // scheme's text colour, while the settings keep navy.
+    void listTextIsReadableUnderADarkScheme_data() {
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<bool>("navyDrawn");
+        QTest::newRow("dark scheme") << QColor(0x2d, 0x2d, 0x2d) << QColor(0xee, 0xee, 0xec) << false;
+        QTest::newRow("light scheme") << QColor(Qt::white) << QColor(Qt::black) << true;
+    }
+    void listTextIsReadableUnderADarkScheme() {
+        QFETCH(QColor, base);
+        QFETCH(QColor, text);
+        QFETCH(bool, navyDrawn);
+        m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        const QColor navy(0, 0, 128);
+        QCOMPARE(w.ListFont().Color, navy);
+        QPalette palette = w.ListBox->palette();
+        palette.setColor(QPalette::Base, base);
+        palette.setColor(QPalette::Text, text);
+        w.ListBox->setPalette(palette);
+        w.ListBox->selectionModel()->clear();
+        const QRect row = w.ListBox->visualRect(w.ListBox->model()->index(1, 0));
+        const QImage image = w.ListBox->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
+        int navyPixels = 0;
+        int textPixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                navyPixels += pixel == navy.rgb();
+                textPixels += pixel == text.rgb();
+            }
+        }
+        QVERIFY2((navyPixels > 0) == navyDrawn, qPrintable(QString::number(navyPixels)));
+        if (!navyDrawn)
+            QVERIFY(textPixels > 0);
+        QVERIFY(w.close());
+        QVERIFY(m_f.ReadFile(QStringLiteral("zorv.INI")).contains("\nFontColor=8388608\n"));
     }
 
     void fontAppliedBeforeCancelStays() {
