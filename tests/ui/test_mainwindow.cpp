@@ -95,6 +95,24 @@ private slots:
         QCOMPARE(w.MnuEditDelete->shortcut().toString(), QStringLiteral("Del"));
     }
 
+    // The size the user gave the window is what the next start finds.
+    void closingStoresTheWindowPlacement() {
+        m_f.Open();
+        TMainWnd& w = *m_f.Wnd;
+        w.resize(640, 300);
+        QTRY_COMPARE(w.size(), QSize(640, 300));
+        const QPoint place = w.pos();
+        QVERIFY(w.close());
+        const QByteArray ini = m_f.ReadFile(QStringLiteral("zorv.INI"));
+        for (const QByteArray& key : {"WndLeft=" + QByteArray::number(place.x()),
+                                      "WndTop=" + QByteArray::number(place.y()), QByteArray("WndHeight=300"),
+                                      QByteArray("WndWidth=640")})
+            QVERIFY2(ini.contains("\n" + key + "\n"), ini.constData());
+        m_f.Wnd.reset();
+        m_f.Open();
+        QCOMPARE(m_f.Wnd->size(), QSize(640, 300));
+    }
+
     void availabilityFollowsTheListAndTheClipboard() {
         m_f.Open();
         TMainWnd& w = *m_f.Wnd;
