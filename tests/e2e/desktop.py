@@ -170,17 +170,17 @@ class AccessibilityBus:
             raise AssertionError(f"reading the accessibility bus failed: {result.stderr.strip()}")
         return json.loads(result.stdout)
 
-    def wait_text(self, window, name, application="Zorv"):
-        """The text object called name in the window titled window, once the bus shows it."""
+    def wait_text(self, window, name, until=None, application="Zorv"):
+        """The text object called name in the window titled window, once the bus shows it (and, with
+        until, once until(object) holds)."""
         deadline = time.monotonic() + WAIT_SECONDS
         seen = []
         while time.monotonic() < deadline:
-            seen = self.texts(application)
-            for item in seen:
-                if item["window"] == window and item["name"] == name:
-                    return item
+            seen = [item for item in self.texts(application) if item["window"] == window and item["name"] == name]
+            if seen and (until is None or until(seen[0])):
+                return seen[0]
             time.sleep(0.3)
-        raise AssertionError(f"no text {name!r} in the window {window!r}; the bus shows: {seen}")
+        raise AssertionError(f"no text {name!r} in the window {window!r} as awaited; the bus shows: {seen}")
 
 
 class Zorv:

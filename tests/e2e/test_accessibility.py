@@ -25,7 +25,7 @@ class AccessibilityTest(DesktopTest):
 
         self.desktop.type("1224")
         self.desktop.key("Home", "Right", "Right")
-        date = self.bus.wait_text("Add", "Date:")
+        date = self.bus.wait_text("Add", "Date:", until=lambda item: item["caret"] == 2)
         self.assertEqual(date["text"], f"{year}-12-24")
         self.assertEqual(date["caret"], 2)
 
