@@ -224,8 +224,8 @@ void FontDialog::UpdateSample() {
     sample->setFont(ChosenFont());
     QPalette palette = sample->palette();
     // The sample shows what the list will show (its text on the same base colour).
-    palette.setColor(QPalette::WindowText,
-                     ReadableTextColor(ChosenColor(), palette.color(QPalette::Base), palette.color(QPalette::Text)));
+    palette.setColor(QPalette::WindowText, ReadableTextColor(ChosenColor(), palette.color(QPalette::Base),
+                                                             palette.color(QPalette::Text)));
     sample->setPalette(palette);
 }
 

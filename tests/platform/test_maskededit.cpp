@@ -541,13 +541,18 @@ void TestMaskedEdit::accessibleEditsGoThroughTheMask_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("edited");
 
-    QTest::newRow("insert the month") << 5 << 5 << "12" << "2026-12-  " << true;
-    QTest::newRow("insert over the separator") << 5 << 5 << "12-24" << "2026-12-24" << true;
-    QTest::newRow("letters are refused") << 5 << 5 << "ab" << "2026-  -  " << false;
-    QTest::newRow("delete the year, literals stay") << 0 << 6 << "" << "    -  -  " << true;
-    QTest::newRow("replace the year") << 0 << 4 << "1999" << "1999-  -  " << true;
-    QTest::newRow("replace with too much changes nothing") << 0 << 4 << "1999-01-011" << "2026-  -  "
-                                                            << false;
+    QTest::newRow("insert the month") << 5 << 5 << "12"
+                                      << "2026-12-  " << true;
+    QTest::newRow("insert over the separator") << 5 << 5 << "12-24"
+                                               << "2026-12-24" << true;
+    QTest::newRow("letters are refused") << 5 << 5 << "ab"
+                                         << "2026-  -  " << false;
+    QTest::newRow("delete the year, literals stay") << 0 << 6 << ""
+                                                    << "    -  -  " << true;
+    QTest::newRow("replace the year") << 0 << 4 << "1999"
+                                      << "1999-  -  " << true;
+    QTest::newRow("replace with too much changes nothing") << 0 << 4 << "1999-01-011"
+                                                           << "2026-  -  " << false;
 }
 
 void TestMaskedEdit::accessibleEditsGoThroughTheMask() {

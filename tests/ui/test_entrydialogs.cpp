@@ -122,8 +122,8 @@ private slots:
         ShowActive(dialog);
         // The record group is one stop, on its checked choice; the arrow keys move within it.
         const QList<QWidget*> expected{dialog.BtnRecNeutral, dialog.TxtTimeFrom, dialog.TxtTimeTo,
-                                       dialog.TxtDuration, dialog.TxtChannel,  dialog.TxtTitle,
-                                       dialog.BtnOK(),     dialog.BtnCancel(), dialog.TxtDate};
+                                       dialog.TxtDuration,   dialog.TxtChannel,  dialog.TxtTitle,
+                                       dialog.BtnOK(),       dialog.BtnCancel(), dialog.TxtDate};
         QList<QWidget*> visited;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

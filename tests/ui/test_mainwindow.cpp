@@ -104,9 +104,9 @@ private slots:
         const QPoint place = w.pos();
         QVERIFY(w.close());
         const QByteArray ini = m_f.ReadFile(QStringLiteral("zorv.INI"));
-        for (const QByteArray& key : {"WndLeft=" + QByteArray::number(place.x()),
-                                      "WndTop=" + QByteArray::number(place.y()), QByteArray("WndHeight=300"),
-                                      QByteArray("WndWidth=640")})
+        for (const QByteArray& key :
+             {"WndLeft=" + QByteArray::number(place.x()), "WndTop=" + QByteArray::number(place.y()),
+              QByteArray("WndHeight=300"), QByteArray("WndWidth=640")})
             QVERIFY2(ini.contains("\n" + key + "\n"), ini.constData());
         m_f.Wnd.reset();
         m_f.Open();
