@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -226,27 +228,43 @@ private slots:
     // Under a dark scheme the default navy would stand on a dark base: the rows are drawn in the
     // scheme's text colour, while the settings keep navy.
     void listTextIsReadableUnderADarkScheme_data() {
+        QTest::addColumn<QString>("style"); // a style whose own palette is used, or none
         QTest::addColumn<QColor>("base");
         QTest::addColumn<QColor>("text");
         QTest::addColumn<bool>("navyDrawn");
-        QTest::newRow("dark scheme") << QColor(0x2d, 0x2d, 0x2d) << QColor(0xee, 0xee, 0xec) << false;
-        QTest::newRow("light scheme") << QColor(Qt::white) << QColor(Qt::black) << true;
+        QTest::newRow("dark scheme") << QString() << QColor(0x2d, 0x2d, 0x2d) << QColor(0xee, 0xee, 0xec)
+                                     << false;
+        QTest::newRow("light scheme") << QString() << QColor(Qt::white) << QColor(Qt::black) << true;
+        QTest::newRow("Adwaita-Dark style")
+            << QStringLiteral("Adwaita-Dark") << QColor() << QColor() << false;
     }
     void listTextIsReadableUnderADarkScheme() {
+        QFETCH(QString, style);
         QFETCH(QColor, base);
         QFETCH(QColor, text);
         QFETCH(bool, navyDrawn);
+        std::unique_ptr<QStyle> dark;
+        if (!style.isEmpty()) {
+            dark.reset(QStyleFactory::create(style));
+            if (dark == nullptr)
+                QSKIP("the Adwaita styles (adwaita-qt6) are not installed");
+            base = dark->standardPalette().color(QPalette::Active, QPalette::Base);
+            text = dark->standardPalette().color(QPalette::Active, QPalette::Text);
+        }
         m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n");
         TMainWnd& w = *m_f.Wnd;
         const QColor navy(0, 0, 128);
         QCOMPARE(w.ListFont().Color, navy);
-        QPalette palette = w.ListBox->palette();
+        if (dark != nullptr)
+            w.ListBox->setStyle(dark.get());
+        QPalette palette = dark != nullptr ? dark->standardPalette() : w.ListBox->palette();
         palette.setColor(QPalette::Base, base);
         palette.setColor(QPalette::Text, text);
         w.ListBox->setPalette(palette);
         w.ListBox->selectionModel()->clear();
         const QRect row = w.ListBox->visualRect(w.ListBox->model()->index(1, 0));
         const QImage image = w.ListBox->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
+        w.ListBox->setStyle(nullptr);
         int navyPixels = 0;
         int textPixels = 0;
         for (int y = 0; y < image.height(); ++y) {
