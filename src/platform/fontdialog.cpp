@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <iterator>
 
+#include "platform/readablecolor.h"
+
 namespace {
 
 struct NamedColor {
@@ -221,7 +223,9 @@ void FontDialog::UpdateSample() {
     QLabel* sample = m_widgets->Sample;
     sample->setFont(ChosenFont());
     QPalette palette = sample->palette();
-    palette.setColor(QPalette::WindowText, ChosenColor());
+    // The sample shows what the list will show (its text on the same base colour).
+    palette.setColor(QPalette::WindowText, ReadableTextColor(ChosenColor(), palette.color(QPalette::Base),
+                                                             palette.color(QPalette::Text)));
     sample->setPalette(palette);
 }
 

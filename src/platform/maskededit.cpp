@@ -1,7 +1,5 @@
 #include "platform/maskededit.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,6 +14,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "platform/maskededitaccessible.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -39,40 +38,10 @@ QString FirstLine(const QString& text) {
     return end < 0 ? text : text.left(end);
 }
 
-// Screen readers read the field's text with blanks, not the "_" shown for unfilled positions.
-class MaskedEditAccessible final : public QAccessibleWidget {
-public:
-    explicit MaskedEditAccessible(MaskedEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return static_cast<const MaskedEdit*>(widget())->MaskedText();
-        return QAccessibleWidget::text(t);
-    }
-
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.editable = true;
-        s.selectableText = true;
-        return s;
-    }
-};
-
-QAccessibleInterface* MaskedEditAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1StringView(MaskedEdit::staticMetaObject.className()) && object != nullptr &&
-        object->isWidgetType())
-        return new MaskedEditAccessible(static_cast<MaskedEdit*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 MaskedEdit::MaskedEdit(const QString& mask, QWidget* parent) : QLineEdit(parent) {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(MaskedEditAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled)
+    InstallMaskedEditAccessible();
 
     const QStringList parts = mask.split(u';');
     m_keepLiterals = parts.size() < 2 || parts.at(1) != u"0";

@@ -48,6 +48,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    friend class MaskedEditAccessible; // reads and edits the field position by position
+
     enum class SlotKind { Digit, Letter, Literal };
     struct Slot {
         SlotKind Kind = SlotKind::Literal;

@@ -64,6 +64,24 @@ QLabel* AddLabel(QWidget& panel, const QString& text, QWidget* buddy) {
     return label;
 }
 
+// Tab into the record group lands on the checked choice, as in every radio group: only that one
+// takes the focus by Tab (Qt would keep it on whichever button last had the focus, the first one at
+// the start); the arrow keys move within the group.
+void TabToCheckedChoice(std::initializer_list<QRadioButton*> buttons) {
+    const QList<QRadioButton*> group(buttons);
+    for (QRadioButton* button : group) {
+        QObject::connect(button, &QRadioButton::toggled, button, [group, button](bool checked) {
+            if (!checked)
+                return;
+            for (QRadioButton* other : group) {
+                const Qt::FocusPolicy policy = other->focusPolicy();
+                other->setFocusPolicy(other == button ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                                      : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+            }
+        });
+    }
+}
+
 } // namespace
 
 void SetUpFixedDialog(QDialog& dialog, const QString& caption, QSize clientSize) {
@@ -139,6 +157,7 @@ EntryFormParts LayOutEntryForm(QDialog& dialog, const EntryFormFields& fields) {
     groupRow->setContentsMargins(8, 0, 8, 0);
     for (QRadioButton* button : {yes, no, neutral})
         groupRow->addWidget(button);
+    TabToCheckedChoice({yes, no, neutral});
 
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(fields.Date);

@@ -8,6 +8,7 @@
 
 #include "model/entryline.h"
 #include "platform/cp1252.h"
+#include "platform/readablecolor.h"
 
 namespace {
 // The duration column that the display line inserts.
@@ -97,7 +98,9 @@ void EntryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->fillRect(option.rect,
                       option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
     painter->setFont(m_font.Font);
-    painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText) : m_font.Color);
+    painter->setPen(selected ? option.palette.color(group, QPalette::HighlightedText)
+                             : ReadableTextColor(m_font.Color, option.palette.color(group, QPalette::Base),
+                                                 option.palette.color(group, QPalette::Text)));
     const QFontMetrics metrics(m_font.Font);
     painter->drawText(QPoint(option.rect.left(), option.rect.top() + metrics.ascent()),
                       index.data(Qt::DisplayRole).toString());

@@ -1,7 +1,9 @@
 """A private X desktop (Xvfb and openbox) and the Zorv program in it, worked with xdotool."""
 
+import json
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -103,6 +105,82 @@ class Desktop:
 
     def screenshot(self, path):
         subprocess.run(["import", "-display", self.display, "-window", "root", path], check=True)
+
+
+class AccessibilityBus:
+    """A private D-Bus session bus with the accessibility bus of at-spi2-core on it (its registry starts
+    on demand), so that a test reads the program as a screen reader does. Programs started on the
+    desktop afterwards are on this bus with their accessibility switched on."""
+
+    LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+    PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_probe.py")
+    # The at-spi2 bindings are the system Python's (python3-gi), not a virtual environment's.
+    PYTHON = os.environ.get("ZORV_ATSPI_PYTHON", "/usr/bin/python3")
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        read_fd, write_fd = os.pipe()
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--print-address={write_fd}"],
+                                    pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                    start_new_session=True)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            self.address = pipe.readline().strip()
+        if not self.address:
+            self.close()
+            raise AssertionError("the session bus did not start")
+        desktop.env.update(DBUS_SESSION_BUS_ADDRESS=self.address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        # Its own process group: the accessibility bus and the registry it starts end with it.
+        self.launcher = subprocess.Popen([self.LAUNCHER, "--launch-immediately"], env=desktop.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                         start_new_session=True)
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not self._bus_known():
+            if time.monotonic() > deadline:
+                self.close()
+                raise AssertionError("the accessibility bus did not start")
+            time.sleep(0.1)
+
+    def _bus_known(self):
+        result = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                 "org.a11y.Bus.GetAddress"], env=self.desktop.env, capture_output=True,
+                                text=True, timeout=WAIT_SECONDS)
+        return result.returncode == 0 and "unix:" in result.stdout
+
+    def close(self):
+        for process in (getattr(self, "launcher", None), self.bus):
+            if process is None or process.poll() is not None:
+                continue
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+
+    def texts(self, application="Zorv"):
+        """The objects of the application that offer a text: window, name, role, text, caret,
+        selections, focused, editable."""
+        result = subprocess.run([self.PYTHON, self.PROBE, application], env=self.desktop.env,
+                                capture_output=True, text=True, timeout=WAIT_SECONDS + 30)
+        if result.returncode != 0:
+            raise AssertionError(f"reading the accessibility bus failed: {result.stderr.strip()}")
+        return json.loads(result.stdout)
+
+    def wait_text(self, window, name, until=None, application="Zorv"):
+        """The text object called name in the window titled window, once the bus shows it (and, with
+        until, once until(object) holds)."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        seen = []
+        while time.monotonic() < deadline:
+            seen = [item for item in self.texts(application) if item["window"] == window and item["name"] == name]
+            if seen and (until is None or until(seen[0])):
+                return seen[0]
+            time.sleep(0.3)
+        raise AssertionError(f"no text {name!r} in the window {window!r} as awaited; the bus shows: {seen}")
 
 
 class Zorv:

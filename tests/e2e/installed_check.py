@@ -11,18 +11,36 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import Desktop, Zorv  # noqa: E402
+from desktop import AccessibilityBus, Desktop, Zorv  # noqa: E402
 
 ENTRY = b"2001-05-01 20:15-21:45 K12  + Installed\r\n"
+# What the help window shows of the installed help file's index, which a missing file would not give.
+HELP_TEXTS = ["Zorv Help: Index", "Zorv keeps your own list of radio and television broadcasts"]
+
+
+def wait_help_text(bus):
+    """The text of the help window once it shows the help file's index (or what it shows at the end)."""
+    deadline = time.monotonic() + 30
+    text = ""
+    while time.monotonic() < deadline:
+        texts = [item["text"] for item in bus.texts() if item["window"] == "Zorv Help"]
+        text = max(texts, key=len, default="")
+        if all(expected in text for expected in HELP_TEXTS):
+            break
+        time.sleep(0.3)
+    return text
 
 
 def main(program):
     program = os.path.abspath(program)
     desktop = Desktop()
+    bus = None
     try:
         with tempfile.TemporaryDirectory(prefix="zorv-installed-") as home:
             config = os.path.join(home, "config")
             desktop.env = dict(desktop.env, HOME=home, XDG_CONFIG_HOME=config)
+            # The help window's text is read as a screen reader reads it.
+            bus = AccessibilityBus(desktop)
             data = os.path.join(home, "week.zvd")
             with open(data, "wb") as f:
                 f.write(ENTRY)
@@ -37,6 +55,9 @@ def main(program):
             desktop.wait_window("Zorv Help")
             # The window manager gives the new help window the focus; only then is it taken back.
             desktop.wait_active("Zorv Help")
+            help_text = wait_help_text(bus)
+            for expected in HELP_TEXTS:
+                assert expected in help_text, f"the help window does not show {expected!r}: {help_text[:500]!r}"
             zorv.activate()
             desktop.key("Down", "ctrl+r", "F2", "alt+x")
             if zorv.wait_exit() != 0:
@@ -61,8 +82,10 @@ def main(program):
             assert shown.returncode == 0 and shown.stdout.startswith("usage: zorv [--minimized] [FILE.zvd]\n"), \
                 f"--help did not show the usage: {shown.returncode} {shown.stdout!r}"
     finally:
+        if bus is not None:
+            bus.close()
         desktop.close()
-    print(f"installed program {program}: help, settings folder, file argument and usage message checked")
+    print(f"installed program {program}: help topic text, settings folder, file argument and usage message checked")
 
 
 if __name__ == "__main__":

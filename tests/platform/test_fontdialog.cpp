@@ -77,6 +77,8 @@ private slots:
     void offersFixedPitchFamiliesAndTheCurrentOne();
     void sizeHasNoPracticalLimit();
     void fieldsHaveTheirLabels();
+    void sampleShowsWhatTheListWillShow_data();
+    void sampleShowsWhatTheListWillShow();
 };
 
 void TestFontDialog::initTestCase() {
@@ -202,6 +204,33 @@ void TestFontDialog::fieldsHaveTheirLabels() {
     buddies.sort();
     QCOMPARE(buddies,
              (QStringList{QStringLiteral("CmbColor"), QStringLiteral("LstFont"), QStringLiteral("TxtSize")}));
+}
+
+void TestFontDialog::sampleShowsWhatTheListWillShow_data() {
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("shown");
+    const QColor navy(0, 0, 128);
+    const QColor light(0xee, 0xee, 0xec);
+    QTest::newRow("navy on a light base") << QColor(Qt::white) << QColor(Qt::black) << navy;
+    QTest::newRow("navy on a dark base") << QColor(0x2d, 0x2d, 0x2d) << light << light;
+}
+
+void TestFontDialog::sampleShowsWhatTheListWillShow() {
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    QFETCH(QColor, shown);
+    FontDialog dialog;
+    QPalette palette = dialog.palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    dialog.setPalette(palette);
+    const QColor navy(0, 0, 128);
+    dialog.SetChosen(ListFont(), navy);
+    const auto* sample = Field<QLabel>(&dialog, "LblSample");
+    QCOMPARE(sample->palette().color(QPalette::Base), base);
+    QCOMPARE(sample->palette().color(QPalette::WindowText), shown);
+    QCOMPARE(dialog.ChosenColor(), navy); // what the settings will keep
 }
 
 QTEST_MAIN(TestFontDialog)

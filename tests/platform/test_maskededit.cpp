@@ -90,6 +90,10 @@ private slots:
     void storedTextThatDoesNotFitIsGivenBackUnchanged();
     void setTextAndClearAreSetText();
     void accessibleValueIsTheMaskedText();
+    void accessibleTextFollowsTheFieldAndTheCaret();
+    void accessibleEditsGoThroughTheMask_data();
+    void accessibleEditsGoThroughTheMask();
+    void accessibleCharacterPlaces();
 };
 
 void TestMaskedEdit::typing_data() {
@@ -481,6 +485,109 @@ void TestMaskedEdit::accessibleValueIsTheMaskedText() {
     QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral(" 9:  "));
     QCOMPARE(accessible->role(), QAccessible::EditableText);
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("From:"));
+}
+
+namespace {
+
+QAccessibleTextInterface* TextOf(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->textInterface() : nullptr;
+}
+
+} // namespace
+
+void TestMaskedEdit::accessibleTextFollowsTheFieldAndTheCaret() {
+    Form form(DateMask);
+    form.Edit->SetMaskedText(QStringLiteral("2026-")); // as Add presets it
+    QVERIFY(form.Open());
+    QAccessibleTextInterface* text = TextOf(form.Edit);
+    QVERIFY(text != nullptr);
+    QCOMPARE(form.Edit->text(), QStringLiteral("2026-__-__"));
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("2026-  -  "));
+    QCOMPARE(text->cursorPosition(), 5);
+
+    QTest::keyClicks(form.Edit, QStringLiteral("1"));
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("2026-1 -  "));
+    QCOMPARE(text->cursorPosition(), 6);
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(5, QAccessible::CharBoundary, &start, &end), QStringLiteral("1"));
+    QCOMPARE(start, 5);
+
+    QTest::keyClick(form.Edit, Qt::Key_Home);
+    QCOMPARE(text->cursorPosition(), 0);
+    QCOMPARE(text->selectionCount(), 0);
+    QTest::keyClick(form.Edit, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(form.Edit, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 2));
+
+    // A screen reader moving the caret moves the field's caret; typing goes on from there.
+    text->setCursorPosition(8);
+    QCOMPARE(form.Edit->cursorPosition(), 8);
+    QTest::keyClicks(form.Edit, QStringLiteral("24"));
+    QCOMPARE(form.Edit->text(), QStringLiteral("2026-1_-24"));
+
+    // A text set that does not fit the mask is read as it stands.
+    form.Edit->SetMaskedText(QStringLiteral("2026-1x-5"));
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("2026-1x-5"));
+}
+
+void TestMaskedEdit::accessibleEditsGoThroughTheMask_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("edited");
+
+    QTest::newRow("insert the month") << 5 << 5 << "12"
+                                      << "2026-12-  " << true;
+    QTest::newRow("insert over the separator") << 5 << 5 << "12-24"
+                                               << "2026-12-24" << true;
+    QTest::newRow("letters are refused") << 5 << 5 << "ab"
+                                         << "2026-  -  " << false;
+    QTest::newRow("delete the year, literals stay") << 0 << 6 << ""
+                                                    << "    -  -  " << true;
+    QTest::newRow("replace the year") << 0 << 4 << "1999"
+                                      << "1999-  -  " << true;
+    QTest::newRow("replace with too much changes nothing") << 0 << 4 << "1999-01-011"
+                                                           << "2026-  -  " << false;
+}
+
+void TestMaskedEdit::accessibleEditsGoThroughTheMask() {
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, inserted);
+    Form form(DateMask);
+    form.Edit->SetMaskedText(QStringLiteral("2026-"));
+    QVERIFY(form.Open());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form.Edit);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    QVERIFY(editable != nullptr);
+    QVERIFY(accessible->state().editable);
+    if (start == end)
+        editable->insertText(start, inserted);
+    else
+        editable->replaceText(start, end, inserted);
+    QTEST(form.Edit->MaskedText(), "text");
+    QTEST(form.Edit->IsEdited(), "edited");
+    QCOMPARE(form.Edit->text().size(), 10);
+}
+
+void TestMaskedEdit::accessibleCharacterPlaces() {
+    Form form(TimeMask);
+    form.Edit->SetMaskedText(QStringLiteral("20:15"));
+    QVERIFY(form.Open());
+    QAccessibleTextInterface* text = TextOf(form.Edit);
+    QVERIFY(text != nullptr);
+    const QRect first = text->characterRect(0);
+    const QRect fourth = text->characterRect(3);
+    QVERIFY(!first.isEmpty());
+    QVERIFY(fourth.left() > first.right());
+    QVERIFY(form.Edit->rect().contains(form.Edit->mapFromGlobal(fourth.center())));
+    QCOMPARE(text->offsetAtPoint(QPoint(fourth.left() + 1, fourth.center().y())), 3);
+    QVERIFY(text->characterRect(5).isEmpty());
 }
 
 QTEST_MAIN(TestMaskedEdit)

@@ -1,12 +1,16 @@
 // Crash-during-save trial: saves a large document again and again while this process kills the saving
 // process at random moments, then checks that the data file and the channel file are each exactly the
-// old or the new content, and that after the next save nothing else is left in the folder.
+// old or the new content, and that after the next save nothing else is left in the folder. A run in
+// which too few kills landed inside a save (the machine much slower or faster than the first save
+// showed) proves little and fails.
 //
-// Usage: zorv_save_trial TRIALS ENTRIES [SEED]
+// Usage: zorv_save_trial TRIALS ENTRIES [SEED [MIN-KILLS]]   (MIN-KILLS defaults to a quarter of TRIALS)
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
     const int trials = std::atoi(argv[1]);
     const int entries = std::atoi(argv[2]);
     std::mt19937 random(argc > 3 ? std::atoi(argv[3]) : 1);
+    const int minimumKills = argc > 4 ? std::atoi(argv[4]) : std::max(1, trials / 4);
 
     const fs::path folder = fs::temp_directory_path() / ("zorv-save-trial-" + std::to_string(getpid()));
     fs::remove_all(folder);
@@ -93,8 +98,18 @@ int main(int argc, char** argv) {
     int failures = 0, killedDuringSave = 0, leftByKill = 0;
     for (int trial = 0; trial < trials; ++trial) {
         const int v = trial % 2;
+        // The child says on this pipe that its save has begun, so that a kill before it is not counted.
+        int started[2];
+        if (pipe(started) != 0) {
+            std::perror("pipe");
+            return 2;
+        }
         const pid_t child = fork();
         if (child == 0) {
+            close(started[0]);
+            const char begun = 1;
+            if (write(started[1], &begun, 1) != 1)
+                _exit(4);
             try {
                 versions[v].Save(ShortText(dataFile.string()));
             } catch (...) {
@@ -106,7 +121,11 @@ int main(int argc, char** argv) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        if (WIFSIGNALED(status))
+        close(started[1]);
+        char begun = 0;
+        const bool saveBegun = read(started[0], &begun, 1) == 1;
+        close(started[0]);
+        if (WIFSIGNALED(status) && saveBegun)
             ++killedDuringSave;
 
         const std::string data = Contents(dataFile), channels = Contents(channelFile);
@@ -131,8 +150,11 @@ int main(int argc, char** argv) {
         }
     }
     fs::remove_all(folder);
-    std::printf("%d trials, %d saves killed part way, %d left a named file that the next save removed, "
-                "%d failures (save of %d entries takes %.3f s)\n",
-                trials, killedDuringSave, leftByKill, failures, entries, saveSeconds);
-    return failures == 0 ? 0 : 1;
+    std::printf("%d trials, %d saves killed part way (at least %d required), %d left a named file that the "
+                "next save removed, %d failures (save of %d entries takes %.3f s)\n",
+                trials, killedDuringSave, minimumKills, leftByKill, failures, entries, saveSeconds);
+    if (killedDuringSave < minimumKills)
+        std::fprintf(stderr, "too few kills landed inside a save: %d of at least %d\n", killedDuringSave,
+                     minimumKills);
+    return failures == 0 && killedDuringSave >= minimumKills ? 0 : 1;
 }

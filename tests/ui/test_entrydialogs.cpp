@@ -120,16 +120,49 @@ private slots:
         TDlgAdd dialog;
         dialog.Preset(ShortText(), ChannelTable());
         ShowActive(dialog);
-        // The record group is one stop; the arrow keys move within it.
-        const QList<QWidget*> expected{dialog.BtnRecYes,   dialog.TxtTimeFrom, dialog.TxtTimeTo,
-                                       dialog.TxtDuration, dialog.TxtChannel,  dialog.TxtTitle,
-                                       dialog.BtnOK(),     dialog.BtnCancel(), dialog.TxtDate};
+        // The record group is one stop, on its checked choice; the arrow keys move within it.
+        const QList<QWidget*> expected{dialog.BtnRecNeutral, dialog.TxtTimeFrom, dialog.TxtTimeTo,
+                                       dialog.TxtDuration,   dialog.TxtChannel,  dialog.TxtTitle,
+                                       dialog.BtnOK(),       dialog.BtnCancel(), dialog.TxtDate};
         QList<QWidget*> visited;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget();
         }
         QCOMPARE(visited, expected);
+    }
+
+    void tabIntoTheRecordGroupLandsOnTheCheckedChoice_data() {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<int>("checked"); // 0 Yes, 1 No, 2 Neutral
+        QTest::newRow("record") << u"+"_s << 0;
+        QTest::newRow("do not record") << u"-"_s << 1;
+        QTest::newRow("undecided") << u"?"_s << 2;
+    }
+    void tabIntoTheRecordGroupLandsOnTheCheckedChoice() {
+        QFETCH(QString, mark);
+        QFETCH(int, checked);
+        TDlgChange dialog;
+        const QString line = u"2026-12-24 20:15-21:45 K12  "_s + mark + u" Concert"_s;
+        dialog.Preset(ToWindows1252(line), Channels({"K12 Twelve"}));
+        ShowActive(dialog);
+        QRadioButton* const choices[] = {dialog.BtnRecYes, dialog.BtnRecNo, dialog.BtnRecNeutral};
+        QVERIFY(choices[checked]->isChecked());
+        QCOMPARE(QApplication::focusWidget(), dialog.TxtDate);
+        QTest::keyClick(dialog.TxtDate, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), choices[checked]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog.TxtTimeFrom);
+        QTest::keyClick(dialog.TxtTimeFrom, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), choices[checked]);
+
+        // A choice made with the mouse, then back to the date and in again: the new choice.
+        QRadioButton* other = choices[(checked + 1) % 3];
+        QTest::mouseClick(other, Qt::LeftButton);
+        QVERIFY(other->isChecked());
+        dialog.TxtDate->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(dialog.TxtDate, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), other);
     }
 
     void addPresetsTheYearAndKeepsTheDuration_data() {

@@ -11,10 +11,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -92,6 +95,24 @@ private slots:
         QCOMPARE(w.MnuEditChange->shortcut().toString(), QStringLiteral("Enter"));
         QCOMPARE(w.MnuEditAdd->shortcut().toString(), QStringLiteral("Ins"));
         QCOMPARE(w.MnuEditDelete->shortcut().toString(), QStringLiteral("Del"));
+    }
+
+    // The size the user gave the window is what the next start finds.
+    void closingStoresTheWindowPlacement() {
+        m_f.Open();
+        TMainWnd& w = *m_f.Wnd;
+        w.resize(640, 300);
+        QTRY_COMPARE(w.size(), QSize(640, 300));
+        const QPoint place = w.pos();
+        QVERIFY(w.close());
+        const QByteArray ini = m_f.ReadFile(QStringLiteral("zorv.INI"));
+        for (const QByteArray& key :
+             {"WndLeft=" + QByteArray::number(place.x()), "WndTop=" + QByteArray::number(place.y()),
+              QByteArray("WndHeight=300"), QByteArray("WndWidth=640")})
+            QVERIFY2(ini.contains("\n" + key + "\n"), ini.constData());
+        m_f.Wnd.reset();
+        m_f.Open();
+        QCOMPARE(m_f.Wnd->size(), QSize(640, 300));
     }
 
     void availabilityFollowsTheListAndTheClipboard() {
@@ -202,6 +223,62 @@ private slots:
         QCOMPARE(w.RowHeight(), height);
         QCOMPARE(w.ListBox->visualRect(w.ListBox->model()->index(1, 0)).top(),
                  w.ListBox->visualRect(w.ListBox->model()->index(0, 0)).top() + height);
+    }
+
+    // Under a dark scheme the default navy would stand on a dark base: the rows are drawn in the
+    // scheme's text colour, while the settings keep navy.
+    void listTextIsReadableUnderADarkScheme_data() {
+        QTest::addColumn<QString>("style"); // a style whose own palette is used, or none
+        QTest::addColumn<QColor>("base");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<bool>("navyDrawn");
+        QTest::newRow("dark scheme") << QString() << QColor(0x2d, 0x2d, 0x2d) << QColor(0xee, 0xee, 0xec)
+                                     << false;
+        QTest::newRow("light scheme") << QString() << QColor(Qt::white) << QColor(Qt::black) << true;
+        QTest::newRow("Adwaita-Dark style")
+            << QStringLiteral("Adwaita-Dark") << QColor() << QColor() << false;
+    }
+    void listTextIsReadableUnderADarkScheme() {
+        QFETCH(QString, style);
+        QFETCH(QColor, base);
+        QFETCH(QColor, text);
+        QFETCH(bool, navyDrawn);
+        std::unique_ptr<QStyle> dark;
+        if (!style.isEmpty()) {
+            dark.reset(QStyleFactory::create(style));
+            if (dark == nullptr)
+                QSKIP("the Adwaita styles (adwaita-qt6) are not installed");
+            base = dark->standardPalette().color(QPalette::Active, QPalette::Base);
+            text = dark->standardPalette().color(QPalette::Active, QPalette::Text);
+        }
+        m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        const QColor navy(0, 0, 128);
+        QCOMPARE(w.ListFont().Color, navy);
+        if (dark != nullptr)
+            w.ListBox->setStyle(dark.get());
+        QPalette palette = dark != nullptr ? dark->standardPalette() : w.ListBox->palette();
+        palette.setColor(QPalette::Base, base);
+        palette.setColor(QPalette::Text, text);
+        w.ListBox->setPalette(palette);
+        w.ListBox->selectionModel()->clear();
+        const QRect row = w.ListBox->visualRect(w.ListBox->model()->index(1, 0));
+        const QImage image = w.ListBox->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
+        w.ListBox->setStyle(nullptr);
+        int navyPixels = 0;
+        int textPixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                navyPixels += pixel == navy.rgb();
+                textPixels += pixel == text.rgb();
+            }
+        }
+        QVERIFY2((navyPixels > 0) == navyDrawn, qPrintable(QString::number(navyPixels)));
+        if (!navyDrawn)
+            QVERIFY(textPixels > 0);
+        QVERIFY(w.close());
+        QVERIFY(m_f.ReadFile(QStringLiteral("zorv.INI")).contains("\nFontColor=8388608\n"));
     }
 
     void fontAppliedBeforeCancelStays() {

@@ -1,8 +1,11 @@
 // The main window's entry commands through their dialogs, the entry clipboard with the real
 // clipboard, Find date and Find again, printing to a PDF file, and help from the menus.
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +16,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -60,6 +64,22 @@ private slots:
         m_f.Discard();
         QGuiApplication::clipboard()->clear();
         TakeShownMessages();
+    }
+
+    // Add opens on this year of the machine's clock, not a year before or after.
+    void addOpensOnThisYear() {
+        m_f.Open();
+        TMainWnd& w = *m_f.Wnd;
+        QString date;
+        OnNextModal([&date](QWidget* dialog) {
+            auto* add = qobject_cast<TDlgAdd*>(dialog);
+            QVERIFY(add != nullptr);
+            date = add->TxtDate->MaskedText();
+            QTest::keyClick(add, Qt::Key_Escape);
+        });
+        w.MnuEditAddClick();
+        QCOMPARE(date, QDate::currentDate().toString(QStringLiteral("yyyy-")) + QStringLiteral("  -  "));
+        QCOMPARE(w.Entries().Count(), 0);
     }
 
     void addChangeAndDeleteThroughTheirDialogs() {
@@ -281,6 +301,65 @@ private slots:
         QVERIFY(QString::fromUtf8(text.readAllStandardOutput())
                     .simplified()
                     .startsWith(QStringLiteral("2000-03-01 20:00-21:00 ARD + Tagesschau 2000-03-15")));
+    }
+
+    // pdftotext drops the page's left margin, so the blanks in front are seen in where the words stand:
+    // every word of a printed line starts in its own character column, the first one in column 3.
+    void printedWordsStandInTheirColumns() {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QSKIP("pdftotext is not installed");
+        }
+        m_f.OpenWith(LineB + "\r\n" + LineA + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        const QString pdf = m_f.Path(QStringLiteral("columns.pdf"));
+        CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        CurrentPrinter().setOutputFileName(pdf);
+        w.MnuFilePrintClick();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        struct Word {
+            double Left;
+            double Right;
+            double Top;
+            QString Text;
+        };
+        QList<Word> words;
+        static const char* const pattern =
+            R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re";
+        static const QRegularExpression wordPattern(QString::fromLatin1(pattern));
+        const QString boxes = QString::fromUtf8(text.readAllStandardOutput());
+        for (auto match = wordPattern.globalMatch(boxes); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            words.append({m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble(),
+                          m.captured(4)});
+        }
+        QVERIFY(!words.isEmpty());
+        const double charWidth = (words.front().Right - words.front().Left) / words.front().Text.size();
+        std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+            return std::pair(a.Top, a.Left) < std::pair(b.Top, b.Left);
+        });
+        // The stream keeps text at least 10 mm from the paper's edge.
+        const double leftEdge =
+            std::max(CurrentPrinter().pageLayout().margins(QPageLayout::Point).left(), 10.0 / 25.4 * 72.0);
+        const QStringList expected{QStringLiteral("   2000-03-01 20:00-21:00  60 ARD  + Tagesschau"),
+                                   QStringLiteral("   2000-03-15 18:30-19:00  30 ZDF  - heute")};
+        QStringList lines;
+        QStringList seen;
+        double top = -1;
+        for (const Word& word : std::as_const(words)) {
+            if (word.Top != top) {
+                top = word.Top;
+                lines.append(QString());
+            }
+            const int column = qRound((word.Left - leftEdge) / charWidth);
+            QString& line = lines.back();
+            if (line.size() < column)
+                line += QString(column - line.size(), u' ');
+            line += word.Text;
+            seen.append(word.Text + u'@' + QString::number(column));
+        }
+        QVERIFY2(lines == expected, qPrintable(seen.join(u' ')));
     }
 
     void helpFromTheMenusAndTheWindow() {
