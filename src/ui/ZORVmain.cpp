@@ -1041,7 +1041,8 @@ void TMainWnd::ApplyEdit(const QString& step, std::vector<ShortText> removed, st
         new TChannelTableCommand(m_editTarget, step, m_document.Channels, *channels, edit.get());
     }
     if (!removed.empty() || !inserted.empty()) {
-        new TEntryLinesCommand(m_editTarget, step, std::move(removed), std::move(inserted), removedRow, edit.get());
+        new TEntryLinesCommand(m_editTarget, step, std::move(removed), std::move(inserted), removedRow,
+                               edit.get());
     }
     m_history->Push(std::move(edit));
 }
@@ -1069,8 +1070,8 @@ void TMainWnd::MnuEditChangeClick() {
         return;
     }
     const int index = SelectedIndex();
-    ApplyEdit(EditStepName::ChangeEntry, {m_document.Entries.Line(index)}, {ComposeEntryFromDialog(*DlgChange)},
-              std::nullopt, index);
+    ApplyEdit(EditStepName::ChangeEntry, {m_document.Entries.Line(index)},
+              {ComposeEntryFromDialog(*DlgChange)}, std::nullopt, index);
     UpdateCommands();
 }
 
