@@ -1,8 +1,13 @@
 #include "model/textsearch.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "model/foldorder.h"
+
+// The word scan below reads a word's first byte as its lowest.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -17,15 +22,15 @@ TextFinder::TextFinder(std::string_view text) : m_folded(text.substr(0, 255)) {
     for (char& c : m_folded) {
         c = static_cast<char>(FoldCaseTable[static_cast<unsigned char>(c)]);
     }
-    const std::size_t length = m_folded.size();
-    std::array<std::uint8_t, 256> foldedShift{};
-    foldedShift.fill(static_cast<std::uint8_t>(length == 0 ? 1 : length));
-    for (std::size_t i = 0; i + 1 < length; ++i) {
-        foldedShift[static_cast<unsigned char>(m_folded[i])] = static_cast<std::uint8_t>(length - 1 - i);
+    if (m_folded.empty()) {
+        return;
     }
-    // Every byte moves the search as far as its folded form does, so the haystack is never folded.
+    // Every byte that folds to the text's first one, spread over the eight bytes of a word.
+    const unsigned char first = static_cast<unsigned char>(m_folded.front());
     for (int c = 0; c < 256; ++c) {
-        m_shift[static_cast<std::size_t>(c)] = foldedShift[FoldCaseTable[static_cast<std::size_t>(c)]];
+        if (FoldCaseTable[static_cast<std::size_t>(c)] == first && m_firstBytes < m_firstWords.size()) {
+            m_firstWords[m_firstBytes++] = static_cast<std::uint64_t>(c) * LowBytes;
+        }
     }
 }
 
@@ -39,18 +44,31 @@ bool TextFinder::FoundIn(std::string_view haystack) const noexcept {
     }
     const auto* text = reinterpret_cast<const unsigned char*>(haystack.data());
     const auto* sought = reinterpret_cast<const unsigned char*>(m_folded.data());
-    const unsigned char last = sought[length - 1];
-    const std::size_t end = haystack.size() - length;
-    for (std::size_t at = 0; at <= end; at += m_shift[text[at + length - 1]]) {
-        if (FoldCaseTable[text[at + length - 1]] != last) {
-            continue;
+    const std::size_t last = haystack.size() - length; // the last place the text can begin
+    // Eight places at a time: a word's bytes that may begin the text are found with a few word
+    // operations (a byte equal to the first byte's value is a zero byte of their difference), and only
+    // those places are compared in full.
+    for (std::size_t base = 0; base <= last; base += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + base, std::min<std::size_t>(8, haystack.size() - base));
+        std::uint64_t candidates = 0;
+        for (std::size_t v = 0; v < m_firstBytes; ++v) {
+            const std::uint64_t x = word ^ m_firstWords[v];
+            candidates |= (x - LowBytes) & ~x & HighBits;
         }
-        std::size_t i = 0;
-        while (i + 1 < length && FoldCaseTable[text[at + i]] == sought[i]) {
-            ++i;
-        }
-        if (i + 1 == length) {
-            return true;
+        while (candidates != 0) {
+            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(candidates)) / 8;
+            candidates &= candidates - 1;
+            if (at > last) {
+                break;
+            }
+            std::size_t i = 0;
+            while (i < length && FoldCaseTable[text[at + i]] == sought[i]) {
+                ++i;
+            }
+            if (i == length) {
+                return true;
+            }
         }
     }
     return false;
@@ -65,11 +83,6 @@ bool EntryHoldsText(std::string_view line, const TextFinder& finder) noexcept {
 
 int FindNextHoldingText(const EntryList& entries, int from, ShortText text) {
     const TextFinder finder(text.View());
-    const int count = entries.Count();
-    for (int i = std::max(from + 1, 0); i < count; ++i) {
-        if (EntryHoldsText(entries.LineView(i), finder)) {
-            return i;
-        }
-    }
-    return -1;
+    return entries.FindFrom(std::max(from + 1, 0),
+                            [&finder](std::string_view line) { return EntryHoldsText(line, finder); });
 }

@@ -18,9 +18,14 @@ public:
     bool FoundIn(std::string_view haystack) const noexcept;
 
 private:
+    static constexpr std::uint64_t LowBytes = 0x0101010101010101;
+    static constexpr std::uint64_t HighBits = 0x8080808080808080;
+
     std::string m_folded;
-    // How far the search moves on after a byte at the window's last position (Horspool's rule).
-    std::array<std::uint8_t, 256> m_shift{};
+    // The raw bytes that fold to the text's first byte (a letter and its capital), each repeated in
+    // every byte of a word.
+    std::array<std::uint64_t, 4> m_firstWords{};
+    std::size_t m_firstBytes = 0;
 };
 
 // True when the entry line's title or its channel holds the text. A text that runs from the channel
