@@ -1033,18 +1033,10 @@ void TMainWnd::DeleteSelectedEntry(const QString& step) {
 
 void TMainWnd::ApplyEdit(const QString& step, std::vector<ShortText> removed, std::vector<ShortText> inserted,
                          std::optional<ChannelTable> channels, int removedRow) {
-    if (removed.empty() && inserted.empty() && !channels) {
-        return;
+    const ChannelTable* after = channels ? &*channels : nullptr;
+    if (auto edit = MakeEditStep(m_editTarget, step, std::move(removed), std::move(inserted), after, removedRow)) {
+        m_history->Push(std::move(edit));
     }
-    auto edit = std::make_unique<QUndoCommand>(step);
-    if (channels) {
-        new TChannelTableCommand(m_editTarget, step, m_document.Channels, *channels, edit.get());
-    }
-    if (!removed.empty() || !inserted.empty()) {
-        new TEntryLinesCommand(m_editTarget, step, std::move(removed), std::move(inserted), removedRow,
-                               edit.get());
-    }
-    m_history->Push(std::move(edit));
 }
 
 void TMainWnd::ResetHistory() {

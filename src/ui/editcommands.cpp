@@ -197,6 +197,26 @@ void TChannelTableCommand::undo() {
     Put(m_before);
 }
 
+std::unique_ptr<QUndoCommand> MakeEditStep(const TEditTarget& target, const QString& text,
+                                           std::vector<ShortText> removed, std::vector<ShortText> inserted,
+                                           const ChannelTable* channels, int removedRow) {
+    const bool lines = !removed.empty() || !inserted.empty();
+    if (!lines) {
+        return channels != nullptr
+                   ? std::make_unique<TChannelTableCommand>(target, text, *target.Channels, *channels)
+                   : nullptr;
+    }
+    if (channels == nullptr) {
+        return std::make_unique<TEntryLinesCommand>(target, text, std::move(removed), std::move(inserted),
+                                                    removedRow);
+    }
+    // Both in one step: the table first, so that undo takes back the lines first.
+    auto step = std::make_unique<QUndoCommand>(text);
+    new TChannelTableCommand(target, text, *target.Channels, *channels, step.get());
+    new TEntryLinesCommand(target, text, std::move(removed), std::move(inserted), removedRow, step.get());
+    return step;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The history.
 

@@ -87,6 +87,12 @@ private:
     std::vector<std::string> m_after;
 };
 
+// One step that replaces the removed lines of the entry list by the inserted ones and, when channels is
+// given, the channel table by it; nothing when there is nothing to change.
+std::unique_ptr<QUndoCommand> MakeEditStep(const TEditTarget& target, const QString& text,
+                                           std::vector<ShortText> removed, std::vector<ShortText> inserted,
+                                           const ChannelTable* channels = nullptr, int removedRow = -1);
+
 // The history itself, with the Edit menu's Undo and Redo actions. The actions name the step they take
 // back or do again, are greyed when there is none, and also while a dialog of the window is open.
 // Moved tells whether the list and the table are now as they were last loaded or saved.
