@@ -1034,7 +1034,8 @@ void TMainWnd::DeleteSelectedEntry(const QString& step) {
 void TMainWnd::ApplyEdit(const QString& step, std::vector<ShortText> removed, std::vector<ShortText> inserted,
                          std::optional<ChannelTable> channels, int removedRow) {
     const ChannelTable* after = channels ? &*channels : nullptr;
-    if (auto edit = MakeEditStep(m_editTarget, step, std::move(removed), std::move(inserted), after, removedRow)) {
+    if (auto edit =
+            MakeEditStep(m_editTarget, step, std::move(removed), std::move(inserted), after, removedRow)) {
         m_history->Push(std::move(edit));
     }
 }
