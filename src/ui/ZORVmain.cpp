@@ -1174,8 +1174,9 @@ void TMainWnd::MnuSearchFindTextClick() {
         return;
     }
     if (DlgFindText->Ask()) {
+        // A text of blanks alone searches nothing, as a date without a year does.
         const ShortText text = DlgFindText->Text();
-        if (!IsEmptyText(text)) {
+        if (!IsEmptyText(TrimRight(text))) {
             m_findText = text;
             m_lastFindWasText = true;
             // The search and its report are those of Find again, from the selected row on.
