@@ -80,4 +80,33 @@ TEST(TextSearch, AgreesWithAPlainSearchOnFoldedTexts) {
     }
 }
 
+TEST(TextSearch, WalksEveryPartOfALargeList) {
+    // Many lines, loaded in bulk and then changed in places, stand in parts of several kinds; the search
+    // from any row must see the same lines as a plain walk over them.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20000; ++i) {
+        lines.push_back("2000-01-01 10:00-11:00 K" + std::to_string(i % 90 + 10) + " ? Show " +
+                        std::to_string(i));
+    }
+    EntryList list;
+    list.Assign(lines);
+    for (int i = 0; i < 50; ++i) {
+        list.Add(ShortText("2000-01-01 10:00-11:00 K55 ? Added " + std::to_string(i * 397)));
+    }
+    list.RemoveAt(7000);
+    const ShortText text("w 1999");
+    const TextFinder finder(text.View());
+    for (const int from : {-1, 0, 1998, 1999, 2047, 2048, 5000, 19000, list.Count() - 2, list.Count() - 1}) {
+        int expected = -1;
+        for (int i = from + 1; i < list.Count(); ++i) {
+            if (EntryHoldsText(list.LineView(i), finder)) {
+                expected = i;
+                break;
+            }
+        }
+        EXPECT_EQ(FindNextHoldingText(list, from, text), expected) << "from " << from;
+    }
+    EXPECT_NE(FindNextHoldingText(list, -1, text), -1);
+}
+
 } // namespace
