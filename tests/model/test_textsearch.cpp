@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -81,32 +82,42 @@ TEST(TextSearch, AgreesWithAPlainSearchOnFoldedTexts) {
 }
 
 TEST(TextSearch, WalksEveryPartOfALargeList) {
-    // Many lines, loaded in bulk and then changed in places, stand in parts of several kinds; the search
-    // from any row must see the same lines as a plain walk over them.
+    // Many lines, loaded in bulk and then changed in places, stand in parts of several kinds. Stepping
+    // from match to match, for each channel in turn, meets every row, at the start and the end of each
+    // part too, and must see what a plain walk over the rows sees.
+    const auto time = [](int minutes) {
+        char text[6];
+        std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60 % 24, minutes % 60);
+        return std::string(text);
+    };
     std::vector<std::string> lines;
     for (int i = 0; i < 20000; ++i) {
-        lines.push_back("2000-01-01 10:00-11:00 K" + std::to_string(i % 90 + 10) + " ? Show " +
-                        std::to_string(i));
+        lines.push_back("2000-01-01 " + time(i) + "-" + time(i + 30) + " K" + std::to_string(i % 90 + 10) +
+                        "  ? Show " + std::to_string(i));
     }
     EntryList list;
     list.Assign(lines);
     for (int i = 0; i < 50; ++i) {
-        list.Add(ShortText("2000-01-01 10:00-11:00 K55 ? Added " + std::to_string(i * 397)));
+        list.Add(ShortText("2000-01-01 " + time(i * 397) + "-" + time(i * 397 + 5) + " K55  ? Added"));
     }
     list.RemoveAt(7000);
-    const ShortText text("w 1999");
-    const TextFinder finder(text.View());
-    for (const int from : {-1, 0, 1998, 1999, 2047, 2048, 5000, 19000, list.Count() - 2, list.Count() - 1}) {
-        int expected = -1;
-        for (int i = from + 1; i < list.Count(); ++i) {
+    for (int channel = 10; channel < 100; ++channel) {
+        const ShortText text("k" + std::to_string(channel));
+        const TextFinder finder(text.View());
+        std::vector<int> expected;
+        for (int i = 0; i < list.Count(); ++i) {
             if (EntryHoldsText(list.LineView(i), finder)) {
-                expected = i;
-                break;
+                expected.push_back(i);
             }
         }
-        EXPECT_EQ(FindNextHoldingText(list, from, text), expected) << "from " << from;
+        std::vector<int> found;
+        for (int row = FindNextHoldingText(list, -1, text); row >= 0;
+             row = FindNextHoldingText(list, row, text)) {
+            found.push_back(row);
+        }
+        ASSERT_GT(expected.size(), 200U);
+        ASSERT_EQ(found, expected) << "channel K" << channel;
     }
-    EXPECT_NE(FindNextHoldingText(list, -1, text), -1);
 }
 
 } // namespace
