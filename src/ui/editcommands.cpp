@@ -253,6 +253,12 @@ TEditHistory::TEditHistory(QWidget* window) : QUndoStack(window), m_window(windo
     window->installEventFilter(this);
 }
 
+TEditHistory::~TEditHistory() {
+    // The stack empties itself as it goes and tells of it, when this part of it and the window it
+    // would tell are already gone.
+    disconnect(this, nullptr, nullptr, nullptr);
+}
+
 void TEditHistory::Push(std::unique_ptr<QUndoCommand> step) {
     push(step.get());
     step.release(); // the stack owns it now

@@ -101,6 +101,7 @@ class TEditHistory final : public QUndoStack {
     Q_DISABLE_COPY_MOVE(TEditHistory)
 public:
     explicit TEditHistory(QWidget* window);
+    ~TEditHistory() override;
 
     QAction* UndoAction = nullptr;
     QAction* RedoAction = nullptr;
