@@ -1,4 +1,5 @@
-// In-process timings of the entry list: load, save, and one insert or removal in lists of 10^3 to 10^6.
+// In-process timings of the entry list: load, save, and one insert or removal in lists of 10^3 to 10^6;
+// and of the edit history: ten thousand steps on a list of a million, their memory and one undo or redo.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,15 @@
 #include "model/entrylist.h"
 #include "model/reminders.h"
 #include "model/textlistfile.h"
+
+#ifdef ZORV_BENCH_HISTORY
+#include <QUndoStack>
+#include <malloc.h>
+#include <memory>
+
+#include "ui/editcommands.h"
+#include "ui/entrylistmodel.h"
+#endif
 
 namespace {
 
@@ -139,6 +149,105 @@ BENCHMARK(BM_Remove)
     ->Iterations(500)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlanReminders)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMicrosecond);
+
+#ifdef ZORV_BENCH_HISTORY
+// A list of a million entries with the model the window puts on it, and a history of ten thousand
+// steps as a user makes them: adds, changes and deletes in turn, anywhere in the list.
+class HistoryBench {
+public:
+    static constexpr int Steps = 10000;
+
+    HistoryBench() : m_model(m_entries, m_showDuration) {
+        m_entries.LoadFromFile(Files().DataFile(1000000));
+        m_target.Entries = &m_entries;
+        m_target.Model = &m_model;
+        m_target.Channels = &m_channels;
+        m_target.EntriesChanged = [](int) {};
+        m_target.ChannelsChanged = [] {};
+    }
+    void PushSteps() {
+        const std::vector<std::string> extra = GeneratedEntryLines(Steps, 4);
+        std::uint64_t position = 777;
+        for (int i = 0; i < Steps; ++i) {
+            position = position * 6364136223846793005u + 1442695040888963407u;
+            const int row =
+                static_cast<int>((position >> 33) % static_cast<std::uint64_t>(m_entries.Count()));
+            const ShortText line(extra[static_cast<std::size_t>(i)]);
+            std::unique_ptr<QUndoCommand> step;
+            switch (i % 3) {
+            case 0:
+                step = std::make_unique<TEntryLinesCommand>(
+                    m_target, EditStepName::AddEntry, std::vector<ShortText>{}, std::vector<ShortText>{line});
+                break;
+            case 1:
+                step = std::make_unique<TEntryLinesCommand>(m_target, EditStepName::ChangeEntry,
+                                                            std::vector<ShortText>{m_entries.Line(row)},
+                                                            std::vector<ShortText>{line}, row);
+                break;
+            default:
+                step = std::make_unique<TEntryLinesCommand>(m_target, EditStepName::DeleteEntry,
+                                                            std::vector<ShortText>{m_entries.Line(row)},
+                                                            std::vector<ShortText>{}, row);
+            }
+            m_history.push(step.release());
+        }
+    }
+    QUndoStack& History() { return m_history; }
+
+private:
+    EntryList m_entries;
+    bool m_showDuration = false;
+    EntryListModel m_model;
+    ChannelTable m_channels;
+    TEditTarget m_target;
+    QUndoStack m_history;
+};
+
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Ten thousand steps done on a million entries; the counters give what the history holds.
+void BM_HistoryPush(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<HistoryBench>();
+        state.ResumeTiming();
+        bench->PushSteps();
+        state.PauseTiming();
+        const std::size_t withHistory = HeapInUse();
+        bench->History().clear(); // the steps go, the list stays as they left it
+        const std::size_t held = withHistory - HeapInUse();
+        state.counters["history_MB"] = static_cast<double>(held) / 1e6;
+        state.counters["bytes_per_step"] = static_cast<double>(held) / HistoryBench::Steps;
+        bench.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * HistoryBench::Steps);
+}
+
+// One undo or one redo in that history: back through all ten thousand steps, then forward again.
+void BM_HistoryUndoRedo(benchmark::State& state) {
+    HistoryBench bench;
+    bench.PushSteps();
+    QUndoStack& history = bench.History();
+    bool back = true;
+    for (auto _ : state) {
+        if (back ? !history.canUndo() : !history.canRedo()) {
+            back = !back;
+        }
+        if (back) {
+            history.undo();
+        } else {
+            history.redo();
+        }
+    }
+}
+
+BENCHMARK(BM_HistoryPush)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryUndoRedo)->Iterations(2 * HistoryBench::Steps)->Unit(benchmark::kMicrosecond);
+#endif
 
 } // namespace
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Generates a data file of a million entries and times the program's load, save and window against the
-# reference commands, each in turn, several times; prints the medians and their ratios with the goals.
-# ZORV_BUILD_DIR chooses the build folder; COUNT and RUNS change the size and the number of runs.
+# Generates a data file of a million entries and times the program's load, save, window and Find text
+# search against the reference commands, each in turn, several times; prints the medians and their ratios
+# with the goals. ZORV_BUILD_DIR chooses the build folder; COUNT and RUNS change the size and the number of
+# runs; FIND_TEXT is the text searched for, one that no entry holds.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZORV_BUILD_DIR:-$top/build}
 count=${COUNT:-1000000}
 runs=${RUNS:-9}
+find_text=${FIND_TEXT:-no such broadcast}
 cmake --build "$build" --target zorv_gen zorv_bench zorv_bench_window >/dev/null
 gen=$build/bench/zorv_gen
 bench=$build/bench/zorv_bench
@@ -40,10 +42,13 @@ window_seconds() {
         awk '{ printf "%.4f %.4f\n", ($1 + $2) / 1000, $3 / 1000 }'
 }
 
+# grep -c answers 1 when it counts nothing, which is the case timed here.
+grep_count() { LC_ALL=C grep -c -i "$1" "$2" || true; }
+
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 cat "$data" "$shuffled" >/dev/null # both files in the page cache for every run alike
-for name in wc load sort shuffled dd save rss window window_load empty; do : >"$work/$name"; done
+for name in wc load sort shuffled dd save rss window window_load empty grep find; do : >"$work/$name"; done
 for ((run = 1; run <= runs; ++run)); do
     seconds wc -l "$data" >>"$work/wc"
     seconds /usr/bin/time -f %M -o "$work/rss.one" "$bench" load "$data" >>"$work/load"
@@ -57,9 +62,13 @@ for ((run = 1; run <= runs; ++run)); do
     echo "$window_load_s" >>"$work/window_load"
     read -r empty_s _ < <(window_seconds "$work/empty.zvd")
     echo "$empty_s" >>"$work/empty"
+    seconds grep_count "$find_text" "$data" >>"$work/grep"
+    # The search alone, as the program runs it on a loaded list; zorv_bench reports its seconds.
+    "$bench" find "$data" "$find_text" 2>&1 >/dev/null | awk '$1 == "search" { print $2 }' >>"$work/find"
 done
+found=$("$bench" find "$data" "$find_text" 2>/dev/null)
 
-for name in wc load sort shuffled dd save rss window window_load empty; do
+for name in wc load sort shuffled dd save rss window window_load empty grep find; do
     declare "${name}_m=$(median <"$work/$name")"
 done
 
@@ -72,6 +81,8 @@ printf '  dd conv=fsync                  %.4f s\n' "$dd_m"
 printf '  zorv save                      %.4f s\n' "$save_m"
 printf '  window at the end of the list  %.4f s   (its load alone %.4f s; an empty list %.4f s)\n' \
     "$window_m" "$window_load_m" "$empty_m"
+printf '  grep -c -i                     %.4f s\n' "$grep_m"
+printf '  zorv find, the search alone    %.4f s   ("%s": %s)\n' "$find_m" "$find_text" "$found"
 ratio() { awk "BEGIN { printf \"%.3f\", $1 }"; }
 printf 'load in order / wc -l                       = %s (goal <= 5)\n' "$(ratio "$load_m / $wc_m")"
 printf 'load in no order / sort -f                  = %s (goal <= 0.25)\n' "$(ratio "$shuffled_m / $sort_m")"
@@ -82,3 +93,4 @@ printf 'save / (load + dd)                          = %s (goal <= 1.5)\n' "$(rat
 printf 'window: (at the list end - empty) / load    = %s (goal <= 1.5)\n' \
     "$(ratio "($window_m - $empty_m) / $window_load_m")"
 printf 'window: at the list end / load              = %s\n' "$(ratio "$window_m / $window_load_m")"
+printf 'find / grep -c -i                           = %s (goal <= 2)\n' "$(ratio "$find_m / $grep_m")"

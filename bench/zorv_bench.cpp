@@ -1,22 +1,40 @@
 // zorv_bench load FILE: loads the data file and its channel file as the program does and prints the
 // number of entries. zorv_bench save FILE OUT: loads FILE, then saves the document as OUT.
+// zorv_bench find FILE TEXT: loads FILE, then looks for the first entry whose title or channel holds
+// TEXT as Find text does; prints its row (0-based) or "none", and on stderr the seconds the search took.
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "model/scheduledocument.h"
+#include "model/textsearch.h"
 #include "support/failure.h"
 
 int main(int argc, char** argv) {
     const bool load = argc == 3 && std::strcmp(argv[1], "load") == 0;
     const bool save = argc == 4 && std::strcmp(argv[1], "save") == 0;
-    if (!load && !save) {
-        std::fprintf(stderr, "usage: zorv_bench load FILE | zorv_bench save FILE OUT\n");
+    const bool find = argc == 4 && std::strcmp(argv[1], "find") == 0;
+    if (!load && !save && !find) {
+        std::fprintf(stderr,
+                     "usage: zorv_bench load FILE | zorv_bench save FILE OUT | zorv_bench find FILE TEXT\n");
         return 2;
     }
     try {
         ScheduleDocument document;
         document.Load(ShortText(argv[2]));
+        if (find) {
+            const auto start = std::chrono::steady_clock::now();
+            const int row = FindNextHoldingText(document.Entries, -1, ShortText(argv[3]));
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            if (row < 0) {
+                std::printf("none\n");
+            } else {
+                std::printf("%d\n", row);
+            }
+            std::fprintf(stderr, "search %.6f s\n", took.count());
+            return 0;
+        }
         if (save) {
             document.Save(ShortText(argv[3]));
         }

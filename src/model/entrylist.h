@@ -30,6 +30,10 @@ public:
     void LoadFromFile(const std::string& path);
     // Writes the list as a text-list file; throws Failure as WriteTextListFile.
     void SaveToFile(const std::string& path) const;
+    // The first position from first on whose line passes the test, -1 when none does. A pass over many
+    // lines: it reads lines ahead of the test, so that lines scattered in memory after a load cost
+    // little more than lines side by side.
+    template <class Test> int FindFrom(int first, Test&& test) const;
 
 private:
     // Lines stand in chunks of a few thousand, so that an insert or a removal moves little memory.
@@ -67,3 +71,31 @@ private:
     LineIndex m_sharedLines; // offset << 8 | length of each line in m_sharedBytes
     std::size_t m_sharedChunks = 0;
 };
+
+template <class Test> int EntryList::FindFrom(int first, Test&& test) const {
+    if (first < 0) {
+        first = 0;
+    }
+    if (first >= m_count) {
+        return -1;
+    }
+    // How many lines ahead of the test their bytes are asked for.
+    constexpr std::size_t Ahead = 16;
+    auto [chunk, local] = Locate(first);
+    for (; chunk < m_chunks.size(); ++chunk, local = 0) {
+        const Chunk& c = m_chunks[chunk];
+        const std::size_t count = c.Count();
+        for (; local < count; ++local) {
+            if (c.Shared && local + Ahead < count) {
+                const std::uint64_t ahead = m_sharedLines[c.SharedFirst + local + Ahead];
+                const char* bytes = m_sharedBytes.data() + (ahead >> 8);
+                __builtin_prefetch(bytes);
+                __builtin_prefetch(bytes + (ahead & 0xFF));
+            }
+            if (test(LineIn(c, local))) {
+                return m_starts[chunk] + static_cast<int>(local);
+            }
+        }
+    }
+    return -1;
+}

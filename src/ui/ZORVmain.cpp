@@ -32,6 +32,7 @@
 #include "channels/Zorvechn.h"
 #include "model/datesearch.h"
 #include "model/entryline.h"
+#include "model/textsearch.h"
 #include "platform/busycursor.h"
 #include "platform/clipboardtext.h"
 #include "platform/cp1252.h"
@@ -49,6 +50,7 @@
 #include "ui/ZORVedel.h"
 #include "ui/ZORVorem.h"
 #include "ui/Zorvsdat.h"
+#include "ui/Zorvstxt.h"
 #include "ui/entrydialog.h"
 #include "ui/entrylistview.h"
 #include "ui/reminderscheduler.h"
@@ -321,6 +323,17 @@ void TPopupMenu::keyPressEvent(QKeyEvent* event) {
 TMainWnd::TMainWnd(const std::string& iniFileName, QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Zorv"));
     CreateControls();
+    m_history = new TEditHistory(this);
+    m_editTarget = {&m_document.Entries, m_model, &m_document.Channels,
+                    [this](int row) {
+                        SelectRow(row);
+                        UpdateCommands();
+                    },
+                    [this] {
+                        ListBox->viewport()->update();
+                        UpdateCommands();
+                    }};
+    connect(m_history, &TEditHistory::Moved, this, [this](bool clean) { m_document.Modified = !clean; });
     CreateMenus();
     CreateToolbar();
     CreatePopupMenu();
@@ -434,6 +447,11 @@ void TMainWnd::CreateMenus() {
     connect(MnuFile, &QMenu::aboutToShow, this, [this] { RunGuarded(this, [this] { MnuFileClick(); }); });
 
     MnuEdit = menu("&Edit", 42);
+    MnuEditUndo = m_history->UndoAction;
+    MnuEditRedo = m_history->RedoAction;
+    MnuEdit->addAction(MnuEditUndo);
+    MnuEdit->addAction(MnuEditRedo);
+    MnuEdit->addSeparator();
     MnuEditAdd = entry(MnuEdit, "&Add", Qt::Key_Insert, &TMainWnd::MnuEditAddClick);
     MnuEditChange = entry(MnuEdit, "&Change", Qt::Key_Enter, &TMainWnd::MnuEditChangeClick);
     MnuEditChange->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
@@ -458,6 +476,8 @@ void TMainWnd::CreateMenus() {
     MnuSearch = menu("&Search", 43);
     MnuSearchFind =
         entry(MnuSearch, "&Find date...", QKeySequence(Qt::CTRL | Qt::Key_F), &TMainWnd::MnuSearchFindClick);
+    MnuSearchFindText = entry(MnuSearch, "Find &text...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+                              &TMainWnd::MnuSearchFindTextClick);
     MnuSearchFindAgain = entry(MnuSearch, "Find &again", QKeySequence(Qt::CTRL | Qt::Key_A),
                                &TMainWnd::MnuSearchFindAgainClick);
     connect(MnuSearch, &QMenu::aboutToShow, this, [this] { RunGuarded(this, [this] { MnuSearchClick(); }); });
@@ -573,6 +593,7 @@ void TMainWnd::CreateDialogs() {
     DlgChange = new TDlgChange(this);
     DlgDelete = new TDlgDelete(this);
     DlgFindDate = new TDlgFindDate(this);
+    DlgFindText = new TDlgFindText(this);
     DlgChnAdd = new TDlgChnAdd(this);
     DlgChnChg = new TDlgChnChg(this);
     DlgChnDel = new TDlgChnDel(this);
@@ -692,7 +713,7 @@ bool TMainWnd::CanFind() const {
     return m_document.Entries.Count() > 0;
 }
 bool TMainWnd::CanFindAgain() const {
-    return m_document.Entries.Count() > 0 && !IsEmptyText(m_findDate);
+    return m_document.Entries.Count() > 0 && (!IsEmptyText(m_findDate) || !IsEmptyText(m_findText));
 }
 
 void TMainWnd::UpdateCommands() {
@@ -727,7 +748,7 @@ void TMainWnd::ApplyOptions() {
 // enabled, so that a shortcut always reaches its handler, which tests the command's predicate then.
 void TMainWnd::EnableMenuEntries(bool enable) {
     for (QAction* action : {MnuFilePrint, MnuEditChange, MnuEditDelete, MnuEditCut, MnuEditCopy, MnuEditPaste,
-                            MnuEditRepeat, MnuSearchFind, MnuSearchFindAgain}) {
+                            MnuEditRepeat, MnuSearchFind, MnuSearchFindText, MnuSearchFindAgain}) {
         action->setEnabled(enable);
     }
 }
@@ -747,6 +768,7 @@ void TMainWnd::MnuEditClick() {
 
 void TMainWnd::MnuSearchClick() {
     MnuSearchFind->setEnabled(CanFind());
+    MnuSearchFindText->setEnabled(CanFind());
     MnuSearchFindAgain->setEnabled(CanFindAgain());
 }
 
@@ -864,6 +886,7 @@ bool TMainWnd::LoadDocument() {
     }
     const BusyCursor busy;
     SetStatus(3);
+    ResetHistory();
     try {
         m_model->ChangeAll([this] { m_document.Load(m_settings.DataFile); });
         ApplyOptions();
@@ -882,6 +905,7 @@ bool TMainWnd::SaveDocument() {
         const std::int8_t old = SetStatus(4);
         try {
             m_document.Save(m_settings.DataFile);
+            m_history->setClean();
             saved = true;
         } catch (const std::exception&) {
             // The box below tells the user; Modified keeps its value.
@@ -947,6 +971,7 @@ void TMainWnd::MnuFileNewClick() {
         return;
     }
     m_model->ChangeAll([this] { m_document.Clear(); });
+    ResetHistory();
     m_document.Modified = false;
     m_settings.DataFile = ShortText();
     SetStatus(1);
@@ -992,24 +1017,31 @@ void TMainWnd::MnuFileSaveAsClick() {
 // ---------------------------------------------------------------------------------------------------
 // Entries.
 
-bool TMainWnd::InsertEntry(ShortText line) {
-    const int row = m_model->AddLine(line);
-    if (row < 0) {
-        return false;
-    }
-    SelectRow(row);
-    m_document.Modified = true;
+bool TMainWnd::InsertEntry(ShortText line, const QString& step) {
+    // The step selects the new row, and the history sets Modified.
+    ApplyEdit(step.isEmpty() ? EditStepName::AddEntry : step, {}, {line});
     return true;
 }
 
-void TMainWnd::DeleteSelectedEntry() {
+void TMainWnd::DeleteSelectedEntry(const QString& step) {
+    // The step removes the selected row and selects by the neighbour rule of the old list, on full-width
+    // indexes: a list here can hold more rows than a 16-bit index reaches.
     const int index = SelectedIndex();
-    m_model->RemoveLine(index);
-    // The neighbour rule of the old list, on full-width indexes: a list here can hold more rows than a
-    // 16-bit index reaches.
-    SelectRow(std::min(index, m_document.Entries.Count() - 1));
-    m_document.Modified = true;
-    UpdateCommands();
+    ApplyEdit(step.isEmpty() ? EditStepName::DeleteEntry : step, {m_document.Entries.Line(index)}, {},
+              std::nullopt, index);
+}
+
+void TMainWnd::ApplyEdit(const QString& step, std::vector<ShortText> removed, std::vector<ShortText> inserted,
+                         std::optional<ChannelTable> channels, int removedRow) {
+    const ChannelTable* after = channels ? &*channels : nullptr;
+    if (auto edit =
+            MakeEditStep(m_editTarget, step, std::move(removed), std::move(inserted), after, removedRow)) {
+        m_history->Push(std::move(edit));
+    }
+}
+
+void TMainWnd::ResetHistory() {
+    m_history->Reset();
 }
 
 void TMainWnd::MnuEditAddClick() {
@@ -1030,9 +1062,9 @@ void TMainWnd::MnuEditChangeClick() {
     if (!RunEntryDialog(*DlgChange)) {
         return;
     }
-    m_model->RemoveLine(SelectedIndex());
-    InsertEntry(ComposeEntryFromDialog(*DlgChange));
-    m_document.Modified = true;
+    const int index = SelectedIndex();
+    ApplyEdit(EditStepName::ChangeEntry, {m_document.Entries.Line(index)},
+              {ComposeEntryFromDialog(*DlgChange)}, std::nullopt, index);
     UpdateCommands();
 }
 
@@ -1058,14 +1090,14 @@ void TMainWnd::CutEntry() {
         return;
     }
     WriteClipboardText(MakeClipboardText(m_document.Entries.Line(SelectedIndex())));
-    DeleteSelectedEntry();
+    DeleteSelectedEntry(EditStepName::CutEntry);
 }
 
 void TMainWnd::PasteEntry() {
     if (!CanPaste()) {
         return;
     }
-    if (InsertEntry(EntryFromClipboardText(ReadClipboardText()))) {
+    if (InsertEntry(EntryFromClipboardText(ReadClipboardText()), EditStepName::PasteEntry)) {
         UpdateCommands();
     }
 }
@@ -1074,7 +1106,7 @@ void TMainWnd::RepeatEntry() {
     if (!CanRepeat()) {
         return;
     }
-    if (InsertEntry(m_document.Entries.Line(SelectedIndex()))) {
+    if (InsertEntry(m_document.Entries.Line(SelectedIndex()), EditStepName::RepeatEntry)) {
         UpdateCommands();
     }
 }
@@ -1093,10 +1125,10 @@ void TMainWnd::MnuEditRepeatClick() {
 }
 
 void TMainWnd::MnuEditChnListClick() {
-    if (DlgChnList->EditChannels(m_document.Channels, m_settings.ShowHints)) {
-        m_document.Modified = true;
-        ListBox->viewport()->update();
-        UpdateCommands();
+    // The dialog edits a copy, so that the whole of its changes is one step.
+    ChannelTable edited = m_document.Channels;
+    if (DlgChnList->EditChannels(edited, m_settings.ShowHints)) {
+        ApplyEdit(EditStepName::ChannelList, {}, {}, std::move(edited));
     }
 }
 
@@ -1110,6 +1142,7 @@ void TMainWnd::MnuSearchFindClick() {
         const ShortText text = ToWindows1252(DlgFindDate->TxtDate->MaskedText());
         if (!(LeftChars(text, 4) == ShortText("    "))) {
             m_findDate = FitToCapacity(TrimRight(text), 10);
+            m_lastFindWasText = false;
             const std::int8_t old = SetStatus(2);
             SelectRow(FindFirstNotLess(m_document.Entries, m_findDate));
             SetStatus(old);
@@ -1122,14 +1155,34 @@ void TMainWnd::MnuSearchFindAgainClick() {
     if (!CanFindAgain()) {
         return;
     }
+    const ShortText sought = m_lastFindWasText ? m_findText : m_findDate;
     const std::int8_t old = SetStatus(2);
-    const int row = FindNextMatching(m_document.Entries, SelectedIndex(), m_findDate);
+    const int row = m_lastFindWasText ? FindNextHoldingText(m_document.Entries, SelectedIndex(), sought)
+                                      : FindNextMatching(m_document.Entries, SelectedIndex(), sought);
     SetStatus(old);
     if (row >= 0) {
         SelectRow(row);
     } else {
-        ShowInformationBox(this, QStringLiteral("No entries matching\r") + FromWindows1252(m_findDate) +
+        ShowInformationBox(this, QStringLiteral("No entries matching\r") + FromWindows1252(sought) +
                                      QStringLiteral("\rafter current row"));
+    }
+    UpdateCommands();
+}
+
+void TMainWnd::MnuSearchFindTextClick() {
+    if (!CanFind()) {
+        return;
+    }
+    if (DlgFindText->Ask()) {
+        // A text of blanks alone searches nothing, as a date without a year does.
+        const ShortText text = DlgFindText->Text();
+        if (!IsEmptyText(TrimRight(text))) {
+            m_findText = text;
+            m_lastFindWasText = true;
+            // The search and its report are those of Find again, from the selected row on.
+            MnuSearchFindAgainClick();
+            return;
+        }
     }
     UpdateCommands();
 }

@@ -5,10 +5,13 @@
 #include <QMainWindow>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/scheduledocument.h"
 #include "support/shorttext.h"
+#include "ui/editcommands.h"
 #include "ui/entrylistmodel.h"
 #include "ui/settings.h"
 
@@ -29,6 +32,7 @@ class TDlgChnDel;
 class TDlgChnList;
 class TDlgDelete;
 class TDlgFindDate;
+class TDlgFindText;
 class TDlgReminders;
 class ReminderScheduler;
 
@@ -115,6 +119,8 @@ public:
     QAction* MnuFilePrintSetup = nullptr;
     QAction* MnuFilePrint = nullptr;
     QAction* MnuFileExit = nullptr;
+    QAction* MnuEditUndo = nullptr;
+    QAction* MnuEditRedo = nullptr;
     QAction* MnuEditAdd = nullptr;
     QAction* MnuEditChange = nullptr;
     QAction* MnuEditDelete = nullptr;
@@ -125,6 +131,7 @@ public:
     QAction* MnuEditChnList = nullptr;
     QAction* MnuSearchFind = nullptr;
     QAction* MnuSearchFindAgain = nullptr;
+    QAction* MnuSearchFindText = nullptr;
     QAction* MnuOptionsDuration = nullptr;
     QAction* MnuOptionsToolbar = nullptr;
     QAction* MnuOptionsHints = nullptr;
@@ -154,6 +161,7 @@ public:
     TDlgChange* DlgChange = nullptr;
     TDlgDelete* DlgDelete = nullptr;
     TDlgFindDate* DlgFindDate = nullptr;
+    TDlgFindText* DlgFindText = nullptr;
     TDlgChnAdd* DlgChnAdd = nullptr;
     TDlgChnChg* DlgChnChg = nullptr;
     TDlgChnDel* DlgChnDel = nullptr;
@@ -169,6 +177,7 @@ public:
     const EntryList& Entries() const { return m_document.Entries; }
     bool Modified() const { return m_document.Modified; }
     ShortText FindDate() const { return m_findDate; }
+    ShortText FindText() const { return m_findText; }
     ShortText TodayText() const { return m_todayText; }
     const TListFont& ListFont() const { return m_listFont; }
     int RowHeight() const { return m_rowHeight; }
@@ -197,9 +206,19 @@ public:
     bool SaveOrSaveAs();
     bool QuerySave();
 
-    // Every change of the entry list goes through these two.
-    bool InsertEntry(ShortText line);
-    void DeleteSelectedEntry();
+    // Every change of the entry list goes through these two; each change is one step of the history,
+    // named step (empty: "Add entry", "Delete entry").
+    bool InsertEntry(ShortText line, const QString& step = {});
+    void DeleteSelectedEntry(const QString& step = {});
+
+    // The edit history. ApplyEdit is one step that replaces the removed lines of the entry list by the
+    // inserted ones and, when given, the channel table by channels; it selects the last inserted line.
+    // removedRow is the row of the first removed line when known (the selected row).
+    TEditHistory* History() const { return m_history; }
+    void ApplyEdit(const QString& step, std::vector<ShortText> removed, std::vector<ShortText> inserted,
+                   std::optional<ChannelTable> channels = std::nullopt, int removedRow = -1);
+    // After the document was loaded or emptied: no steps to take back, the present state counts as saved.
+    void ResetHistory();
 
     // Event handlers; each returns at once when its command is not available.
     void MnuFileClick();
@@ -225,6 +244,7 @@ public:
     void MnuEditChnListClick();
     void MnuSearchFindClick();
     void MnuSearchFindAgainClick();
+    void MnuSearchFindTextClick();
     void MnuOptionsDurationClick();
     void MnuOptionsToolbarClick();
     void MnuOptionsHintsClick();
@@ -268,10 +288,15 @@ private:
     TSettings m_settings = DefaultSettings;
     ScheduleDocument m_document;
     ShortText m_findDate;
+    ShortText m_findText;
+    // Which find Find again repeats: the one that last took a date or a text.
+    bool m_lastFindWasText = false;
     ShortText m_todayText;
     TListFont m_listFont = DefaultListFont();
     int m_rowHeight = 20;
     bool m_selectingByProgram = false;
     EntryListModel* m_model = nullptr;
     EntryRowDelegate* m_delegate = nullptr;
+    TEditTarget m_editTarget;
+    TEditHistory* m_history = nullptr;
 };
