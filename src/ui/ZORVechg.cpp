@@ -20,13 +20,20 @@ void TDlgChange::Preset(ShortText line, const ChannelTable& channels) {
     ShowDurationOfTimes();
 
     SetChannelItems(channels);
-    const ShortText channelLine = LookupChannel(EntryChannelOf(line), channels);
+    const ShortText ident = EntryChannelOf(line);
+    const ShortText channelLine = LookupChannel(ident, channels);
+    int chosen = -1;
     for (int i = 0; i < channels.Count(); ++i) {
         if (channels.Line(i) == channelLine) {
-            TxtChannel->setCurrentIndex(i);
+            chosen = i;
             break;
         }
     }
+    // An identifier the table lacks is offered as it stands, so that OK keeps it; an entry without a
+    // channel keeps none chosen.
+    if (chosen < 0 && !IsEmptyText(TrimLeft(ident)))
+        chosen = AddOwnChannelItem(ident);
+    TxtChannel->setCurrentIndex(chosen);
 
     TxtTitle->setText(EntryFieldText(EntryTitleOf(line)));
     CheckRecordMark(EntryMarkOf(line), *BtnRecYes, *BtnRecNo, *BtnRecNeutral);

@@ -20,7 +20,9 @@
 
 #include "platform/windows1252validator.h"
 #include "model/clocktime.h"
+#include "model/datecheck.h"
 #include "model/entryline.h"
+#include "model/foldorder.h"
 #include "platform/cp1252.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
@@ -262,28 +264,68 @@ void TEntryDialog::SetChannelItems(const ChannelTable& channels) {
     TxtChannel->setCurrentIndex(-1);
 }
 
+int TEntryDialog::AddOwnChannelItem(ShortText ident) {
+    // At its place in the table's order, so the choices stay sorted.
+    int place = 0;
+    while (place < TxtChannel->count() &&
+           CompareFoldedOnly(ToWindows1252(TxtChannel->itemText(place)).View(), ident.View()) < 0)
+        ++place;
+    const QString text = FromWindows1252(ident);
+    TxtChannel->insertItem(place, text);
+    TxtChannel->setItemData(place, text, OwnIdentifierRole);
+    return place;
+}
+
 namespace {
 
-bool IsDateFieldEmpty(const MaskedEdit& field) {
+bool HoldsOnly(const MaskedEdit& field, QChar separator) {
     const QString text = field.MaskedText();
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || c == u'-'; });
+    return std::all_of(text.begin(), text.end(), [separator](QChar c) { return c == u' ' || c == separator; });
+}
+
+bool IsDateFieldEmpty(const MaskedEdit& field) {
+    return HoldsOnly(field, u'-');
+}
+
+// The field's text as the user sees it in a message: without its outer blanks.
+QString Shown(const MaskedEdit& field) {
+    return FromWindows1252(TrimRight(TrimLeft(FieldText(field))));
+}
+
+// What is wrong with a date or time that was filled in, or an empty text: the date's filled parts must
+// exist, and a time that is not left blank must be a clock time.
+QString FieldFault(const TEntryDialog& dialog) {
+    if (!IsPossibleDate(FieldText(*dialog.TxtDate)))
+        return Shown(*dialog.TxtDate) + u" is not a date."_s;
+    for (const MaskedEdit* time : {dialog.TxtTimeFrom, dialog.TxtTimeTo}) {
+        if (!HoldsOnly(*time, u':') && !IsClockTime(FieldText(*time)))
+            return Shown(*time) + u" is not a time of day."_s;
+    }
+    return {};
 }
 
 } // namespace
 
 bool RunEntryDialog(TEntryDialog& dialog) {
     while (dialog.exec() == QDialog::Accepted) {
-        if (!IsDateFieldEmpty(*dialog.TxtDate) &&
-            !IsEmptyText(TrimLeft(ToWindows1252(dialog.TxtTitle->text()))))
+        if (IsDateFieldEmpty(*dialog.TxtDate) || IsEmptyText(TrimLeft(ToWindows1252(dialog.TxtTitle->text())))) {
+            ShowErrorBox(dialog.parentWidget(), u"Need non-empty Date and Title fields"_s);
+            continue;
+        }
+        const QString fault = FieldFault(dialog);
+        if (fault.isEmpty())
             return true;
-        ShowErrorBox(dialog.parentWidget(), u"Need non-empty Date and Title fields"_s);
+        ShowErrorBox(dialog.parentWidget(), fault);
     }
     return false;
 }
 
 ShortText ComposeEntryFromDialog(const TEntryDialog& dialog) {
+    // The item standing for an identifier the table lacks gives that identifier back as it was.
+    const QVariant own = dialog.TxtChannel->currentData(OwnIdentifierRole);
     const ShortText channel =
-        ChannelIdOf(UpperCase(TrimLeft(ToWindows1252(dialog.TxtChannel->currentText()))));
+        own.isValid() ? ToWindows1252(own.toString())
+                      : ChannelIdOf(UpperCase(TrimLeft(ToWindows1252(dialog.TxtChannel->currentText()))));
     const ShortText mark = MakeRecordMark(dialog.BtnRecYes->isChecked(), dialog.BtnRecNo->isChecked(),
                                           dialog.BtnRecNeutral->isChecked());
     return MakeEntryLine(TrimLeft(FieldText(*dialog.TxtDate)), TrimLeft(FieldText(*dialog.TxtTimeFrom)),

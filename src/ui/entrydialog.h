@@ -16,6 +16,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+// The item role of TxtChannel that marks the item standing for the entry's own identifier.
+inline constexpr int OwnIdentifierRole = Qt::UserRole;
+
 class TEntryDialog : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TEntryDialog)
@@ -34,6 +37,9 @@ public:
     void TxtDurationExit();
     // The items of TxtChannel become the table's lines in order, none chosen.
     void SetChannelItems(const ChannelTable& channels);
+    // Adds an item for an identifier that no channel line has, at its sorted place, and returns its
+    // index; choosing it gives the identifier back unchanged.
+    int AddOwnChannelItem(ShortText ident);
 
 protected:
     TEntryDialog(const QString& caption, QWidget* parent);

@@ -325,10 +325,15 @@ private slots:
                             << u"2000-03-14 20:15-21:45 ARD  - News"_s;
         QTest::newRow("blank mark") << u"2000-03-14 20:15-21:45 K12    News"_s << 2 << 1
                                     << u"2000-03-14 20:15-21:45 K12  ? News"_s;
+        // An identifier the table lacks is a choice of its own, at its sorted place, and comes back as it was.
         QTest::newRow("unknown channel")
-            << u"2000-03-14 20:15-21:45 XYZ9 ? News"_s << 2 << -1 << u"2000-03-14 20:15-21:45      ? News"_s;
+            << u"2000-03-14 20:15-21:45 XYZ9 ? News"_s << 2 << 2 << u"2000-03-14 20:15-21:45 XYZ9 ? News"_s;
         QTest::newRow("lower-case identifier is not found")
-            << u"2000-03-14 20:15-21:45 k12  ? News"_s << 2 << -1 << u"2000-03-14 20:15-21:45      ? News"_s;
+            << u"2000-03-14 20:15-21:45 k12  ? News"_s << 2 << 1 << u"2000-03-14 20:15-21:45 k12  ? News"_s;
+        QTest::newRow("unknown identifier before the others")
+            << u"2000-03-14 20:15-21:45 AB   + News"_s << 0 << 0 << u"2000-03-14 20:15-21:45 AB   + News"_s;
+        QTest::newRow("no channel stays none")
+            << u"2000-03-14 20:15-21:45      ? News"_s << 2 << -1 << u"2000-03-14 20:15-21:45      ? News"_s;
     }
     void changeReadsTheLineBack() {
         QFETCH(QString, line);
@@ -346,6 +351,95 @@ private slots:
             QCOMPARE(buttons[i]->isChecked(), i == checked);
         QCOMPARE(dialog.TxtChannel->currentIndex(), channelIndex);
         QCOMPARE(Text(ComposeEntryFromDialog(dialog)), composed);
+        // The table's own lines stay choices, with the entry's identifier among them when it lacks one.
+        const int extra = dialog.TxtChannel->count() - 2;
+        QCOMPARE(extra, line.mid(23, 4).trimmed().isEmpty() || line.mid(23, 4) == u"ARD "_s ||
+                                line.mid(23, 4) == u"K12 "_s
+                            ? 0
+                            : 1);
+        if (extra == 1)
+            QCOMPARE(dialog.TxtChannel->currentText(), line.mid(23, 4));
+    }
+
+    // Choosing a channel of the table instead of the entry's unknown identifier takes that channel.
+    void changeFromAnUnknownChannelToAKnownOne() {
+        TDlgChange dialog;
+        dialog.Preset(ShortText("2000-03-14 20:15-21:45 XYZ9 ? News"), Channels({"K12 Twelve", "ARD One"}));
+        ShowActive(dialog);
+        dialog.TxtChannel->setFocus();
+        QTest::keyClick(dialog.TxtChannel, Qt::Key_Up);
+        QCOMPARE(dialog.TxtChannel->currentText(), u"K12 Twelve"_s);
+        QCOMPARE(Text(ComposeEntryFromDialog(dialog)), u"2000-03-14 20:15-21:45 K12  ? News"_s);
+        // The next entry shown starts from the table alone.
+        dialog.Preset(ShortText("2000-03-14 20:15-21:45 ARD  ? News"), Channels({"K12 Twelve", "ARD One"}));
+        QCOMPARE(dialog.TxtChannel->count(), 2);
+    }
+
+    // After the empty-field check, a date or time that cannot exist is named in an error box and the
+    // dialog comes back with the input; blank month, day and times stay allowed.
+    void impossibleDateOrTimeIsRefusedWithTheInputKept_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::newRow("30 February") << u"Add"_s << u"20260230"_s << QString() << QString()
+                                     << u"2026-02-30 is not a date."_s;
+        QTest::newRow("month 13") << u"Change"_s << u"20261345"_s << QString() << QString()
+                                  << u"2026-13-45 is not a date."_s;
+        QTest::newRow("day 0") << u"Add"_s << u"20260500"_s << QString() << QString()
+                               << u"2026-05-00 is not a date."_s;
+        QTest::newRow("hour 25") << u"Add"_s << u"20260228"_s << u"2500"_s << QString()
+                                 << u"25:00 is not a time of day."_s;
+        QTest::newRow("minute 61") << u"Change"_s << u"20260228"_s << u"1200"_s << u"1261"_s
+                                   << u"12:61 is not a time of day."_s;
+        QTest::newRow("29 February of a leap year") << u"Add"_s << u"20280229"_s << u"2400"_s << u"0030"_s
+                                                    << QString();
+        QTest::newRow("blank month and day") << u"Add"_s << u"2026"_s << QString() << QString() << QString();
+        QTest::newRow("blank day") << u"Change"_s << u"202604"_s << QString() << QString() << QString();
+    }
+    void impossibleDateOrTimeIsRefusedWithTheInputKept() {
+        QFETCH(QString, kind);
+        QFETCH(QString, date);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        const std::unique_ptr<TEntryDialog> dialog = MakeEntryDialog(kind);
+        if (kind == u"Add"_s)
+            static_cast<TDlgAdd&>(*dialog).Preset(ShortText(), ChannelTable());
+        else
+            static_cast<TDlgChange&>(*dialog).Preset(ShortText("2026-01-01      -      ? Old"), ChannelTable());
+        const bool accepted = message.isEmpty();
+        if (!accepted)
+            QueueMessageAnswer(MsgAnswer::Ok);
+        QString dateAgain;
+        QString toAgain;
+        WhenModal([&](QWidget*) {
+            for (auto [field, keys] : {std::pair{dialog->TxtDate, date}, std::pair{dialog->TxtTimeFrom, from},
+                                       std::pair{dialog->TxtTimeTo, to}}) {
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_Home);
+                QTest::keyClicks(field, keys);
+            }
+            dialog->TxtTitle->setText(u"News"_s);
+            dialog->TxtTitle->setFocus();
+            QTest::keyClick(dialog->TxtTitle, Qt::Key_Return);
+            if (!accepted)
+                WhenModal([&](QWidget*) {
+                    dateAgain = dialog->TxtDate->MaskedText();
+                    toAgain = dialog->TxtTimeTo->MaskedText();
+                    QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+                });
+        });
+        QCOMPARE(RunEntryDialog(*dialog), accepted);
+        const QList<ShownMessage> shown = TakeShownMessages();
+        QCOMPARE(shown.size(), accepted ? 0 : 1);
+        if (!accepted) {
+            QCOMPARE(shown.front().Title, u"Error"_s);
+            QCOMPARE(shown.front().Text, message);
+            QCOMPARE(dateAgain.remove(u'-').trimmed(), date);
+            QCOMPARE(toAgain.remove(u':').trimmed(), to);
+        }
     }
 
     void titleHoldsOnlyWhatTheDataFileCan_data() {

@@ -1,0 +1,64 @@
+#include "model/datecheck.h"
+
+#include <string_view>
+
+#include "support/calendar.h"
+
+namespace {
+
+constexpr std::size_t DateWidth = 10;
+constexpr int Blank = -1;
+constexpr int Wrong = -2;
+
+// A part's value; Blank when it holds only blanks, Wrong when it holds anything but digits between
+// its blanks.
+int PartValue(std::string_view part) {
+    const std::size_t first = part.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return Blank;
+    }
+    const std::size_t last = part.find_last_not_of(' ');
+    int value = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+        if (part[i] < '0' || part[i] > '9') {
+            return Wrong;
+        }
+        value = value * 10 + (part[i] - '0');
+    }
+    return value;
+}
+
+// The Gregorian rule for every year; the calendar's own rule serves its range of 1901 to 2099 only.
+bool IsGregorianLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int DaysInMonth(int year, int month) {
+    // With no year given, 29 February is a day that exists.
+    const int leap = year == Blank || IsGregorianLeapYear(year) ? 1 : 0;
+    const int next = month == 12 ? (leap != 0 ? 366 : 365) : MonthStarts[leap][month];
+    return next - MonthStarts[leap][month - 1];
+}
+
+} // namespace
+
+bool IsPossibleDate(ShortText text) {
+    const std::string_view view = text.View();
+    if (view.size() != DateWidth || view[4] != '-' || view[7] != '-') {
+        return false;
+    }
+    const int year = PartValue(view.substr(0, 4));
+    const int month = PartValue(view.substr(5, 2));
+    const int day = PartValue(view.substr(8, 2));
+    if (year == Wrong || month == Wrong || day == Wrong) {
+        return false;
+    }
+    if (month != Blank && (month < 1 || month > 12)) {
+        return false;
+    }
+    if (day == Blank) {
+        return true;
+    }
+    const int longest = month == Blank ? 31 : DaysInMonth(year, month);
+    return day >= 1 && day <= longest;
+}
