@@ -99,7 +99,10 @@ ShortText ChannelFileName(ShortText dataFile) {
 }
 
 bool ReadChannelFile(ShortText dataFile, ChannelTable& channels) {
-    const std::string name = ChannelFileName(dataFile).Str();
+    return ReadChannelFileAt(ChannelFileName(dataFile).Str(), channels);
+}
+
+bool ReadChannelFileAt(const std::string& name, ChannelTable& channels) {
     if (!CanOpenForReading(name)) {
         return false;
     }
@@ -114,7 +117,11 @@ bool ReadChannelFile(ShortText dataFile, ChannelTable& channels) {
 }
 
 bool WriteChannelFile(ShortText dataFile, const ChannelTable& channels) {
-    WriteTextListFile(ChannelFileName(dataFile).Str(), static_cast<std::size_t>(channels.Count()),
+    return WriteChannelFileAt(ChannelFileName(dataFile).Str(), channels);
+}
+
+bool WriteChannelFileAt(const std::string& name, const ChannelTable& channels) {
+    WriteTextListFile(name, static_cast<std::size_t>(channels.Count()),
                       [&channels](std::size_t index) { return channels.LineView(static_cast<int>(index)); });
     return true;
 }

@@ -34,3 +34,6 @@ ShortText LookupChannel(ShortText ident, const ChannelTable& channels);
 ShortText ChannelFileName(ShortText dataFile);
 bool ReadChannelFile(ShortText dataFile, ChannelTable& channels);
 bool WriteChannelFile(ShortText dataFile, const ChannelTable& channels);
+// The same, given the channel file's own path rather than the data file's.
+bool ReadChannelFileAt(const std::string& channelFile, ChannelTable& channels);
+bool WriteChannelFileAt(const std::string& channelFile, const ChannelTable& channels);

@@ -1,6 +1,11 @@
 #include "model/scheduledocument.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
 
 #include "support/failure.h"
 
@@ -24,12 +29,60 @@ void RefuseSharedFile(ShortText dataFile) {
     }
 }
 
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The channel file of a data file. The old program's file system made no difference of letter case, so
+// where the exact name does not exist, the one file in that folder whose name equals it ignoring case
+// (week.zvc beside week.zvd) is the channel file, for reading and for writing back. The data file itself
+// never serves, and with several such files none is guessed at.
+std::string ChannelFileOnDisk(ShortText dataFile) {
+    const std::string exact = ChannelFileName(dataFile).Str();
+    struct stat info;
+    if (::lstat(exact.c_str(), &info) == 0 || errno != ENOENT) {
+        return exact;
+    }
+    const std::size_t slash = exact.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : exact.substr(0, slash + 1);
+    const std::string_view wanted = std::string_view(exact).substr(folder.size());
+    const std::string_view dataName = dataFile.View().substr(folder.size());
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        return exact;
+    }
+    std::string found;
+    int matches = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (name == dataName || !EqualIgnoringAsciiCase(name, wanted)) {
+            continue;
+        }
+        const std::string candidate = folder + std::string(name);
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            found = candidate;
+            ++matches;
+        }
+    }
+    ::closedir(listing);
+    return matches == 1 ? found : exact;
+}
+
 } // namespace
 
 void ScheduleDocument::Load(ShortText dataFile) {
     UnreadFile = ShortText();
     RefuseSharedFile(dataFile);
-    if (!ReadChannelFile(dataFile, Channels)) {
+    if (!ReadChannelFileAt(ChannelFileOnDisk(dataFile), Channels)) {
         Channels.Clear();
     }
     try {
@@ -50,7 +103,7 @@ void ScheduleDocument::Save(ShortText dataFile) {
     if (UnreadFile.Length() > 0 && dataFile == UnreadFile) {
         throw Failure("Not replacing " + dataFile.Str() + ": it was not read completely");
     }
-    WriteChannelFile(dataFile, Channels);
+    WriteChannelFileAt(ChannelFileOnDisk(dataFile), Channels);
     Entries.SaveToFile(dataFile.Str());
     Modified = false;
 }
