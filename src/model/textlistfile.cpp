@@ -21,8 +21,9 @@
 
 namespace {
 
-std::string SystemReason(const char* what, const std::string& path, int error) {
-    return std::string(what) + " " + path + ": " + std::strerror(error);
+SystemFailure SystemReason(const char* what, const std::string& path, int error) {
+    const std::string reason = std::strerror(error);
+    return SystemFailure(std::string(what) + " " + path + ": " + reason, reason);
 }
 
 // Closes a descriptor on every way out of a scope.
@@ -67,10 +68,10 @@ std::string ResolveLinks(const std::string& path) {
         char target[PATH_MAX];
         const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
         if (length < 0) {
-            throw Failure(SystemReason("Cannot write file", path, errno));
+            throw SystemReason("Cannot write file", path, errno);
         }
         if (static_cast<std::size_t>(length) == sizeof target) {
-            throw Failure(SystemReason("Cannot write file", path, ENAMETOOLONG));
+            throw SystemReason("Cannot write file", path, ENAMETOOLONG);
         }
         std::string next(target, static_cast<std::size_t>(length));
         if (next.empty() || next.front() != '/') {
@@ -79,7 +80,7 @@ std::string ResolveLinks(const std::string& path) {
         }
         current = std::move(next);
     }
-    throw Failure(SystemReason("Cannot write file", path, ELOOP));
+    throw SystemReason("Cannot write file", path, ELOOP);
 }
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
@@ -89,7 +90,7 @@ void WriteAll(int fd, const char* data, std::size_t size, const std::string& pat
             if (errno == EINTR) {
                 continue;
             }
-            throw Failure(SystemReason("Cannot write file", path, errno));
+            throw SystemReason("Cannot write file", path, errno);
         }
         data += written;
         size -= static_cast<std::size_t>(written);
@@ -131,7 +132,7 @@ public:
             return;
         }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            throw Failure(SystemReason("Cannot write file", path, errno));
+            throw SystemReason("Cannot write file", path, errno);
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
             m_name = RandomName(folder);
@@ -140,10 +141,10 @@ public:
                 return;
             }
             if (errno != EEXIST) {
-                throw Failure(SystemReason("Cannot write file", path, errno));
+                throw SystemReason("Cannot write file", path, errno);
             }
         }
-        throw Failure(SystemReason("Cannot write file", path, EEXIST));
+        throw SystemReason("Cannot write file", path, EEXIST);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -194,7 +195,7 @@ private:
     }
 
     [[noreturn]] void Fail(int error) const {
-        throw Failure(SystemReason("Cannot write file", m_path, error));
+        throw SystemReason("Cannot write file", m_path, error);
     }
 
     void GiveName() {
@@ -223,7 +224,7 @@ void SyncFolder(const std::string& folder, const std::string& path) {
     const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // File systems that cannot flush a folder answer EINVAL; the rename stands there as it is.
     if (fd.Get() < 0 || (::fsync(fd.Get()) != 0 && errno != EINVAL)) {
-        throw Failure(SystemReason("Cannot write file", path, errno));
+        throw SystemReason("Cannot write file", path, errno);
     }
 }
 
@@ -320,7 +321,7 @@ void ReadFileBytes(const std::string& path, FileBytes& bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            throw Failure(SystemReason("Cannot read file", path, errno));
+            throw SystemReason("Cannot read file", path, errno);
         }
         bytes.Size += static_cast<std::size_t>(got);
     }
@@ -356,17 +357,17 @@ void WriteTextListFile(const std::string& path, std::size_t count,
     struct stat old;
     const bool replacing = ::stat(target.c_str(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode)) {
-        throw Failure(SystemReason("Cannot write file", path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL));
+        throw SystemReason("Cannot write file", path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
     }
     // The rename could replace a file the user made read-only, which writing it in place would not.
     // A file without any write permission counts as read-only also for root.
     if (replacing && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
-        throw Failure(SystemReason("Cannot write file", path, EACCES));
+        throw SystemReason("Cannot write file", path, EACCES);
     }
     TemporaryFile file(folder, path);
     // Permission bits only: set-user-ID and set-group-ID bits are not carried over to a new owner.
     if (replacing && ::fchmod(file.Fd(), old.st_mode & 0777) != 0) {
-        throw Failure(SystemReason("Cannot write file", path, errno));
+        throw SystemReason("Cannot write file", path, errno);
     }
     constexpr std::size_t BufferSize = 1 << 20;
     std::unique_ptr<char[]> buffer(new char[BufferSize]);

@@ -94,7 +94,8 @@ void SetUpFileDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The dialog's own name filters ignore letter case, so "*.zvd" also lists the usual ".ZVD" files.
     dialog.setNameFilters({QStringLiteral("zorv data (*.zvd)"), QStringLiteral("all files (*.*)")});
-    dialog.setDefaultSuffix(QStringLiteral("ZVD"));
+    // Linux names carry lower-case extensions; the channel file keeps its ".ZVC".
+    dialog.setDefaultSuffix(QStringLiteral("zvd"));
     dialog.setFileMode(QFileDialog::AnyFile);
 }
 
@@ -662,7 +663,8 @@ void TMainWnd::StoreWindowPlacement() {
 
 std::int8_t TMainWnd::SetStatus(std::int8_t index) {
     StatusState->setText(QString::fromLatin1(StatusTexts[index]));
-    StatusFilename->setText(PathText(UpperCase(m_settings.DataFile)));
+    // The path as it is: on Linux an upper-cased path names another file.
+    StatusFilename->setText(PathText(m_settings.DataFile));
     StatusBar->repaint();
     const std::int8_t old = m_statusIndex;
     m_statusIndex = index;
@@ -900,6 +902,7 @@ bool TMainWnd::LoadDocument() {
 
 bool TMainWnd::SaveDocument() {
     bool saved = false;
+    QString reason;
     if (!IsEmptyText(m_settings.DataFile)) {
         const BusyCursor busy;
         const std::int8_t old = SetStatus(4);
@@ -907,13 +910,18 @@ bool TMainWnd::SaveDocument() {
             m_document.Save(m_settings.DataFile);
             m_history->setClean();
             saved = true;
-        } catch (const std::exception&) {
+        } catch (const SystemFailure& failure) {
             // The box below tells the user; Modified keeps its value.
+            reason = QString::fromLocal8Bit(failure.Reason());
+        } catch (const std::exception& failure) {
+            reason = QString::fromLocal8Bit(failure.what());
         }
         SetStatus(old);
     }
     if (!saved) {
-        ShowErrorBox(this, QStringLiteral("Unable to save file\r") + PathText(m_settings.DataFile));
+        // Where, and on a line of its own why: the system's reason.
+        ShowErrorBox(this, QStringLiteral("Unable to save file\r") + PathText(m_settings.DataFile) +
+                               (reason.isEmpty() ? QString() : QLatin1Char('\r') + reason));
     }
     return saved;
 }

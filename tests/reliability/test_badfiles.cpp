@@ -2,6 +2,7 @@
 // grows while it is read, a settings file with garbage, a channel file that is a folder. Each loads
 // what can be loaded or gives a clear message; none crashes or hangs, and a save loses nothing.
 
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -261,7 +262,9 @@ private slots:
         shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.front().Title, QStringLiteral("Error"));
-        QCOMPARE(shown.front().Text, QStringLiteral("Unable to save file\r") + DataPath());
+        // The channel file's place is taken by a folder: the system says why.
+        QCOMPARE(shown.front().Text, QStringLiteral("Unable to save file\r") + DataPath() + QLatin1Char('\r') +
+                                         QString::fromLocal8Bit(std::strerror(EISDIR)));
         QVERIFY(window->Modified());
         QCOMPARE(window->Entries().Count(), 3);
         QCOMPARE(Contents(DataPath()), data);

@@ -1,6 +1,7 @@
 // Saving when the disk is full or failing, the folder is read-only or missing, or the data file is
 // read-only or a link: the old files stay as they were, the user is told, nothing is left behind.
 
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,13 +53,15 @@ private:
         return window;
     }
 
-    void ExpectRefusedSave(TMainWnd& window, const QString& dataPath) {
+    // The box says where and, on its third line, the system's reason.
+    void ExpectRefusedSave(TMainWnd& window, const QString& dataPath, int error) {
         QueueMessageAnswer(MsgAnswer::Ok);
         QVERIFY(!window.SaveDocument());
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.front().Title, QStringLiteral("Error"));
-        QCOMPARE(shown.front().Text, QStringLiteral("Unable to save file\r") + dataPath);
+        QCOMPARE(shown.front().Text, QStringLiteral("Unable to save file\r") + dataPath + QLatin1Char('\r') +
+                                         QString::fromLocal8Bit(std::strerror(error)));
         QVERIFY(window.Modified());
     }
 
@@ -101,7 +104,7 @@ private slots:
         auto window = OpenChangedDocument(DataPath());
         {
             const InjectedFailure failure(m_dir.path(), operation.constData(), error, skip);
-            ExpectRefusedSave(*window, DataPath());
+            ExpectRefusedSave(*window, DataPath(), error);
         }
         ExpectOldFilesOnly();
         // Once the disk is well again, the same document saves.
@@ -113,7 +116,7 @@ private slots:
     void readOnlyDataFileIsNotReplaced() {
         QVERIFY(QFile::setPermissions(DataPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         auto window = OpenChangedDocument(DataPath());
-        ExpectRefusedSave(*window, DataPath());
+        ExpectRefusedSave(*window, DataPath(), EACCES);
         ExpectOldFilesOnly();
     }
 
@@ -121,7 +124,7 @@ private slots:
         const QString elsewhere = m_dir.filePath(QStringLiteral("gone/week.zvd"));
         auto window = OpenChangedDocument(elsewhere);
         TakeShownMessages();
-        ExpectRefusedSave(*window, elsewhere);
+        ExpectRefusedSave(*window, elsewhere, ENOENT);
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("gone"))));
     }
 

@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(m_f.Lines(), (QStringList{QString::fromLatin1(LineA), QString::fromLatin1(LineB)}));
         const QString path = m_f.Path(QStringLiteral("week.zvd"));
         QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), path);
-        QCOMPARE(w.StatusFilename->text(), path.toUpper());
+        QCOMPARE(w.StatusFilename->text(), path);
         QVERIFY(!w.Modified());
         // The commands follow the loaded list.
         QVERIFY(w.BtnFilePrint->isEnabled());

@@ -1,6 +1,8 @@
 // The document's commands with real files: load, save, Save as, the "Save changes?" question, New and
 // Open, and the start-up with a data file that has gone.
 
+#include <cerrno>
+#include <cstring>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -63,15 +65,16 @@ private slots:
         QCOMPARE(w.Settings().DataFile.Length(), 0);
         QVERIFY(TakeShownMessages().isEmpty());
 
-        // A name typed without extension gets ".ZVD"; the file is written.
+        // A name typed without extension gets ".zvd"; the file is written, its channel file beside it.
         OnNextModal([&](QWidget* dialog) {
             QVERIFY(dialog == w.DlgFileSaveAs);
             ChooseInFileDialog(dialog, m_f.Path(QStringLiteral("new")));
         });
         w.MnuFileSaveClick();
         QVERIFY(!w.Modified());
-        QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), m_f.Path(QStringLiteral("new.ZVD")));
-        QCOMPARE(m_f.ReadFile(QStringLiteral("new.ZVD")), LineB + "\r\n");
+        QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), m_f.Path(QStringLiteral("new.zvd")));
+        QCOMPARE(m_f.ReadFile(QStringLiteral("new.zvd")), LineB + "\r\n");
+        QVERIFY(QFile::exists(m_f.Path(QStringLiteral("new.ZVC"))));
     }
 
     void aPathLongerThanTheProgramKeepsIsRefused() {
@@ -146,8 +149,9 @@ private slots:
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().Title, QStringLiteral("Error"));
-        QCOMPARE(shown.first().Text,
-                 QStringLiteral("Unable to save file\r") + m_f.Path(QStringLiteral("week.zvd")));
+        QCOMPARE(shown.first().Text, QStringLiteral("Unable to save file\r") +
+                                         m_f.Path(QStringLiteral("week.zvd")) + QLatin1Char('\r') +
+                                         QString::fromLocal8Bit(std::strerror(EISDIR)));
     }
 
     void startWithADeletedDataFile() {
@@ -165,7 +169,7 @@ private slots:
         QCOMPARE(shown.first().Text, QStringLiteral("Cannot open file ") + path + QLatin1Char('.'));
         // The path stays the document's; the options of the settings were not applied.
         QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), path);
-        QCOMPARE(w.StatusFilename->text(), path.toUpper());
+        QCOMPARE(w.StatusFilename->text(), path);
         QVERIFY(w.Toolbar->isVisible());
         QCOMPARE(w.Entries().Count(), 0);
         QGuiApplication::clipboard()->setText(QStringLiteral("ZORV16") + QString::fromLatin1(LineA));
@@ -219,7 +223,7 @@ private slots:
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.last().Text, QStringLiteral("Cannot open file ") + path + QLatin1Char('.'));
-        QCOMPARE(w.StatusFilename->text(), path.toUpper());
+        QCOMPARE(w.StatusFilename->text(), path);
     }
 };
 
