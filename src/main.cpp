@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "batch/batchcommands.h"
 #include "platform/helpviewer.h"
@@ -35,15 +36,13 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Zorv"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorv.svg")));
     SetHelpFile(QStringLiteral("ZORV.HLP"));
-    // The main window creates the other nine windows after its own creation handler.
-    TMainWnd mainWnd;
+    // The main window creates the other nine windows after its own creation handler. A file named on
+    // the command line is opened instead of the remembered one, once the window is on screen.
+    TMainWnd mainWnd(std::string(), commandLine.Action == CommandLineAction::OpenFile ? commandLine.File : QString());
     if (commandLine.Minimized) {
         mainWnd.showMinimized();
     } else {
         mainWnd.show();
-    }
-    if (commandLine.Action == CommandLineAction::OpenFile) {
-        mainWnd.OpenCommandLineFile(commandLine.File);
     }
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -65,6 +66,12 @@ HelpWindow::HelpWindow() {
     setObjectName(u"ZorvHelp"_s);
     setWindowTitle(u"Zorv Help"_s);
     setAttribute(Qt::WA_QuitOnClose, false); // an open help window does not keep the program running
+
+    // Esc and Ctrl+W close it, as they close a viewer window elsewhere on the desktop.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 
     m_index = new QPushButton(u"&Index"_s, this);
     m_back = new QPushButton(u"&Back"_s, this);

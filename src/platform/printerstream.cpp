@@ -34,11 +34,7 @@ void DropPrinter() {
 // A failed begin() with no output at all leaves a QPrinter stuck in its active state, where it refuses
 // every later change of settings; so a printer that cannot print is refused before the painter opens.
 void CheckPrinterUsable(const QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        if (printer.outputFileName().isEmpty()) {
-            throw Failure("Cannot print: no printer is available");
-        }
-    } else if (!printer.isValid() || printer.printerName().isEmpty()) {
+    if (!IsPrinterUsable(printer)) {
         throw Failure("Cannot print: no printer is available");
     }
 }
@@ -66,6 +62,13 @@ QFont PointSizedFont(const QFont& font) {
 
 } // namespace
 
+bool IsPrinterUsable(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        return !printer.outputFileName().isEmpty();
+    }
+    return printer.isValid() && !printer.printerName().isEmpty();
+}
+
 QPrinter& CurrentPrinter() {
     auto& printer = PrinterHolder();
     if (!printer) {
@@ -76,7 +79,7 @@ QPrinter& CurrentPrinter() {
     return *printer;
 }
 
-void ShowPrinterSetup(QWidget* parent) {
+bool ShowPrinterSetup(QWidget* parent) {
     // The dialog copies its choice into the printer only on OK, so Cancel leaves the printer as it was.
     QPrintDialog dialog(&CurrentPrinter(), parent);
     dialog.setWindowTitle(u"Print Setup"_s);
@@ -87,7 +90,7 @@ void ShowPrinterSetup(QWidget* parent) {
             ok->setText(u"OK"_s);
         }
     }
-    dialog.exec();
+    return dialog.exec() == QDialog::Accepted;
 }
 
 struct PrinterTextStream::State {

@@ -11,8 +11,12 @@ class QPrinter;
 class QWidget;
 
 QPrinter& CurrentPrinter();
-// The printer setup dialog; its choice stays in force for the rest of the run.
-void ShowPrinterSetup(QWidget* parent);
+// The printer setup dialog; its choice stays in force for the rest of the run. True when it was
+// confirmed.
+bool ShowPrinterSetup(QWidget* parent);
+// False when the printer names no printer and no file to print to, as when none was set up and the
+// system has none.
+bool IsPrinterUsable(const QPrinter& printer);
 
 class PrinterTextStream {
 public:

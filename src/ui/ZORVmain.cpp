@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -42,6 +43,7 @@
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "platform/printerstream.h"
+#include "platform/whenshown.h"
 #include "support/calendar.h"
 #include "support/failure.h"
 #include "ui/ZORVabou.h"
@@ -54,6 +56,7 @@
 #include "ui/entrydialog.h"
 #include "ui/entrylistview.h"
 #include "ui/reminderscheduler.h"
+#include "ui/todayscroll.h"
 
 const char* const StatusTexts[StatusTextCount] = {
     "", "", "Searching...", "Reading...", "Saving...", "Printing...", "Print Setup..."};
@@ -321,7 +324,10 @@ void TPopupMenu::keyPressEvent(QKeyEvent* event) {
 // ---------------------------------------------------------------------------------------------------
 // Creation.
 
-TMainWnd::TMainWnd(const std::string& iniFileName, QWidget* parent) : QMainWindow(parent) {
+TMainWnd::TMainWnd(const std::string& iniFileName, QWidget* parent) : TMainWnd(iniFileName, QString(), parent) {}
+
+TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWidget* parent)
+    : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Zorv"));
     CreateControls();
     m_history = new TEditHistory(this);
@@ -339,14 +345,20 @@ TMainWnd::TMainWnd(const std::string& iniFileName, QWidget* parent) : QMainWindo
     CreateToolbar();
     CreatePopupMenu();
     try {
-        FormCreate(iniFileName);
+        FormCreate(iniFileName, startFile.isEmpty());
     } catch (const std::exception& failure) {
-        // Reported once the window is on screen, so that the box has it as its parent.
+        // Reported once the window is on screen, so that the box is centred on it.
         const QString message = QString::fromLocal8Bit(failure.what());
-        QTimer::singleShot(0, this, [this, message] { ReportFailure(this, message); });
+        RunWhenShown(*this, [this, message] { ReportFailure(this, message); });
     }
     CreateDialogs();
     Reminders = new ReminderScheduler(*this);
+    if (!startFile.isEmpty()) {
+        RunWhenShown(*this, [this, startFile] { OpenCommandLineFile(startFile); });
+    }
+    // The Paste button follows the clipboard, which other programs change.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { RunGuarded(this, [this] { UpdateCommands(); }); });
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
             if (manager.allowsInteraction() && !FormCloseQuery()) {
@@ -445,6 +457,11 @@ void TMainWnd::CreateMenus() {
     MnuFilePrint = entry(MnuFile, "&Print", none, &TMainWnd::MnuFilePrintClick);
     MnuFile->addSeparator();
     MnuFileExit = entry(MnuFile, "E&xit", QKeySequence(Qt::ALT | Qt::Key_X), &TMainWnd::MnuFileExitClick);
+    // The keys a Linux user tries first work beside the program's own, which the menu keeps showing.
+    MnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    MnuFileSave->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
+    MnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    MnuFileExit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
     connect(MnuFile, &QMenu::aboutToShow, this, [this] { RunGuarded(this, [this] { MnuFileClick(); }); });
 
     MnuEdit = menu("&Edit", 42);
@@ -613,7 +630,7 @@ void TMainWnd::CreateDialogs() {
     connect(DlgFont, &FontDialog::Applied, this, [this] { RunGuarded(this, [this] { DlgFontApply(); }); });
 }
 
-void TMainWnd::FormCreate(const std::string& iniFileName) {
+void TMainWnd::FormCreate(const std::string& iniFileName, bool loadRemembered) {
     const std::string programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
     IniSection = MakeIniSection(programPath);
     IniFileName = iniFileName.empty() ? MakeIniFileName(programPath) : iniFileName;
@@ -625,7 +642,13 @@ void TMainWnd::FormCreate(const std::string& iniFileName) {
     ApplyWindowPlacement();
     m_document.Modified = false;
     m_findDate = ShortText();
-    LoadDocument();
+    if (loadRemembered) {
+        LoadDocument();
+    } else {
+        // The file named on the command line takes the remembered one's place without it being read;
+        // until it is open the document has no file, so nothing can be saved over the remembered one.
+        m_settings.DataFile = ShortText();
+    }
     ApplyOptions();
 }
 
@@ -897,6 +920,12 @@ bool TMainWnd::LoadDocument() {
         throw;
     }
     SetStatus(1);
+    // The list opens at today; before the window is on screen the list has no height to scroll in.
+    if (isVisible()) {
+        ScrollToToday(*ListBox, m_document.Entries, m_todayText);
+    } else {
+        RunWhenShown(*this, [this] { ScrollToToday(*ListBox, m_document.Entries, m_todayText); });
+    }
     return true;
 }
 
@@ -1199,18 +1228,29 @@ void TMainWnd::MnuSearchFindTextClick() {
 // Printing, help, closing.
 
 void TMainWnd::MnuFilePrintSetupClick() {
+    ChoosePrinter();
+}
+
+// Print setup; true when it was confirmed.
+bool TMainWnd::ChoosePrinter() {
     const std::int8_t old = SetStatus(6);
+    bool chosen = false;
     try {
-        ShowPrinterSetup(this);
+        chosen = ShowPrinterSetup(this);
     } catch (...) {
         SetStatus(old);
         throw;
     }
     SetStatus(old);
+    return chosen;
 }
 
 void TMainWnd::MnuFilePrintClick() {
     if (!CanPrint()) {
+        return;
+    }
+    // With no printer to print on, Print Setup comes first: it offers printing to a PDF file.
+    if (!IsPrinterUsable(CurrentPrinter()) && !ChoosePrinter()) {
         return;
     }
     const BusyCursor busy;

@@ -83,6 +83,9 @@ class TMainWnd final : public QMainWindow {
 public:
     // iniFileName, when given, replaces the settings file computed from the program file (tests).
     explicit TMainWnd(const std::string& iniFileName = {}, QWidget* parent = nullptr);
+    // startFile, when not empty, is the data file named on the command line: the file the settings
+    // remember is not loaded, and startFile is opened once the window is on screen.
+    TMainWnd(const std::string& iniFileName, const QString& startFile, QWidget* parent = nullptr);
     ~TMainWnd() override;
 
     // Controls.
@@ -273,12 +276,13 @@ private:
     void CreateToolbar();
     void CreatePopupMenu();
     void CreateDialogs();
-    void FormCreate(const std::string& iniFileName);
+    void FormCreate(const std::string& iniFileName, bool loadRemembered);
     bool FormCloseQuery();
     void FormClose();
     void MakeTodayText();
     void ApplyWindowPlacement();
     void StoreWindowPlacement();
+    bool ChoosePrinter();
     bool TakeChosenPath(const QFileDialog& dialog);
     bool TakePath(const QString& chosen);
     void OpenTakenPath();

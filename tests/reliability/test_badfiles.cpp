@@ -89,6 +89,11 @@ private:
             }
         });
         auto window = std::make_unique<TMainWnd>(QFile::encodeName(IniPath()).toStdString());
+        // A report from the start waits until the window is on screen, as the program shows it.
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            qWarning("the window did not come on screen");
+        }
         QCoreApplication::processEvents();
         shown = TakeShownMessages();
         return window;

@@ -312,14 +312,8 @@ private slots:
                      "\n");
         m_f.Open();
         TMainWnd& w = *m_f.Wnd;
-        // a to z are upper-cased, other characters stay.
-        QString expected = m_f.Path(QStringLiteral("week.zvd"));
-        for (QChar& c : expected) {
-            if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
-                c = c.toUpper();
-            }
-        }
-        QCOMPARE(w.StatusFilename->text(), expected);
+        // The path as it is: upper-cased it would name another file.
+        QCOMPARE(w.StatusFilename->text(), m_f.Path(QStringLiteral("week.zvd")));
         QCOMPARE(w.StatusState->text(), QString());
         const std::int8_t old = w.SetStatus(4);
         QCOMPARE(w.StatusState->text(), QStringLiteral("Saving..."));

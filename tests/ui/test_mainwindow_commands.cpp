@@ -147,8 +147,8 @@ private slots:
         QTest::keyClick(w.ListBox, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ZORV16") + L(LineA));
         QVERIFY(!w.Modified());
-        // The toolbar's Paste keeps its state until the next UpdateCommands; the key pastes already.
-        QVERIFY(!w.BtnEditPaste->isEnabled());
+        // The toolbar's Paste follows the clipboard at once.
+        QTRY_VERIFY(w.BtnEditPaste->isEnabled());
         QTest::keyClick(w.ListBox, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineA), L(LineB)}));
         QCOMPARE(w.SelectedIndex(), 1);

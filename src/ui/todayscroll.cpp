@@ -1,0 +1,21 @@
+#include "ui/todayscroll.h"
+
+#include <QItemSelectionModel>
+#include <QListView>
+
+#include "model/datesearch.h"
+
+void ScrollToToday(QListView& list, const EntryList& entries, ShortText today) {
+    if (entries.Count() == 0 || IsEmptyText(today) || list.model() == nullptr) {
+        return;
+    }
+    const int row = FindFirstNotLess(entries, today);
+    list.doItemsLayout();
+    list.scrollTo(list.model()->index(row, 0), QAbstractItemView::PositionAtTop);
+    const QModelIndex top = list.indexAt(QPoint(0, 0));
+    if (top.isValid() && list.selectionModel() != nullptr) {
+        list.selectionModel()->setCurrentIndex(top, QItemSelectionModel::NoUpdate);
+        // Setting the current row may have scrolled it into view from below; the top stays the top.
+        list.scrollTo(top, QAbstractItemView::PositionAtTop);
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Where a freshly loaded list opens: at today, not years back at its first entry.
+
+#include "model/entrylist.h"
+#include "support/shorttext.h"
+
+class QListView;
+
+// Scrolls the list, without selecting anything, so that the first entry of today or later is its top
+// row; when every entry lies in the past, the list shows its end. The row at the top becomes the
+// current one, so that the first arrow key selects a row the user sees. Nothing happens for an empty
+// list or an unknown today.
+void ScrollToToday(QListView& list, const EntryList& entries, ShortText today);
