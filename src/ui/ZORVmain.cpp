@@ -95,8 +95,9 @@ public:
 
 void SetUpFileDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The dialog's own name filters ignore letter case, so "*.zvd" also lists the usual ".ZVD" files.
+    // "*.zvd" matches .zvd in any case: the old program's files are WEEK.ZVD, new ones week.zvd.
     dialog.setNameFilters({QStringLiteral("zorv data (*.zvd)"), QStringLiteral("all files (*.*)")});
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     // Linux names carry lower-case extensions; the channel file keeps its ".ZVC".
     dialog.setDefaultSuffix(QStringLiteral("zvd"));
     dialog.setFileMode(QFileDialog::AnyFile);
