@@ -38,7 +38,8 @@ int main(int argc, char* argv[]) {
     SetHelpFile(QStringLiteral("ZORV.HLP"));
     // The main window creates the other nine windows after its own creation handler. A file named on
     // the command line is opened instead of the remembered one, once the window is on screen.
-    TMainWnd mainWnd(std::string(), commandLine.Action == CommandLineAction::OpenFile ? commandLine.File : QString());
+    TMainWnd mainWnd(std::string(),
+                     commandLine.Action == CommandLineAction::OpenFile ? commandLine.File : QString());
     if (commandLine.Minimized) {
         mainWnd.showMinimized();
     } else {

@@ -5,6 +5,6 @@
 #include "support/shorttext.h"
 
 // text: "yyyy-mm-dd" as the date field gives it, each part digits or blanks (a one-digit month or day
-// with a leading blank), ten characters. False for a month outside 1-12, day 0, a day the month does not have (with a
-// blank year February has 29), or a text of another form.
+// with a leading blank), ten characters. False for a month outside 1-12, day 0, a day the month does not have
+// (with a blank year February has 29), or a text of another form.
 bool IsPossibleDate(ShortText text);

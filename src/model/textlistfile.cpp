@@ -194,9 +194,7 @@ private:
         ::closedir(folder);
     }
 
-    [[noreturn]] void Fail(int error) const {
-        throw SystemReason("Cannot write file", m_path, error);
-    }
+    [[noreturn]] void Fail(int error) const { throw SystemReason("Cannot write file", m_path, error); }
 
     void GiveName() {
         // The descriptor's link in /proc names the unnamed file without the privilege AT_EMPTY_PATH needs.

@@ -44,9 +44,8 @@ private:
     // A window started minimized is never exposed until the user brings it up; what waits for it must
     // not wait that long (the file it opens, the reminders of that file).
     bool IsOnScreen() const {
-        return m_window.isVisible() &&
-               (m_window.isMinimized() ||
-                (m_window.windowHandle() != nullptr && m_window.windowHandle()->isExposed()));
+        return m_window.isVisible() && (m_window.isMinimized() || (m_window.windowHandle() != nullptr &&
+                                                                   m_window.windowHandle()->isExposed()));
     }
 
     void Watch() {

@@ -325,7 +325,8 @@ void TPopupMenu::keyPressEvent(QKeyEvent* event) {
 // ---------------------------------------------------------------------------------------------------
 // Creation.
 
-TMainWnd::TMainWnd(const std::string& iniFileName, QWidget* parent) : TMainWnd(iniFileName, QString(), parent) {}
+TMainWnd::TMainWnd(const std::string& iniFileName, QWidget* parent)
+    : TMainWnd(iniFileName, QString(), parent) {}
 
 TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWidget* parent)
     : QMainWindow(parent) {

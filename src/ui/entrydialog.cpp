@@ -280,7 +280,8 @@ namespace {
 
 bool HoldsOnly(const MaskedEdit& field, QChar separator) {
     const QString text = field.MaskedText();
-    return std::all_of(text.begin(), text.end(), [separator](QChar c) { return c == u' ' || c == separator; });
+    return std::all_of(text.begin(), text.end(),
+                       [separator](QChar c) { return c == u' ' || c == separator; });
 }
 
 bool IsDateFieldEmpty(const MaskedEdit& field) {
@@ -308,7 +309,8 @@ QString FieldFault(const TEntryDialog& dialog) {
 
 bool RunEntryDialog(TEntryDialog& dialog) {
     while (dialog.exec() == QDialog::Accepted) {
-        if (IsDateFieldEmpty(*dialog.TxtDate) || IsEmptyText(TrimLeft(ToWindows1252(dialog.TxtTitle->text())))) {
+        if (IsDateFieldEmpty(*dialog.TxtDate) ||
+            IsEmptyText(TrimLeft(ToWindows1252(dialog.TxtTitle->text())))) {
             ShowErrorBox(dialog.parentWidget(), u"Need non-empty Date and Title fields"_s);
             continue;
         }

@@ -48,8 +48,8 @@ TEST_F(ChannelFileCaseTest, TheOneFileOfAnotherCaseIsReadAndWrittenBack) {
         const char* channels;
     };
     int number = 0;
-    for (const Case c : {Case{"week.zvd", "week.zvc"}, Case{"week.zvd", "Week.Zvc"}, Case{"WEEK.ZVD", "week.zvc"},
-                         Case{"My Week.zvd", "MY WEEK.zvc"}}) {
+    for (const Case c : {Case{"week.zvd", "week.zvc"}, Case{"week.zvd", "Week.Zvc"},
+                         Case{"WEEK.ZVD", "week.zvc"}, Case{"My Week.zvd", "MY WEEK.zvc"}}) {
         SCOPED_TRACE(std::string(c.data) + " beside " + c.channels);
         const std::string folder = m_folder.Path(std::to_string(++number));
         std::filesystem::create_directory(folder);

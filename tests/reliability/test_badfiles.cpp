@@ -2,7 +2,6 @@
 // grows while it is read, a settings file with garbage, a channel file that is a folder. Each loads
 // what can be loaded or gives a clear message; none crashes or hangs, and a save loses nothing.
 
-#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +9,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -268,8 +268,8 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.front().Title, QStringLiteral("Error"));
         // The channel file's place is taken by a folder: the system says why.
-        QCOMPARE(shown.front().Text, QStringLiteral("Unable to save file\r") + DataPath() + QLatin1Char('\r') +
-                                         QString::fromLocal8Bit(std::strerror(EISDIR)));
+        QCOMPARE(shown.front().Text, QStringLiteral("Unable to save file\r") + DataPath() +
+                                         QLatin1Char('\r') + QString::fromLocal8Bit(std::strerror(EISDIR)));
         QVERIFY(window->Modified());
         QCOMPARE(window->Entries().Count(), 3);
         QCOMPARE(Contents(DataPath()), data);

@@ -1,11 +1,11 @@
 // Saving when the disk is full or failing, the folder is read-only or missing, or the data file is
 // read-only or a link: the old files stay as they were, the user is told, nothing is left behind.
 
-#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 
 #include "platform/messagebox.h"
 #include "testfiles.h"

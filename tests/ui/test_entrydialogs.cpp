@@ -325,7 +325,8 @@ private slots:
                             << u"2000-03-14 20:15-21:45 ARD  - News"_s;
         QTest::newRow("blank mark") << u"2000-03-14 20:15-21:45 K12    News"_s << 2 << 1
                                     << u"2000-03-14 20:15-21:45 K12  ? News"_s;
-        // An identifier the table lacks is a choice of its own, at its sorted place, and comes back as it was.
+        // An identifier the table lacks is a choice of its own, at its sorted place, and comes back as it
+        // was.
         QTest::newRow("unknown channel")
             << u"2000-03-14 20:15-21:45 XYZ9 ? News"_s << 2 << 2 << u"2000-03-14 20:15-21:45 XYZ9 ? News"_s;
         QTest::newRow("lower-case identifier is not found")
@@ -393,8 +394,8 @@ private slots:
                                  << u"25:00 is not a time of day."_s;
         QTest::newRow("minute 61") << u"Change"_s << u"20260228"_s << u"1200"_s << u"1261"_s
                                    << u"12:61 is not a time of day."_s;
-        QTest::newRow("29 February of a leap year") << u"Add"_s << u"20280229"_s << u"2400"_s << u"0030"_s
-                                                    << QString();
+        QTest::newRow("29 February of a leap year")
+            << u"Add"_s << u"20280229"_s << u"2400"_s << u"0030"_s << QString();
         QTest::newRow("blank month and day") << u"Add"_s << u"2026"_s << QString() << QString() << QString();
         QTest::newRow("blank day") << u"Change"_s << u"202604"_s << QString() << QString() << QString();
     }
@@ -408,7 +409,8 @@ private slots:
         if (kind == u"Add"_s)
             static_cast<TDlgAdd&>(*dialog).Preset(ShortText(), ChannelTable());
         else
-            static_cast<TDlgChange&>(*dialog).Preset(ShortText("2026-01-01      -      ? Old"), ChannelTable());
+            static_cast<TDlgChange&>(*dialog).Preset(ShortText("2026-01-01      -      ? Old"),
+                                                     ChannelTable());
         const bool accepted = message.isEmpty();
         if (!accepted)
             QueueMessageAnswer(MsgAnswer::Ok);

@@ -83,7 +83,8 @@ private slots:
             files->reject();
         });
         w.MnuFileOpenClick();
-        QCOMPARE(listed, (QSet<QString>{QStringLiteral("a.zvd"), QStringLiteral("B.ZVD"), QStringLiteral("c.Zvd")}));
+        QCOMPARE(listed,
+                 (QSet<QString>{QStringLiteral("a.zvd"), QStringLiteral("B.ZVD"), QStringLiteral("c.Zvd")}));
     }
 
     // With a file on the command line the remembered one is not even opened: a remembered file that is
@@ -267,7 +268,9 @@ private slots:
         QVERIFY(!today.isEmpty());
         QByteArray lines;
         for (int i = 0; i < 200; ++i) {
-            lines += QStringLiteral("1999-01-01 20:%1-21:00 ARD  + Past").arg(i % 60, 2, 10, QLatin1Char('0')).toLatin1() +
+            lines += QStringLiteral("1999-01-01 20:%1-21:00 ARD  + Past")
+                         .arg(i % 60, 2, 10, QLatin1Char('0'))
+                         .toLatin1() +
                      "\r\n";
         }
         const QByteArray todayLine = today.toLatin1() + " 00:05-01:00 ZDF  ? Today";
@@ -285,7 +288,8 @@ private slots:
         // Opened through File Open, the same; an old list shows its last rows.
         w.ListBox->scrollToTop();
         m_f.WriteFile(QStringLiteral("old.zvd"), lines.left(lines.indexOf(todayLine)));
-        OnNextModal([&](QWidget* dialog) { ChooseInFileDialog(dialog, m_f.Path(QStringLiteral("old.zvd"))); });
+        OnNextModal(
+            [&](QWidget* dialog) { ChooseInFileDialog(dialog, m_f.Path(QStringLiteral("old.zvd"))); });
         w.MnuFileOpenClick();
         QCOMPARE(w.Entries().Count(), 200);
         QCOMPARE(w.SelectedIndex(), -1);

@@ -1,8 +1,6 @@
 // The document's commands with real files: load, save, Save as, the "Save changes?" question, New and
 // Open, and the start-up with a data file that has gone.
 
-#include <cerrno>
-#include <cstring>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -11,6 +9,8 @@
 #include <QListView>
 #include <QToolBar>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
