@@ -10,20 +10,20 @@ constexpr std::size_t DateWidth = 10;
 constexpr int Blank = -1;
 constexpr int Wrong = -2;
 
-// A part's value; Blank when it holds only blanks, Wrong when it holds anything but digits between
+// A field's value; Blank when it holds only blanks, Wrong when it holds anything but digits between
 // its blanks.
-int PartValue(std::string_view part) {
-    const std::size_t first = part.find_first_not_of(' ');
+int FieldValue(std::string_view field) {
+    const std::size_t first = field.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return Blank;
     }
-    const std::size_t last = part.find_last_not_of(' ');
+    const std::size_t last = field.find_last_not_of(' ');
     int value = 0;
     for (std::size_t i = first; i <= last; ++i) {
-        if (part[i] < '0' || part[i] > '9') {
+        if (field[i] < '0' || field[i] > '9') {
             return Wrong;
         }
-        value = value * 10 + (part[i] - '0');
+        value = value * 10 + (field[i] - '0');
     }
     return value;
 }
@@ -47,9 +47,9 @@ bool IsPossibleDate(ShortText text) {
     if (view.size() != DateWidth || view[4] != '-' || view[7] != '-') {
         return false;
     }
-    const int year = PartValue(view.substr(0, 4));
-    const int month = PartValue(view.substr(5, 2));
-    const int day = PartValue(view.substr(8, 2));
+    const int year = FieldValue(view.substr(0, 4));
+    const int month = FieldValue(view.substr(5, 2));
+    const int day = FieldValue(view.substr(8, 2));
     if (year == Wrong || month == Wrong || day == Wrong) {
         return false;
     }

@@ -352,13 +352,11 @@ private slots:
             QCOMPARE(buttons[i]->isChecked(), i == checked);
         QCOMPARE(dialog.TxtChannel->currentIndex(), channelIndex);
         QCOMPARE(Text(ComposeEntryFromDialog(dialog)), composed);
-        // The table's own lines stay choices, with the entry's identifier among them when it lacks one.
-        const int extra = dialog.TxtChannel->count() - 2;
-        QCOMPARE(extra, line.mid(23, 4).trimmed().isEmpty() || line.mid(23, 4) == u"ARD "_s ||
-                                line.mid(23, 4) == u"K12 "_s
-                            ? 0
-                            : 1);
-        if (extra == 1)
+        // The table's two lines stay choices; an identifier it lacks is one more, shown as it stands.
+        const bool ownItem = channelIndex >= 0 && !composed.mid(23, 4).startsWith(u"K12"_s) &&
+                             !composed.mid(23, 4).startsWith(u"ARD"_s);
+        QCOMPARE(dialog.TxtChannel->count(), ownItem ? 3 : 2);
+        if (ownItem)
             QCOMPARE(dialog.TxtChannel->currentText(), line.mid(23, 4));
     }
 
