@@ -1,0 +1,274 @@
+#include "exchange/calendarexport.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QTime>
+#include <cstddef>
+#include <libical/ical.h>
+#include <memory>
+#include <string_view>
+
+#include "model/channeltable.h"
+#include "model/clocktime.h"
+#include "model/entryline.h"
+#include "model/entrylist.h"
+#include "model/textlistfile.h"
+#include "platform/cp1252.h"
+#include "support/failure.h"
+
+namespace {
+
+constexpr const char* ProductId = "-//Zorv//Zorv 1.7//EN";
+constexpr qint64 SecondsPerDay = 24 * 60 * 60;
+
+struct ComponentDeleter {
+    void operator()(icalcomponent* component) const noexcept { icalcomponent_free(component); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+// The component's text as libical writes it (folded, escaped, CR LF), appended to out.
+void AppendComponentText(icalcomponent* component, std::string& out) {
+    char* text = icalcomponent_as_ical_string_r(component);
+    if (text == nullptr) {
+        throw Failure("Cannot write the calendar: " + std::string(icalerror_strerror(icalerrno)));
+    }
+    out += text;
+    icalmemory_free_buffer(text);
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int TwoDigits(std::string_view text, std::size_t at) {
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+// "yyyy-mm-dd", a real calendar date; otherwise an invalid date.
+QDate ParseEntryDate(ShortText text) {
+    const std::string_view d = text.View();
+    if (d.size() != 10 || d[4] != '-' || d[7] != '-') {
+        return {};
+    }
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (!IsDigit(d[i])) {
+            return {};
+        }
+    }
+    return QDate(TwoDigits(d, 0) * 100 + TwoDigits(d, 2), TwoDigits(d, 5), TwoDigits(d, 8));
+}
+
+// A clock time written with its four digits (the list's own form), as minutes of the day; -1 otherwise.
+// The position rules of the list would read blanks or letters as 0, which is no time to put in a calendar.
+int ParseEntryTime(ShortText text) {
+    const std::string_view t = text.View();
+    std::int16_t minutes = 0;
+    if (t.size() != 5 || !IsDigit(t[0]) || !IsDigit(t[1]) || !IsDigit(t[3]) || !IsDigit(t[4]) ||
+        !ParseClockTime(text, minutes)) {
+        return -1;
+    }
+    return minutes;
+}
+
+icaltimetype IcalUtc(const QDateTime& utc) {
+    return icaltime_from_timet_with_zone(static_cast<time_t>(utc.toSecsSinceEpoch()), 0,
+                                         icaltimezone_get_utc_timezone());
+}
+
+// Calendar text has no control characters other than the tab (line breaks would become "\n").
+QByteArray CalendarText(std::string_view windows1252) {
+    QString text = FromWindows1252(windows1252);
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t')) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return text.trimmed().toUtf8();
+}
+
+// "ARD Das Erste": the identifier and its description from the channel table; the identifier alone
+// when the table does not know it; empty for an entry without a channel.
+QByteArray LocationText(ShortText channel, const ChannelTable& channels) {
+    const QByteArray ident = CalendarText(channel.View());
+    if (ident.isEmpty()) {
+        return {};
+    }
+    const ShortText line = LookupChannel(channel, channels);
+    if (line == channel) {
+        return ident;
+    }
+    const QByteArray description = CalendarText(ChannelDescrOf(line).View());
+    return description.isEmpty() ? ident : ident + ' ' + description;
+}
+
+const char* MarkText(ShortText mark) {
+    if (mark == ShortText("+")) {
+        return "Record it";
+    }
+    if (mark == ShortText("-")) {
+        return "Do not record";
+    }
+    return "Record: not decided";
+}
+
+// A hash of the line's own bytes and its place among equal lines: the same entry gets the same UID in
+// every export, so a calendar that imports the file again replaces its events instead of doubling them.
+QByteArray EntryUid(std::string_view line, int order) {
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArrayView(line.data(), static_cast<qsizetype>(line.size())), QCryptographicHash::Sha1);
+    return hash.toHex() + '-' + QByteArray::number(order) + "@zorv";
+}
+
+void AppendEvent(std::string_view lineBytes, int order, QDate date, int start, int end,
+                 const ChannelTable& channels, const CalendarExportOptions& options,
+                 const icaltimetype& stamp, std::string& out) {
+    const ShortText line(lineBytes);
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime startUtc = WallClockToUtc(date, start, zone);
+
+    const Component event(icalcomponent_new_vevent());
+    icalcomponent_add_property(event.get(), icalproperty_new_uid(EntryUid(lineBytes, order).constData()));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtstart(IcalUtc(startUtc)));
+    // An event without DTEND ends at its start (RFC 5545); a DTEND equal to DTSTART is not allowed
+    // there, and calendar programs refuse such events.
+    if (end >= 0 && end != start) {
+        icalcomponent_add_property(event.get(), icalproperty_new_dtend(IcalUtc(WallClockToUtc(date, end, zone))));
+    }
+    const QByteArray title = CalendarText(EntryTitleOf(line).View());
+    if (!title.isEmpty()) {
+        icalcomponent_add_property(event.get(), icalproperty_new_summary(title.constData()));
+    }
+    const QByteArray location = LocationText(EntryChannelOf(line), channels);
+    if (!location.isEmpty()) {
+        icalcomponent_add_property(event.get(), icalproperty_new_location(location.constData()));
+    }
+    icalcomponent_add_property(event.get(), icalproperty_new_description(MarkText(EntryMarkOf(line))));
+    icalcomponent_add_property(event.get(), icalproperty_new_categories("Zorv"));
+    if (options.AlarmMinutesBefore) {
+        icalcomponent* alarm = icalcomponent_new_valarm();
+        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        icalcomponent_add_property(
+            alarm, icalproperty_new_trigger(icaltriggertype_from_int(-*options.AlarmMinutesBefore * 60)));
+        icalcomponent_add_property(
+            alarm, icalproperty_new_description(title.isEmpty() ? "Zorv" : title.constData()));
+        icalcomponent_add_component(event.get(), alarm);
+    }
+    AppendComponentText(event.get(), out);
+}
+
+} // namespace
+
+QDateTime WallClockToUtc(QDate date, int minutesOfDay, const QTimeZone& zone) {
+    // The wall-clock time counted as if it were UTC; subtracting the zone's offset gives the moment.
+    const qint64 wall =
+        QDateTime(date, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch() + qint64{minutesOfDay} * 60;
+    const auto offsetAt = [&zone](qint64 utc) {
+        return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utc, QTimeZone::utc()));
+    };
+    // The offsets in force a day before and a day after cover the change of any one night; an offset
+    // fits when the moment it gives has that offset.
+    bool found = false;
+    qint64 first = 0;
+    for (const qint64 probe : {wall - SecondsPerDay, wall + SecondsPerDay}) {
+        const int offset = offsetAt(probe);
+        const qint64 utc = wall - offset;
+        if (offsetAt(utc) == offset && (!found || utc < first)) {
+            first = utc;
+            found = true;
+        }
+    }
+    if (!found) {
+        // A skipped time: the offset before the change.
+        first = wall - offsetAt(wall - SecondsPerDay);
+    }
+    return QDateTime::fromSecsSinceEpoch(first, QTimeZone::utc());
+}
+
+std::string MakeCalendarText(const EntryList& entries, const ChannelTable& channels,
+                             const CalendarExportOptions& options, QDate today, const QDateTime& stamp,
+                             CalendarExportCounts& counts) {
+    counts = {};
+    const Component calendar(icalcomponent_new_vcalendar());
+    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(ProductId));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+    icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+    std::string frame;
+    AppendComponentText(calendar.get(), frame);
+    // The events go before the calendar's last line; each is written and freed on its own, so that a
+    // long list never stands in memory as libical's objects.
+    const std::string_view endLine = "END:VCALENDAR\r\n";
+    const std::size_t endAt = frame.rfind(endLine);
+    if (endAt == std::string::npos) {
+        throw Failure("Cannot write the calendar");
+    }
+    std::string out = frame.substr(0, endAt);
+
+    const icaltimetype stampTime = IcalUtc(stamp.toUTC());
+    std::string_view previous;
+    int order = 0;
+    for (int i = 0; i < entries.Count(); ++i) {
+        const std::string_view lineBytes = entries.LineView(i);
+        // Equal lines stand next to each other in the sorted list.
+        order = (i > 0 && lineBytes == previous) ? order + 1 : 1;
+        previous = lineBytes;
+        const ShortText line(lineBytes);
+        if (options.RecordOnly && EntryMarkOf(line) != ShortText("+")) {
+            continue;
+        }
+        const QDate date = ParseEntryDate(EntryDateOf(line));
+        const int start = ParseEntryTime(EntryTimeFromOf(line));
+        if (!date.isValid() || start < 0) {
+            ++counts.Skipped;
+            continue;
+        }
+        if (options.FromToday && date < today) {
+            continue;
+        }
+        int end = ParseEntryTime(EntryTimeToOf(line));
+        if (end >= 0 && end < start) {
+            end += 24 * 60;
+        }
+        AppendEvent(lineBytes, order, date, start, end, channels, options, stampTime, out);
+        ++counts.Exported;
+    }
+    out += endLine;
+    return out;
+}
+
+CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList& entries,
+                                       const ChannelTable& channels, const CalendarExportOptions& options) {
+    CalendarExportCounts counts;
+    const std::string text = MakeCalendarText(entries, channels, options, QDate::currentDate(),
+                                              QDateTime::currentDateTimeUtc(), counts);
+    // The writer ends every line with CR LF itself; the lines are handed over in order.
+    std::size_t lineCount = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+        ++lineCount;
+    }
+    std::size_t next = 0;
+    std::size_t nextIndex = 0;
+    WriteTextListFile(path, lineCount, [&](std::size_t index) {
+        if (index != nextIndex) {
+            next = 0;
+            for (nextIndex = 0; nextIndex < index; ++nextIndex) {
+                next = text.find("\r\n", next) + 2;
+            }
+        }
+        const std::size_t end = text.find("\r\n", next);
+        const std::string_view line(text.data() + next, end - next);
+        next = end + 2;
+        nextIndex = index + 1;
+        return line;
+    });
+    return counts;
+}
+
+QString ExportSummaryText(const CalendarExportCounts& counts, bool withSkipped) {
+    QString text = counts.Exported == 1 ? QStringLiteral("1 entry exported")
+                                        : QStringLiteral("%1 entries exported").arg(counts.Exported);
+    if (withSkipped || counts.Skipped > 0) {
+        text += QStringLiteral(", %1 skipped").arg(counts.Skipped);
+    }
+    return text;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The entry list as an iCalendar file (RFC 5545) for desktop and phone calendars: one event per entry,
+// its local date and times converted to UTC with the machine's time zone.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+#include <optional>
+#include <string>
+
+class ChannelTable;
+class EntryList;
+
+// Which entries are written, and the alarm they carry.
+struct CalendarExportOptions {
+    bool FromToday = false;  // only entries dated today or later
+    bool RecordOnly = false; // only entries marked "+"
+    // A display alarm this many minutes before the start; none when empty.
+    std::optional<int> AlarmMinutesBefore;
+};
+
+struct CalendarExportCounts {
+    int Exported = 0;
+    int Skipped = 0; // chosen entries whose date or start time is blank or not valid
+};
+
+// A local wall-clock time of the zone as a UTC time, by the rules of iCalendar: a time that the change
+// to summer time skips counts with the offset before the change (02:30 on the spring night is 01:30
+// UTC in Berlin, the moment a clock that was not put forward shows 02:30); a time that the change back
+// repeats is its first occurrence (02:30 on the autumn night is 00:30 UTC in Berlin, still summer time).
+QDateTime WallClockToUtc(QDate date, int minutesOfDay, const QTimeZone& zone);
+
+// The whole calendar, lines ended by CR LF, UTF-8. today: the date "from today on" counts from;
+// stamp: the time of the export (DTSTAMP). Times are converted with QTimeZone::systemTimeZone().
+std::string MakeCalendarText(const EntryList& entries, const ChannelTable& channels,
+                             const CalendarExportOptions& options, QDate today, const QDateTime& stamp,
+                             CalendarExportCounts& counts);
+
+// Writes the calendar for today and now through the data files' atomic writer. Throws Failure with the
+// reason; the file is then untouched.
+CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList& entries,
+                                       const ChannelTable& channels, const CalendarExportOptions& options);
+
+// "12 entries exported", with ", 1 skipped" when some were skipped or withSkipped asks for it always.
+QString ExportSummaryText(const CalendarExportCounts& counts, bool withSkipped = false);
