@@ -1,8 +1,83 @@
 #include "batch/exportcommand.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
+#include <exception>
+#include <string>
+#include <sys/stat.h>
 
-int RunExportIcs(const QStringList&) {
-    std::fputs("zorv: --export-ics is not available yet\n", stderr);
-    return 1;
+#include "exchange/calendarexport.h"
+#include "model/channeltable.h"
+#include "model/scheduledocument.h"
+#include "support/failure.h"
+#include "ui/exportalarm.h"
+#include "ui/settings.h"
+
+namespace {
+
+constexpr const char* ExportUsage =
+    "usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]\n";
+
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "zorv: %s\n", message.c_str());
+}
+
+// True when both paths name one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa;
+    struct stat sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+} // namespace
+
+int RunExportIcs(const QStringList& arguments) {
+    CalendarExportOptions options;
+    QStringList operands;
+    bool optionsEnd = false;
+    for (const QString& argument : arguments) {
+        if (!optionsEnd && argument == QStringLiteral("--from-today")) {
+            options.FromToday = true;
+        } else if (!optionsEnd && argument == QStringLiteral("--record-only")) {
+            options.RecordOnly = true;
+        } else if (!optionsEnd && argument == QStringLiteral("--")) {
+            optionsEnd = true;
+        } else if (!optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            PrintError("unknown option " + argument.toStdString());
+            std::fputs(ExportUsage, stderr);
+            return 2;
+        } else {
+            operands << argument;
+        }
+    }
+    if (operands.size() != 2 || operands[0].isEmpty() || operands[1].isEmpty()) {
+        std::fputs(ExportUsage, stderr);
+        return 2;
+    }
+    const std::string dataFile = QFile::encodeName(operands[0]).toStdString();
+    const std::string calendarFile = QFile::encodeName(operands[1]).toStdString();
+    try {
+        if (dataFile.size() > ShortText::Capacity) {
+            throw Failure("The file name is longer than " + std::to_string(ShortText::Capacity) +
+                          " bytes: " + dataFile);
+        }
+        // The data file and its channel file are never replaced by a calendar.
+        if (SameFile(calendarFile, dataFile) ||
+            SameFile(calendarFile, ChannelFileName(ShortText(dataFile)).Str())) {
+            throw Failure("The calendar file would replace the data file " + dataFile);
+        }
+        ScheduleDocument document;
+        document.Load(ShortText(dataFile));
+        options.AlarmMinutesBefore = ReadExportAlarm(
+            MakeIniFileName(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
+        const CalendarExportCounts counts =
+            WriteCalendarFile(calendarFile, document.Entries, document.Channels, options);
+        std::printf("%s\n", ExportSummaryText(counts, true).toUtf8().constData());
+        return 0;
+    } catch (const std::exception& failure) {
+        PrintError(failure.what());
+        return 1;
+    }
 }

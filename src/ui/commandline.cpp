@@ -3,7 +3,9 @@
 const char UsageText[] =
     "usage: zorv [--minimized] [FILE.zvd]\n"
     "Starts Zorv and opens the data file FILE.zvd, or the file last open when none is named.\n"
-    "--minimized starts with the window iconified, as the start at log-in does.\n";
+    "--minimized starts with the window iconified, as the start at log-in does.\n"
+    "usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]\n"
+    "Writes the entries of FILE.zvd to the calendar file OUT.ics (iCalendar) without a window.\n";
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
     QStringList operands = arguments.mid(1);

@@ -22,5 +22,6 @@ struct CommandLine {
 // options, so a file whose name starts with "-" can still be named.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
-// "usage: zorv [--minimized] [FILE.zvd]" and lines saying what it does, each ended by a line feed.
+// "usage: zorv [--minimized] [FILE.zvd]" and lines saying what it does, then the usage of each command
+// that runs without a window and a line saying what it does; every line ended by a line feed.
 extern const char UsageText[];

@@ -79,8 +79,10 @@ private slots:
 
     void usageTextIsShort() {
         const QStringList lines = QString::fromUtf8(UsageText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.first(), QStringLiteral("usage: zorv [--minimized] [FILE.zvd]"));
+        QCOMPARE(lines.at(3),
+                 QStringLiteral("usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]"));
     }
 
     // A relative name is taken from the folder the program was started in, and kept absolute, so the

@@ -1,0 +1,194 @@
+// zorv --export-ics run as a user runs it: the built program, copied into a temporary folder so that its
+// settings file is the test's own, on real data files; what it prints, its exit status and the file.
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run {
+    int Status = -1;
+    QString Out;
+    QString Err;
+};
+
+QByteArray DateText(int daysFromToday) {
+    return QDate::currentDate().addDays(daysFromToday).toString(u"yyyy-MM-dd"_s).toLatin1();
+}
+
+} // namespace
+
+class TestCalendarExportCommandLine : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_program;
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    void Write(const QString& name, const QByteArray& bytes) {
+        QFile file(Path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QByteArray Read(const QString& name) const {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    Run Export(const QStringList& arguments) {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        // No display: the command must not look for one.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"DISPLAY"_s);
+        environment.remove(u"WAYLAND_DISPLAY"_s);
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        process.setProcessEnvironment(environment);
+        process.start(m_program, QStringList{u"--export-ics"_s} + arguments);
+        Run run;
+        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit) {
+            run.Status = process.exitCode();
+        }
+        run.Out = QString::fromUtf8(process.readAllStandardOutput());
+        run.Err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        const QString built = qEnvironmentVariable("ZORV_BUILD_DIR") + u"/src/zorv"_s;
+        m_program = Path(u"zorv"_s);
+        QVERIFY2(QFile::copy(built, m_program), qPrintable(built));
+        Write(u"week.zvd"_s, "2026-02-14 20:15-21:45 ARD  + Evening concert\r\n"
+                             "2026-02-30 20:15-21:45 ARD  + No such day\r\n"
+                             "2026-03-01 10:00-11:00 ZDF  - Morning\r\n");
+        Write(u"week.ZVC"_s, "ARD  Das Erste\r\n");
+    }
+
+    void cleanup() { QFile::remove(Path(u"zorv.INI"_s)); }
+
+    void writesTheCalendarAndCounts() {
+        Write(u"zorv.INI"_s, "[Reminders]\nEnabled=0\nMinutesBefore=10\n");
+        const Run run = Export({u"week.zvd"_s, u"week.ics"_s});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Out, u"2 entries exported, 1 skipped\n"_s);
+        const QByteArray ics = Read(u"week.ics"_s);
+        QVERIFY(ics.startsWith("BEGIN:VCALENDAR\r\n"));
+        QCOMPARE(ics.count("BEGIN:VEVENT\r\n"), 2);
+        QVERIFY(ics.contains("LOCATION:ARD Das Erste\r\n"));
+        QVERIFY(!ics.contains("BEGIN:VALARM"));
+    }
+
+    void theAlarmFollowsTheReminderOptions_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QByteArray>("trigger");
+        QTest::newRow("no settings file: reminders on, 5 minutes") << QByteArray() << QByteArray("-PT5M");
+        QTest::newRow("on, 10 minutes") << QByteArray("[Reminders]\nEnabled=1\nMinutesBefore=10\n")
+                                        << QByteArray("-PT10M");
+        QTest::newRow("off") << QByteArray("[ZORV]\nShowHints=1\n[Reminders]\nEnabled=0\n") << QByteArray();
+        QTest::newRow("unreadable minutes") << QByteArray("[Reminders]\nMinutesBefore=lots\n")
+                                            << QByteArray("-PT5M");
+    }
+    void theAlarmFollowsTheReminderOptions() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, trigger);
+        if (!settings.isEmpty()) {
+            Write(u"zorv.INI"_s, settings);
+        }
+        const Run run = Export({u"week.zvd"_s, u"alarm.ics"_s});
+        QCOMPARE(run.Status, 0);
+        const QByteArray ics = Read(u"alarm.ics"_s);
+        QCOMPARE(ics.count("BEGIN:VALARM\r\n"), trigger.isEmpty() ? 0 : 2);
+        if (!trigger.isEmpty()) {
+            QVERIFY(ics.contains("TRIGGER:" + trigger + "\r\n"));
+            QVERIFY(ics.contains("ACTION:DISPLAY\r\n"));
+        }
+    }
+
+    void theOptionsChooseEntries_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("all") << QStringList() << u"3 entries exported, 0 skipped\n"_s;
+        QTest::newRow("from today") << QStringList{u"--from-today"_s} << u"2 entries exported, 0 skipped\n"_s;
+        QTest::newRow("record only") << QStringList{u"--record-only"_s} << u"2 entries exported, 0 skipped\n"_s;
+        QTest::newRow("both, before the files") << QStringList{u"--record-only"_s, u"--from-today"_s}
+                                                << u"1 entry exported, 0 skipped\n"_s;
+    }
+    void theOptionsChooseEntries() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, summary);
+        Write(u"days.zvd"_s, DateText(-1) + " 20:00-21:00 ARD  + Yesterday\r\n" + DateText(0) +
+                                 " 00:05-01:00 ARD  - Today\r\n" + DateText(1) + " 20:00-21:00 ARD  + Tomorrow\r\n");
+        const Run run = Export(options + QStringList{u"days.zvd"_s, u"days.ics"_s});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Out, summary);
+    }
+
+    // Every failure names its reason on the error stream, exits non-zero and leaves OUT.ics as it was.
+    void failuresLeaveTheCalendarFileAlone_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing data file") << QStringList{u"none.zvd"_s, u"out.ics"_s} << 1
+                                           << u"zorv: Cannot open file none.zvd"_s;
+        QTest::newRow("data file is a folder") << QStringList{u"folder"_s, u"out.ics"_s} << 1
+                                               << u"zorv: Cannot open file folder"_s;
+        QTest::newRow("calendar over the data file") << QStringList{u"week.zvd"_s, u"./week.zvd"_s} << 1
+                                                     << u"would replace the data file"_s;
+        QTest::newRow("calendar over the channel file") << QStringList{u"week.zvd"_s, u"week.ZVC"_s} << 1
+                                                        << u"would replace the data file"_s;
+        QTest::newRow("calendar in a missing folder") << QStringList{u"week.zvd"_s, u"nowhere/out.ics"_s} << 1
+                                                      << u"zorv: Cannot write file nowhere/out.ics"_s;
+        QTest::newRow("calendar is a folder") << QStringList{u"week.zvd"_s, u"folder"_s} << 1
+                                              << u"zorv: Cannot write file folder"_s;
+        QTest::newRow("unknown option") << QStringList{u"week.zvd"_s, u"out.ics"_s, u"--all"_s} << 2
+                                        << u"usage: zorv --export-ics"_s;
+        QTest::newRow("no calendar file") << QStringList{u"week.zvd"_s} << 2 << u"usage: zorv --export-ics"_s;
+        QTest::newRow("three files") << QStringList{u"week.zvd"_s, u"out.ics"_s, u"more.ics"_s} << 2
+                                     << u"usage: zorv --export-ics"_s;
+    }
+    void failuresLeaveTheCalendarFileAlone() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QDir(m_dir.path()).mkpath(u"folder"_s);
+        const QByteArray old = "an older calendar\r\n";
+        Write(u"out.ics"_s, old);
+        const QByteArray dataBefore = Read(u"week.zvd"_s);
+        const QByteArray channelsBefore = Read(u"week.ZVC"_s);
+        const QStringList filesBefore = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const Run run = Export(arguments);
+        QCOMPARE(run.Status, status);
+        QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
+        QCOMPARE(run.Out, QString());
+        QCOMPARE(Read(u"out.ics"_s), old);
+        QCOMPARE(Read(u"week.zvd"_s), dataBefore);
+        QCOMPARE(Read(u"week.ZVC"_s), channelsBefore);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    // The program and the dates the test writes share one zone.
+    qputenv("TZ", "Europe/Berlin");
+    ::tzset();
+    QCoreApplication application(argc, argv);
+    TestCalendarExportCommandLine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_calendarexport_commandline.moc"
