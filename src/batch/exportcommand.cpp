@@ -5,10 +5,8 @@
 #include <cstdio>
 #include <exception>
 #include <string>
-#include <sys/stat.h>
 
 #include "exchange/calendarexport.h"
-#include "model/channeltable.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
 #include "ui/exportalarm.h"
@@ -21,14 +19,6 @@ constexpr const char* ExportUsage =
 
 void PrintError(const std::string& message) {
     std::fprintf(stderr, "zorv: %s\n", message.c_str());
-}
-
-// True when both paths name one existing file.
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa;
-    struct stat sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
 }
 
 } // namespace
@@ -63,11 +53,7 @@ int RunExportIcs(const QStringList& arguments) {
             throw Failure("The file name is longer than " + std::to_string(ShortText::Capacity) +
                           " bytes: " + dataFile);
         }
-        // The data file and its channel file are never replaced by a calendar.
-        if (SameFile(calendarFile, dataFile) ||
-            SameFile(calendarFile, ChannelFileName(ShortText(dataFile)).Str())) {
-            throw Failure("The calendar file would replace the data file " + dataFile);
-        }
+        CheckCalendarFile(calendarFile, dataFile);
         ScheduleDocument document;
         document.Load(ShortText(dataFile));
         options.AlarmMinutesBefore = ReadExportAlarm(

@@ -7,6 +7,7 @@
 #include <libical/ical.h>
 #include <memory>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "model/channeltable.h"
 #include "model/clocktime.h"
@@ -157,6 +158,14 @@ void AppendEvent(std::string_view lineBytes, int order, QDate date, int start, i
     AppendComponentText(event.get(), out);
 }
 
+// True when both paths name one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa;
+    struct stat sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 } // namespace
 
 QDateTime WallClockToUtc(QDate date, int minutesOfDay, const QTimeZone& zone) {
@@ -262,6 +271,17 @@ CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList&
         return line;
     });
     return counts;
+}
+
+void CheckCalendarFile(const std::string& calendarFile, const std::string& dataFile) {
+    if (dataFile.empty()) {
+        return;
+    }
+    if (SameFile(calendarFile, dataFile) ||
+        (dataFile.size() <= ShortText::Capacity &&
+         SameFile(calendarFile, ChannelFileName(ShortText(dataFile)).Str()))) {
+        throw Failure("The calendar file would replace the data file " + dataFile);
+    }
 }
 
 QString ExportSummaryText(const CalendarExportCounts& counts, bool withSkipped) {

@@ -42,5 +42,9 @@ std::string MakeCalendarText(const EntryList& entries, const ChannelTable& chann
 CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList& entries,
                                        const ChannelTable& channels, const CalendarExportOptions& options);
 
+// Throws Failure "The calendar file would replace the data file <path>" when the calendar file is the
+// data file or its channel file (by the file itself, whatever the name says).
+void CheckCalendarFile(const std::string& calendarFile, const std::string& dataFile);
+
 // "12 entries exported", with ", 1 skipped" when some were skipped or withSkipped asks for it always.
 QString ExportSummaryText(const CalendarExportCounts& counts, bool withSkipped = false);

@@ -50,11 +50,13 @@
 #include "ui/ZORVeadd.h"
 #include "ui/ZORVechg.h"
 #include "ui/ZORVedel.h"
+#include "ui/ZORVfexp.h"
 #include "ui/ZORVorem.h"
 #include "ui/Zorvsdat.h"
 #include "ui/Zorvstxt.h"
 #include "ui/entrydialog.h"
 #include "ui/entrylistview.h"
+#include "ui/exportalarm.h"
 #include "ui/reminderscheduler.h"
 #include "ui/todayscroll.h"
 
@@ -454,6 +456,8 @@ void TMainWnd::CreateMenus() {
     MnuFileOpen = entry(MnuFile, "&Open...", Qt::Key_F3, &TMainWnd::MnuFileOpenClick);
     MnuFileSave = entry(MnuFile, "&Save", Qt::Key_F2, &TMainWnd::MnuFileSaveClick);
     MnuFileSaveAs = entry(MnuFile, "Save &as...", none, &TMainWnd::MnuFileSaveAsClick);
+    MnuFileExportCalendar =
+        entry(MnuFile, "&Export calendar...", none, &TMainWnd::MnuFileExportCalendarClick);
     MnuFile->addSeparator();
     MnuFilePrintSetup = entry(MnuFile, "Print Set&up...", none, &TMainWnd::MnuFilePrintSetupClick);
     MnuFilePrint = entry(MnuFile, "&Print", none, &TMainWnd::MnuFilePrintClick);
@@ -619,6 +623,7 @@ void TMainWnd::CreateDialogs() {
     DlgChnDel = new TDlgChnDel(this);
     DlgChnList = new TDlgChnList(*DlgChnAdd, *DlgChnChg, *DlgChnDel, this);
     DlgReminders = new TDlgReminders(this);
+    DlgExport = new TDlgExport(this);
 
     DlgFileOpen = new TOpenDialog(this);
     SetUpFileDialog(*DlgFileOpen);
@@ -687,6 +692,7 @@ void TMainWnd::StoreWindowPlacement() {
 // Frame, status line and options.
 
 std::int8_t TMainWnd::SetStatus(std::int8_t index) {
+    StatusState->setFixedWidth(StatusStateWidth);
     StatusState->setText(QString::fromLatin1(StatusTexts[index]));
     // The path as it is: on Linux an upper-cased path names another file.
     StatusFilename->setText(PathText(m_settings.DataFile));
@@ -1051,6 +1057,17 @@ void TMainWnd::MnuFileSaveClick() {
 void TMainWnd::MnuFileSaveAsClick() {
     SaveDocumentAs();
     UpdateCommands();
+}
+
+void TMainWnd::MnuFileExportCalendarClick() {
+    const QString summary = DlgExport->Run(m_document.Entries, m_document.Channels,
+                                           PathText(m_settings.DataFile), ReadExportAlarm(IniFileName));
+    if (!summary.isEmpty()) {
+        // The state panel widens for the summary until the next status text.
+        StatusState->setFixedWidth(
+            std::max(StatusStateWidth, StatusState->fontMetrics().horizontalAdvance(summary) + 12));
+        StatusState->setText(summary);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------

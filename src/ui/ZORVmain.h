@@ -31,6 +31,7 @@ class TDlgChnChg;
 class TDlgChnDel;
 class TDlgChnList;
 class TDlgDelete;
+class TDlgExport;
 class TDlgFindDate;
 class TDlgFindText;
 class TDlgReminders;
@@ -119,6 +120,7 @@ public:
     QAction* MnuFileOpen = nullptr;
     QAction* MnuFileSave = nullptr;
     QAction* MnuFileSaveAs = nullptr;
+    QAction* MnuFileExportCalendar = nullptr;
     QAction* MnuFilePrintSetup = nullptr;
     QAction* MnuFilePrint = nullptr;
     QAction* MnuFileExit = nullptr;
@@ -172,6 +174,7 @@ public:
     TDlgReminders* DlgReminders = nullptr;
     // Desktop reminders of the entries, following the list.
     ReminderScheduler* Reminders = nullptr;
+    TDlgExport* DlgExport = nullptr;
 
     // State.
     std::int8_t StatusIndex() const { return m_statusIndex; }
@@ -234,6 +237,7 @@ public:
     void OpenCommandLineFile(const QString& path);
     void MnuFileSaveClick();
     void MnuFileSaveAsClick();
+    void MnuFileExportCalendarClick();
     void MnuFilePrintSetupClick();
     void MnuFilePrintClick();
     void MnuFileExitClick();

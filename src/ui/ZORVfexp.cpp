@@ -1,0 +1,82 @@
+#include "ui/ZORVfexp.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/busycursor.h"
+#include "ui/entrydialog.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+TDlgExport::TDlgExport(QWidget* parent) : QDialog(parent) {
+    SetUpFixedDialog(*this, u"Export calendar"_s, QSize(314, 150));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    auto* group = new QGroupBox(u"Entries"_s, this);
+    auto* column = new QVBoxLayout(group);
+    BtnAll = new QRadioButton(u"&All entries"_s, group);
+    BtnFromToday = new QRadioButton(u"&From today on"_s, group);
+    BtnRecordOnly = new QRadioButton(u"&Only entries marked +"_s, group);
+    for (QRadioButton* button : {BtnAll, BtnFromToday, BtnRecordOnly}) {
+        column->addWidget(button);
+    }
+    BtnAll->setChecked(true);
+    outer->addWidget(group);
+
+    const DialogButtons buttons = AddOkCancelRow(*this, *outer);
+    OKBtn = buttons.OK;
+    CancelBtn = buttons.Cancel;
+    setTabOrder(BtnAll, BtnFromToday);
+    setTabOrder(BtnFromToday, BtnRecordOnly);
+    setTabOrder(BtnRecordOnly, OKBtn);
+    setTabOrder(OKBtn, CancelBtn);
+
+    DlgFileExport = new QFileDialog(this);
+    DlgFileExport->setOption(QFileDialog::DontUseNativeDialog);
+    DlgFileExport->setWindowTitle(u"Export calendar"_s);
+    DlgFileExport->setAcceptMode(QFileDialog::AcceptSave);
+    DlgFileExport->setFileMode(QFileDialog::AnyFile);
+    DlgFileExport->setNameFilters({u"iCalendar (*.ics)"_s});
+    DlgFileExport->setDefaultSuffix(u"ics"_s);
+}
+
+CalendarExportOptions TDlgExport::Choice() const {
+    CalendarExportOptions options;
+    options.FromToday = BtnFromToday->isChecked();
+    options.RecordOnly = BtnRecordOnly->isChecked();
+    return options;
+}
+
+QString TDlgExport::Run(const EntryList& entries, const ChannelTable& channels, const QString& dataFile,
+                        std::optional<int> alarmMinutesBefore) {
+    if (exec() != QDialog::Accepted) {
+        return {};
+    }
+    QString offered = m_lastFile;
+    if (offered.isEmpty() && !dataFile.isEmpty()) {
+        const QFileInfo data(dataFile);
+        offered = data.dir().filePath(data.completeBaseName() + u".ics"_s);
+    }
+    DlgFileExport->selectFile(offered);
+    if (DlgFileExport->exec() != QDialog::Accepted || DlgFileExport->selectedFiles().isEmpty()) {
+        return {};
+    }
+    const QString chosen = DlgFileExport->selectedFiles().first();
+    m_lastFile = chosen;
+    const std::string path = QFile::encodeName(chosen).toStdString();
+    CheckCalendarFile(path, QFile::encodeName(dataFile).toStdString());
+    CalendarExportOptions options = Choice();
+    options.AlarmMinutesBefore = alarmMinutesBefore;
+    const BusyCursor busy;
+    const CalendarExportCounts counts =
+        WriteCalendarFile(path, entries, channels, options);
+    return ExportSummaryText(counts);
+}
+
+// Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.
+#include "moc_ZORVfexp.cpp"

@@ -1,0 +1,41 @@
+#pragma once
+// The Export calendar dialog: which entries go into the calendar file, then where it is written.
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+#include "exchange/calendarexport.h"
+
+class ChannelTable;
+class EntryList;
+class QFileDialog;
+class QPushButton;
+class QRadioButton;
+
+class TDlgExport final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TDlgExport)
+public:
+    explicit TDlgExport(QWidget* parent = nullptr);
+    QRadioButton* BtnAll = nullptr;
+    QRadioButton* BtnFromToday = nullptr;
+    QRadioButton* BtnRecordOnly = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    // The save dialog for the .ics file, filter "iCalendar (*.ics)".
+    QFileDialog* DlgFileExport = nullptr;
+
+    // The choice of the radio buttons, without the alarm.
+    CalendarExportOptions Choice() const;
+
+    // Asks which entries, then for the file (first offered beside the data file, named after it; later
+    // the file chosen last), and writes it. Returns the status text ("12 entries exported, 1 skipped"),
+    // or an empty text when either dialog was cancelled. A failed write throws Failure with the reason;
+    // the file is then untouched.
+    QString Run(const EntryList& entries, const ChannelTable& channels, const QString& dataFile,
+                std::optional<int> alarmMinutesBefore);
+
+private:
+    QString m_lastFile;
+};

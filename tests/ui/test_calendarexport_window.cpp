@@ -1,0 +1,177 @@
+// File > Export calendar... as a user works it: the choice of entries, the save dialog, the status line,
+// the alarm from the reminder options, a cancelled dialog, and a file that must not be replaced.
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/messagebox.h"
+#include "test_mainwindow_fixture.h"
+#include "ui/ZORVfexp.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray BadLine = "2000-02-30 20:00-21:00 ARD  + No such day";
+
+// Answers Yes to the next question box (the save dialog's question before it replaces a file).
+void AnswerYesToNextQuestion() {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    timer->start();
+}
+
+// Picks an entry of the File menu with the keyboard, as a user does.
+void ChooseFromFileMenu(TMainWnd& w, char key) {
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(w.MnuFile->isVisible());
+    QTest::keyClick(w.MnuFile, key);
+}
+
+} // namespace
+
+class TestCalendarExportWindow : public QObject {
+    Q_OBJECT
+
+private:
+    MainWindowFixture m_f;
+
+    void OpenWithReminders(const QByteArray& reminders) {
+        m_f.WriteFile(u"week.zvd"_s, LineA + "\r\n" + LineB + "\r\n" + LineC + "\r\n" + BadLine + "\r\n");
+        m_f.WriteFile(u"week.ZVC"_s, "ARD  Das Erste\r\n");
+        m_f.WriteIni("DataFile=" + QByteArray::fromStdString(m_f.PathBytes(u"week.zvd"_s)) + "\n" + reminders);
+        m_f.Open();
+    }
+
+    // Runs the command: chooses the radio button, confirms, and in the save dialog takes the offered
+    // name (recorded in offered) or types another.
+    void Export(QRadioButton* TDlgExport::*choice, const QString& path, QString* offered = nullptr) {
+        OnNextModal([this, choice, path, offered](QWidget* modal) {
+            auto* dialog = qobject_cast<TDlgExport*>(modal);
+            QVERIFY(dialog != nullptr);
+            QTest::mouseClick(dialog->*choice, Qt::LeftButton);
+            QTest::keyClick(dialog->OKBtn, Qt::Key_Space);
+            OnNextModal([path, offered](QWidget* files) {
+                auto* name = files->findChild<QLineEdit*>(u"fileNameEdit"_s);
+                QVERIFY(name != nullptr);
+                if (offered != nullptr) {
+                    *offered = qobject_cast<QFileDialog*>(files)->directory().filePath(name->text());
+                }
+                ChooseInFileDialog(files, path);
+            });
+        });
+        ChooseFromFileMenu(*m_f.Wnd, 'e');
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName(u"Zorv"_s); }
+
+    void cleanup() {
+        m_f.Discard();
+        TakeShownMessages();
+    }
+
+    void theDialogOffersThreeChoices() {
+        OpenWithReminders({});
+        TDlgExport& dialog = *m_f.Wnd->DlgExport;
+        const QList<QRadioButton*> buttons = dialog.findChildren<QRadioButton*>();
+        QStringList captions;
+        for (QRadioButton* button : buttons) {
+            captions << button->text().remove(QLatin1Char('&'));
+        }
+        QCOMPARE(captions, (QStringList{u"All entries"_s, u"From today on"_s, u"Only entries marked +"_s}));
+        QVERIFY(dialog.BtnAll->isChecked());
+        QCOMPARE(dialog.DlgFileExport->nameFilters(), QStringList{u"iCalendar (*.ics)"_s});
+        const QList<QAction*> file = m_f.Wnd->MnuFile->actions();
+        QCOMPARE(file.indexOf(m_f.Wnd->MnuFileExportCalendar), file.indexOf(m_f.Wnd->MnuFileSaveAs) + 1);
+    }
+
+    void onlyMarkedEntriesWithoutAlarm() {
+        OpenWithReminders("[Reminders]\nEnabled=0\n");
+        QString offered;
+        Export(&TDlgExport::BtnRecordOnly, m_f.Path(u"week.ics"_s), &offered);
+        QCOMPARE(offered, m_f.Path(u"week.ics"_s));
+        QCOMPARE(m_f.Wnd->StatusState->text(), u"1 entry exported, 1 skipped"_s);
+        // The panel shows the whole text.
+        QVERIFY(m_f.Wnd->StatusState->width() >=
+                m_f.Wnd->StatusState->fontMetrics().horizontalAdvance(m_f.Wnd->StatusState->text()));
+        const QByteArray ics = m_f.ReadFile(u"week.ics"_s);
+        QCOMPARE(ics.count("BEGIN:VEVENT"), 1);
+        QVERIFY(ics.contains("SUMMARY:Tagesschau\r\n"));
+        QVERIFY(ics.contains("LOCATION:ARD Das Erste\r\n"));
+        QVERIFY(!ics.contains("VALARM"));
+        QVERIFY(!m_f.Wnd->Modified());
+        QVERIFY(TakeShownMessages().isEmpty());
+    }
+
+    void allEntriesWithTheRemindersAlarm() {
+        OpenWithReminders("[Reminders]\nEnabled=1\nMinutesBefore=15\n");
+        Export(&TDlgExport::BtnAll, m_f.Path(u"all"_s));
+        QCOMPARE(m_f.Wnd->StatusState->text(), u"3 entries exported, 1 skipped"_s);
+        const QByteArray ics = m_f.ReadFile(u"all.ics"_s);
+        QCOMPARE(ics.count("BEGIN:VEVENT"), 3);
+        QCOMPARE(ics.count("TRIGGER:-PT15M\r\n"), 3);
+        // The next status text gives the panel its own width back.
+        m_f.Wnd->SetStatus(1);
+        QCOMPARE(m_f.Wnd->StatusState->width(), 86);
+    }
+
+    void cancellingWritesNothing() {
+        OpenWithReminders({});
+        const QString before = m_f.Wnd->StatusState->text();
+        OnNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        ChooseFromFileMenu(*m_f.Wnd, 'e');
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        OnNextModal([](QWidget* modal) {
+            QTest::keyClick(qobject_cast<TDlgExport*>(modal)->OKBtn, Qt::Key_Space);
+            OnNextModal([](QWidget* files) { QTest::keyClick(files, Qt::Key_Escape); });
+        });
+        ChooseFromFileMenu(*m_f.Wnd, 'e');
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(m_f.Wnd->StatusState->text(), before);
+        QCOMPARE(QDir(m_f.Dir.path()).entryList({u"*.ics"_s}), QStringList());
+    }
+
+    // Choosing the data file itself is refused; the data file keeps its entries.
+    void theDataFileIsNotReplaced() {
+        OpenWithReminders({});
+        const QByteArray data = m_f.ReadFile(u"week.zvd"_s);
+        QueueMessageAnswer(MsgAnswer::Ok);
+        OnNextModal([](QWidget* modal) {
+            QTest::keyClick(qobject_cast<TDlgExport*>(modal)->OKBtn, Qt::Key_Space);
+            OnNextModal([](QWidget* files) {
+                // The dialog asks before it replaces a file; the user says yes.
+                AnswerYesToNextQuestion();
+                auto* name = files->findChild<QLineEdit*>(u"fileNameEdit"_s);
+                QVERIFY(name != nullptr);
+                name->setText(u"week.zvd"_s);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+        });
+        ChooseFromFileMenu(*m_f.Wnd, 'e');
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        const QList<ShownMessage> shown = TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().Text.startsWith(u"The calendar file would replace the data file"_s),
+                 qPrintable(shown.first().Text));
+        QCOMPARE(m_f.ReadFile(u"week.zvd"_s), data);
+    }
+};
+
+QTEST_MAIN(TestCalendarExportWindow)
+#include "test_calendarexport_window.moc"
