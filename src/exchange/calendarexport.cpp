@@ -33,8 +33,17 @@ void AppendComponentText(icalcomponent* component, std::string& out) {
     if (text == nullptr) {
         throw Failure("Cannot write the calendar: " + std::string(icalerror_strerror(icalerrno)));
     }
-    out += text;
+    std::string written(text);
     icalmemory_free_buffer(text);
+    // libical 3.0 folds a line that ends just at the folding width between its CR and its LF: CR, then
+    // the fold (CR LF blank), then LF. Values never hold a CR of their own (control characters become
+    // blanks before they get there), so that sequence is always this fold, and taking it out leaves the
+    // line whole and no longer than the width.
+    const std::string_view brokenEnd = "\r\r\n \n";
+    for (std::size_t at = written.find(brokenEnd); at != std::string::npos; at = written.find(brokenEnd, at)) {
+        written.replace(at, brokenEnd.size(), "\r\n");
+    }
+    out += written;
 }
 
 bool IsDigit(char c) {
@@ -71,9 +80,23 @@ int ParseEntryTime(ShortText text) {
     return minutes;
 }
 
+// Built from the fields: libical's conversion from a time_t gives up after 2038.
 icaltimetype IcalUtc(const QDateTime& utc) {
-    return icaltime_from_timet_with_zone(static_cast<time_t>(utc.toSecsSinceEpoch()), 0,
-                                         icaltimezone_get_utc_timezone());
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    icaltimetype t = icaltime_null_time();
+    t.year = date.year();
+    t.month = date.month();
+    t.day = date.day();
+    t.hour = time.hour();
+    t.minute = time.minute();
+    t.second = time.second();
+    return icaltime_set_timezone(&t, icaltimezone_get_utc_timezone());
+}
+
+// The years libical writes a time for; outside them it writes a zero time instead.
+bool IsCalendarYear(const QDateTime& utc) {
+    return utc.date().year() >= 1 && utc.date().year() <= 3000;
 }
 
 // Calendar text has no control characters other than the tab (line breaks would become "\n").
@@ -120,21 +143,18 @@ QByteArray EntryUid(std::string_view line, int order) {
     return hash.toHex() + '-' + QByteArray::number(order) + "@zorv";
 }
 
-void AppendEvent(std::string_view lineBytes, int order, QDate date, int start, int end,
+// end: empty when the event has no end of its own.
+void AppendEvent(std::string_view lineBytes, int order, const QDateTime& start, const QDateTime& end,
                  const ChannelTable& channels, const CalendarExportOptions& options,
                  const icaltimetype& stamp, std::string& out) {
     const ShortText line(lineBytes);
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QDateTime startUtc = WallClockToUtc(date, start, zone);
 
     const Component event(icalcomponent_new_vevent());
     icalcomponent_add_property(event.get(), icalproperty_new_uid(EntryUid(lineBytes, order).constData()));
     icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
-    icalcomponent_add_property(event.get(), icalproperty_new_dtstart(IcalUtc(startUtc)));
-    // An event without DTEND ends at its start (RFC 5545); a DTEND equal to DTSTART is not allowed
-    // there, and calendar programs refuse such events.
-    if (end >= 0 && end != start) {
-        icalcomponent_add_property(event.get(), icalproperty_new_dtend(IcalUtc(WallClockToUtc(date, end, zone))));
+    icalcomponent_add_property(event.get(), icalproperty_new_dtstart(IcalUtc(start)));
+    if (end.isValid()) {
+        icalcomponent_add_property(event.get(), icalproperty_new_dtend(IcalUtc(end)));
     }
     const QByteArray title = CalendarText(EntryTitleOf(line).View());
     if (!title.isEmpty()) {
@@ -214,6 +234,7 @@ std::string MakeCalendarText(const EntryList& entries, const ChannelTable& chann
     std::string out = frame.substr(0, endAt);
 
     const icaltimetype stampTime = IcalUtc(stamp.toUTC());
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     std::string_view previous;
     int order = 0;
     for (int i = 0; i < entries.Count(); ++i) {
@@ -238,7 +259,15 @@ std::string MakeCalendarText(const EntryList& entries, const ChannelTable& chann
         if (end >= 0 && end < start) {
             end += 24 * 60;
         }
-        AppendEvent(lineBytes, order, date, start, end, channels, options, stampTime, out);
+        const QDateTime startUtc = WallClockToUtc(date, start, zone);
+        // An event without DTEND ends at its start (RFC 5545); a DTEND equal to DTSTART is not allowed
+        // there, and calendar programs refuse such events.
+        const QDateTime endUtc = end >= 0 && end != start ? WallClockToUtc(date, end, zone) : QDateTime();
+        if (!IsCalendarYear(startUtc) || (endUtc.isValid() && !IsCalendarYear(endUtc))) {
+            ++counts.Skipped;
+            continue;
+        }
+        AppendEvent(lineBytes, order, startUtc, endUtc, channels, options, stampTime, out);
         ++counts.Exported;
     }
     out += endLine;

@@ -22,7 +22,9 @@ struct CalendarExportOptions {
 
 struct CalendarExportCounts {
     int Exported = 0;
-    int Skipped = 0; // chosen entries whose date or start time is blank or not valid
+    // Chosen entries whose date or start time is blank or not valid, or whose times fall outside the
+    // years 1 to 3000 that libical can write.
+    int Skipped = 0;
 };
 
 // A local wall-clock time of the zone as a UTC time, by the rules of iCalendar: a time that the change

@@ -212,6 +212,30 @@ private slots:
         QCOMPARE(events.front().Summary, QString(200, QChar(0xe4)));
     }
 
+    // Every title length, across several folding widths: each line ends with CR LF and holds no other CR
+    // or LF, none is longer than 75 bytes, and the title reads back whole.
+    void titlesOfEveryLengthFoldCleanly() {
+        for (const char letter : {'a', '\xe4'}) {
+            for (std::size_t length = 1; length <= 225; ++length) {
+                const std::string title(length, letter);
+                CalendarExportCounts counts;
+                const std::string text =
+                    Export(ListOf({"2026-05-01 12:00-13:00 ARD  + " + title}), Channels(), counts);
+                std::size_t start = 0;
+                for (std::size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+                    const std::string line = text.substr(start, end - start);
+                    QVERIFY2(line.size() <= 75 && line.find_first_of("\r\n") == std::string::npos,
+                             qPrintable(u"title of %1: %2"_s.arg(length).arg(QString::fromUtf8(line))));
+                    start = end + 2;
+                }
+                QCOMPARE(start, text.size());
+                const std::vector<Event> events = ParseEvents(text);
+                QCOMPARE(events.size(), std::size_t{1});
+                QCOMPARE(events.front().Summary, QString::fromLatin1(title.data(), qsizetype(length)));
+            }
+        }
+    }
+
     void entriesWithoutADateOrStartAreSkippedAndCounted() {
         const EntryList list = ListOf({
             "2026-05-01 12:00-13:00 ARD  + Good",
@@ -222,12 +246,13 @@ private slots:
             "2026-05-01 25:00-13:00 ARD  + Bad start",
             "2026-05-01 ab:cd-13:00 ARD  + Letters",
             "",
+            "3001-01-01 12:00-13:00 ARD  + Beyond what libical writes",
             "2026-05-02 08:00-xx:yy ARD  + Bad end is no end",
         });
         CalendarExportCounts counts;
         const std::vector<Event> events = ParseEvents(Export(list, Channels(), counts));
         QCOMPARE(counts.Exported, 2);
-        QCOMPARE(counts.Skipped, 7);
+        QCOMPARE(counts.Skipped, 8);
         QCOMPARE(events.size(), std::size_t{2});
         QCOMPARE(events[0].Summary, u"Good"_s);
         QCOMPARE(events[1].Summary, u"Bad end is no end"_s);
