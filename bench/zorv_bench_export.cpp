@@ -29,7 +29,8 @@ void BM_CalendarText(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         CalendarExportCounts counts;
-        const std::string text = MakeCalendarText(entries, channels, options, QDate(2026, 1, 1), stamp, counts);
+        const std::string text =
+            MakeCalendarText(entries, channels, options, QDate(2026, 1, 1), stamp, counts);
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
     }

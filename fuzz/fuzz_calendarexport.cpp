@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.AlarmMinutesBefore = size % 2 == 0 ? 5 : 999;
     options.RecordOnly = size % 3 == 0;
     CalendarExportCounts counts;
-    const std::string text = MakeCalendarText(entries, channels, options, QDate(2026, 3, 29),
-                                              QDateTime(QDate(2026, 3, 29), QTime(1, 30), QTimeZone::utc()),
-                                              counts);
+    const std::string text =
+        MakeCalendarText(entries, channels, options, QDate(2026, 3, 29),
+                         QDateTime(QDate(2026, 3, 29), QTime(1, 30), QTimeZone::utc()), counts);
     if (counts.Exported + counts.Skipped > entries.Count())
         std::abort();
     // Valid UTF-8 and lines of at most 75 bytes, each ended by CR LF.

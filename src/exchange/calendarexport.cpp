@@ -40,7 +40,8 @@ void AppendComponentText(icalcomponent* component, std::string& out) {
     // blanks before they get there), so that sequence is always this fold, and taking it out leaves the
     // line whole and no longer than the width.
     const std::string_view brokenEnd = "\r\r\n \n";
-    for (std::size_t at = written.find(brokenEnd); at != std::string::npos; at = written.find(brokenEnd, at)) {
+    for (std::size_t at = written.find(brokenEnd); at != std::string::npos;
+         at = written.find(brokenEnd, at)) {
         written.replace(at, brokenEnd.size(), "\r\n");
     }
     out += written;

@@ -73,8 +73,7 @@ QString TDlgExport::Run(const EntryList& entries, const ChannelTable& channels, 
     CalendarExportOptions options = Choice();
     options.AlarmMinutesBefore = alarmMinutesBefore;
     const BusyCursor busy;
-    const CalendarExportCounts counts =
-        WriteCalendarFile(path, entries, channels, options);
+    const CalendarExportCounts counts = WriteCalendarFile(path, entries, channels, options);
     return ExportSummaryText(counts);
 }
 

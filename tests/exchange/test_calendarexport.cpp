@@ -67,7 +67,9 @@ std::vector<Event> ParseEvents(const std::string& text) {
         if (icalproperty* end = icalcomponent_get_first_property(e, ICAL_DTEND_PROPERTY)) {
             event.End = UtcText(icalproperty_get_dtend(end));
         }
-        const auto text = [](const char* value) { return value == nullptr ? QString() : QString::fromUtf8(value); };
+        const auto text = [](const char* value) {
+            return value == nullptr ? QString() : QString::fromUtf8(value);
+        };
         event.Summary = text(icalcomponent_get_summary(e));
         event.Location = text(icalcomponent_get_location(e));
         event.Description = text(icalcomponent_get_description(e));
@@ -76,9 +78,8 @@ std::vector<Event> ParseEvents(const std::string& text) {
         }
         if (icalcomponent* alarm = icalcomponent_get_first_component(e, ICAL_VALARM_COMPONENT)) {
             icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
-            event.AlarmSeconds = trigger == nullptr
-                                     ? -1
-                                     : icaldurationtype_as_int(icalproperty_get_trigger(trigger).duration);
+            event.AlarmSeconds =
+                trigger == nullptr ? -1 : icaldurationtype_as_int(icalproperty_get_trigger(trigger).duration);
             event.AlarmAction = PropertyText(alarm, ICAL_ACTION_PROPERTY);
         }
         events.push_back(event);
@@ -143,12 +144,12 @@ private slots:
             "2026-02-15 00:00", u"Late film"_s, "ZDF", "Record: not decided");
         row("ends at 24:00", "2026-02-14 23:00-24:00 K1   ? Last hour", "2026-02-14 22:00",
             "2026-02-14 23:00", u"Last hour"_s, "K1", "Record: not decided");
-        row("spring night, across the change", "2026-03-29 01:30-03:30 ARD  + Long night",
-            "2026-03-29 00:30", "2026-03-29 01:30", u"Long night"_s, "ARD Das Erste", "Record it");
+        row("spring night, across the change", "2026-03-29 01:30-03:30 ARD  + Long night", "2026-03-29 00:30",
+            "2026-03-29 01:30", u"Long night"_s, "ARD Das Erste", "Record it");
         row("spring night, start in the skipped hour", "2026-03-29 02:30-04:00 ARD  + Skipped",
             "2026-03-29 01:30", "2026-03-29 02:00", u"Skipped"_s, "ARD Das Erste", "Record it");
-        row("autumn night, across the change", "2026-10-25 01:00-04:00 ARD  + Long night",
-            "2026-10-24 23:00", "2026-10-25 03:00", u"Long night"_s, "ARD Das Erste", "Record it");
+        row("autumn night, across the change", "2026-10-25 01:00-04:00 ARD  + Long night", "2026-10-24 23:00",
+            "2026-10-25 03:00", u"Long night"_s, "ARD Das Erste", "Record it");
         row("autumn night, the repeated hour is its first time", "2026-10-25 02:30-02:45 ARD  + Twice",
             "2026-10-25 00:30", "2026-10-25 00:45", u"Twice"_s, "ARD Das Erste", "Record it");
         row("blank end", "2026-05-01 12:00-  :   ARD  + No end", "2026-05-01 10:00", "", u"No end"_s,
@@ -172,7 +173,8 @@ private slots:
         QFETCH(QString, description);
         const QByteArray bytes = line.toLatin1();
         CalendarExportCounts counts;
-        const std::vector<Event> events = ParseEvents(Export(ListOf({bytes.toStdString()}), Channels(), counts));
+        const std::vector<Event> events =
+            ParseEvents(Export(ListOf({bytes.toStdString()}), Channels(), counts));
         QCOMPARE(counts.Exported, 1);
         QCOMPARE(counts.Skipped, 0);
         QCOMPARE(events.size(), std::size_t{1});
@@ -222,7 +224,8 @@ private slots:
                 const std::string text =
                     Export(ListOf({"2026-05-01 12:00-13:00 ARD  + " + title}), Channels(), counts);
                 std::size_t start = 0;
-                for (std::size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+                for (std::size_t end = text.find("\r\n"); end != std::string::npos;
+                     end = text.find("\r\n", start)) {
                     const std::string line = text.substr(start, end - start);
                     QVERIFY2(line.size() <= 75 && line.find_first_of("\r\n") == std::string::npos,
                              qPrintable(u"title of %1: %2"_s.arg(length).arg(QString::fromUtf8(line))));
@@ -264,13 +267,13 @@ private slots:
     void uidsAreDistinctAndStable() {
         const std::string same = "2026-05-01 12:00-13:00 ARD  + Same";
         CalendarExportCounts counts;
-        const std::vector<Event> first =
-            ParseEvents(Export(ListOf({same, same, "2026-05-01 12:00-13:00 ARD  + Other"}), Channels(), counts));
+        const std::vector<Event> first = ParseEvents(
+            Export(ListOf({same, same, "2026-05-01 12:00-13:00 ARD  + Other"}), Channels(), counts));
         QCOMPARE(first.size(), std::size_t{3});
         QCOMPARE(std::set<QString>({first[0].Uid, first[1].Uid, first[2].Uid}).size(), std::size_t{3});
 
-        EntryList again = ListOf({"2026-04-01 10:00-11:00 ZDF  + Earlier", same, same,
-                                  "2026-05-01 12:00-13:00 ARD  + Other"});
+        EntryList again = ListOf(
+            {"2026-04-01 10:00-11:00 ZDF  + Earlier", same, same, "2026-05-01 12:00-13:00 ARD  + Other"});
         CalendarExportOptions recordOnly;
         recordOnly.RecordOnly = true;
         const std::vector<Event> second =
@@ -299,8 +302,8 @@ private slots:
         CalendarExportOptions options;
         options.AlarmMinutesBefore = minutes;
         CalendarExportCounts counts;
-        const std::vector<Event> events =
-            ParseEvents(Export(ListOf({"2026-05-01 12:00-13:00 ARD  + Reminded"}), Channels(), counts, options));
+        const std::vector<Event> events = ParseEvents(
+            Export(ListOf({"2026-05-01 12:00-13:00 ARD  + Reminded"}), Channels(), counts, options));
         QCOMPARE(events.size(), std::size_t{1});
         QCOMPARE(events[0].AlarmSeconds, std::optional<int>(-minutes * 60));
         QCOMPARE(events[0].AlarmAction, u"DISPLAY"_s);

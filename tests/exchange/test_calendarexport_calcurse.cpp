@@ -68,10 +68,10 @@ private slots:
         QVERIFY2(ok, qPrintable(report));
         QVERIFY2(report.contains(u"7 apps"_s) && report.contains(u"0 skipped"_s), qPrintable(report));
 
-        const QString listing = Calcurse({u"--input-datefmt"_s, u"4"_s, u"-Q"_s, u"--from"_s, u"2026-01-01"_s,
-                                          u"--days"_s, u"365"_s, u"--format-apt"_s,
-                                          u"%(start:%Y-%m-%d %H:%M)-%(end:%Y-%m-%d %H:%M) %m\\n"_s},
-                                         ok);
+        const QString listing =
+            Calcurse({u"--input-datefmt"_s, u"4"_s, u"-Q"_s, u"--from"_s, u"2026-01-01"_s, u"--days"_s,
+                      u"365"_s, u"--format-apt"_s, u"%(start:%Y-%m-%d %H:%M)-%(end:%Y-%m-%d %H:%M) %m\\n"_s},
+                     ok);
         QVERIFY2(ok, qPrintable(listing));
         QStringList appointments;
         for (const QString& line : listing.split(QLatin1Char('\n'))) {

@@ -96,11 +96,11 @@ private slots:
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QByteArray>("trigger");
         QTest::newRow("no settings file: reminders on, 5 minutes") << QByteArray() << QByteArray("-PT5M");
-        QTest::newRow("on, 10 minutes") << QByteArray("[Reminders]\nEnabled=1\nMinutesBefore=10\n")
-                                        << QByteArray("-PT10M");
+        QTest::newRow("on, 10 minutes")
+            << QByteArray("[Reminders]\nEnabled=1\nMinutesBefore=10\n") << QByteArray("-PT10M");
         QTest::newRow("off") << QByteArray("[ZORV]\nShowHints=1\n[Reminders]\nEnabled=0\n") << QByteArray();
-        QTest::newRow("unreadable minutes") << QByteArray("[Reminders]\nMinutesBefore=lots\n")
-                                            << QByteArray("-PT5M");
+        QTest::newRow("unreadable minutes")
+            << QByteArray("[Reminders]\nMinutesBefore=lots\n") << QByteArray("-PT5M");
     }
     void theAlarmFollowsTheReminderOptions() {
         QFETCH(QByteArray, settings);
@@ -123,15 +123,17 @@ private slots:
         QTest::addColumn<QString>("summary");
         QTest::newRow("all") << QStringList() << u"3 entries exported, 0 skipped\n"_s;
         QTest::newRow("from today") << QStringList{u"--from-today"_s} << u"2 entries exported, 0 skipped\n"_s;
-        QTest::newRow("record only") << QStringList{u"--record-only"_s} << u"2 entries exported, 0 skipped\n"_s;
-        QTest::newRow("both, before the files") << QStringList{u"--record-only"_s, u"--from-today"_s}
-                                                << u"1 entry exported, 0 skipped\n"_s;
+        QTest::newRow("record only") << QStringList{u"--record-only"_s}
+                                     << u"2 entries exported, 0 skipped\n"_s;
+        QTest::newRow("both, before the files")
+            << QStringList{u"--record-only"_s, u"--from-today"_s} << u"1 entry exported, 0 skipped\n"_s;
     }
     void theOptionsChooseEntries() {
         QFETCH(QStringList, options);
         QFETCH(QString, summary);
         Write(u"days.zvd"_s, DateText(-1) + " 20:00-21:00 ARD  + Yesterday\r\n" + DateText(0) +
-                                 " 00:05-01:00 ARD  - Today\r\n" + DateText(1) + " 20:00-21:00 ARD  + Tomorrow\r\n");
+                                 " 00:05-01:00 ARD  - Today\r\n" + DateText(1) +
+                                 " 20:00-21:00 ARD  + Tomorrow\r\n");
         const Run run = Export(options + QStringList{u"days.zvd"_s, u"days.ics"_s});
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Status, 0);
@@ -143,20 +145,20 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing data file") << QStringList{u"none.zvd"_s, u"out.ics"_s} << 1
-                                           << u"zorv: Cannot open file none.zvd"_s;
-        QTest::newRow("data file is a folder") << QStringList{u"folder"_s, u"out.ics"_s} << 1
-                                               << u"zorv: Cannot open file folder"_s;
-        QTest::newRow("calendar over the data file") << QStringList{u"week.zvd"_s, u"./week.zvd"_s} << 1
-                                                     << u"would replace the data file"_s;
-        QTest::newRow("calendar over the channel file") << QStringList{u"week.zvd"_s, u"week.ZVC"_s} << 1
-                                                        << u"would replace the data file"_s;
+        QTest::newRow("missing data file")
+            << QStringList{u"none.zvd"_s, u"out.ics"_s} << 1 << u"zorv: Cannot open file none.zvd"_s;
+        QTest::newRow("data file is a folder")
+            << QStringList{u"folder"_s, u"out.ics"_s} << 1 << u"zorv: Cannot open file folder"_s;
+        QTest::newRow("calendar over the data file")
+            << QStringList{u"week.zvd"_s, u"./week.zvd"_s} << 1 << u"would replace the data file"_s;
+        QTest::newRow("calendar over the channel file")
+            << QStringList{u"week.zvd"_s, u"week.ZVC"_s} << 1 << u"would replace the data file"_s;
         QTest::newRow("calendar in a missing folder") << QStringList{u"week.zvd"_s, u"nowhere/out.ics"_s} << 1
                                                       << u"zorv: Cannot write file nowhere/out.ics"_s;
-        QTest::newRow("calendar is a folder") << QStringList{u"week.zvd"_s, u"folder"_s} << 1
-                                              << u"zorv: Cannot write file folder"_s;
-        QTest::newRow("unknown option") << QStringList{u"week.zvd"_s, u"out.ics"_s, u"--all"_s} << 2
-                                        << u"usage: zorv --export-ics"_s;
+        QTest::newRow("calendar is a folder")
+            << QStringList{u"week.zvd"_s, u"folder"_s} << 1 << u"zorv: Cannot write file folder"_s;
+        QTest::newRow("unknown option")
+            << QStringList{u"week.zvd"_s, u"out.ics"_s, u"--all"_s} << 2 << u"usage: zorv --export-ics"_s;
         QTest::newRow("no calendar file") << QStringList{u"week.zvd"_s} << 2 << u"usage: zorv --export-ics"_s;
         QTest::newRow("three files") << QStringList{u"week.zvd"_s, u"out.ics"_s, u"more.ics"_s} << 2
                                      << u"usage: zorv --export-ics"_s;

@@ -53,7 +53,8 @@ private:
     void OpenWithReminders(const QByteArray& reminders) {
         m_f.WriteFile(u"week.zvd"_s, LineA + "\r\n" + LineB + "\r\n" + LineC + "\r\n" + BadLine + "\r\n");
         m_f.WriteFile(u"week.ZVC"_s, "ARD  Das Erste\r\n");
-        m_f.WriteIni("DataFile=" + QByteArray::fromStdString(m_f.PathBytes(u"week.zvd"_s)) + "\n" + reminders);
+        m_f.WriteIni("DataFile=" + QByteArray::fromStdString(m_f.PathBytes(u"week.zvd"_s)) + "\n" +
+                     reminders);
         m_f.Open();
     }
 
