@@ -38,7 +38,7 @@ TDlgExport::TDlgExport(QWidget* parent) : QDialog(parent) {
 
     DlgFileExport = new QFileDialog(this);
     DlgFileExport->setOption(QFileDialog::DontUseNativeDialog);
-    DlgFileExport->setWindowTitle(u"Export calendar"_s);
+    DlgFileExport->setWindowTitle(u"Save calendar as"_s);
     DlgFileExport->setAcceptMode(QFileDialog::AcceptSave);
     DlgFileExport->setFileMode(QFileDialog::AnyFile);
     DlgFileExport->setNameFilters({u"iCalendar (*.ics)"_s});
