@@ -51,37 +51,45 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int TwoDigits(std::string_view text, std::size_t at) {
-    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+// The value of the digits at [at, at + count); a leading blank, as the dialogs' masks leave an optional
+// position unfilled, counts as 0. -1 when they are not such a number.
+int NumberAt(std::string_view text, std::size_t at, std::size_t count, bool blankLead) {
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (IsDigit(text[i])) {
+            value = value * 10 + (text[i] - '0');
+        } else if (!(blankLead && i == at && text[i] == ' ')) {
+            return -1;
+        }
+    }
+    return value;
 }
 
-// "yyyy-mm-dd", a real calendar date; otherwise an invalid date.
+// "yyyy-mm-dd" (month and day may start with a blank), a real calendar date; otherwise an invalid date.
 QDate ParseEntryDate(ShortText text) {
     const std::string_view d = text.View();
     if (d.size() != 10 || d[4] != '-' || d[7] != '-') {
         return {};
     }
-    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (!IsDigit(d[i])) {
-            return {};
-        }
-    }
-    return QDate(TwoDigits(d, 0) * 100 + TwoDigits(d, 2), TwoDigits(d, 5), TwoDigits(d, 8));
+    const int year = NumberAt(d, 0, 4, false);
+    const int month = NumberAt(d, 5, 2, true);
+    const int day = NumberAt(d, 8, 2, true);
+    return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
 }
 
-// A clock time written with its four digits (the list's own form), as minutes of the day; -1 otherwise.
-// The position rules of the list would read blanks or letters as 0, which is no time to put in a calendar.
+// A clock time "hh:mm" (the hour may start with a blank), as minutes of the day; -1 otherwise. The
+// position rules of the list would read blanks or letters as 0, which is no time to put in a calendar.
 int ParseEntryTime(ShortText text) {
     const std::string_view t = text.View();
     std::int16_t minutes = 0;
-    if (t.size() != 5 || !IsDigit(t[0]) || !IsDigit(t[1]) || !IsDigit(t[3]) || !IsDigit(t[4]) ||
+    if (t.size() != 5 || NumberAt(t, 0, 2, true) < 0 || !IsDigit(t[1]) || NumberAt(t, 3, 2, false) < 0 ||
         !ParseClockTime(text, minutes)) {
         return -1;
     }
     return minutes;
 }
 
-// Built from the fields: libical's conversion from a time_t gives up after 2038.
+// The UTC time field by field, as libical keeps it.
 icaltimetype IcalUtc(const QDateTime& utc) {
     const QDate date = utc.date();
     const QTime time = utc.time();

@@ -156,6 +156,8 @@ private slots:
             "ARD Das Erste", "Record it");
         row("end equal to start", "2026-05-01 12:00-12:00 ARD  + Equal", "2026-05-01 10:00", "", u"Equal"_s,
             "ARD Das Erste", "Record it");
+        row("blanks where the dialogs leave optional digits", "2026- 3- 5  9:30-10:00 ARD  + Morning",
+            "2026-03-05 08:30", "2026-03-05 09:00", u"Morning"_s, "ARD Das Erste", "Record it");
         row("no channel", "2026-05-01 12:00-13:00      + Somewhere", "2026-05-01 10:00", "2026-05-01 11:00",
             u"Somewhere"_s, "", "Record it");
         row("Windows-1252 letters, commas, semicolons, backslashes",
@@ -248,6 +250,8 @@ private slots:
             "2026-05-01   :  -13:00 ARD  + Blank start",
             "2026-05-01 25:00-13:00 ARD  + Bad start",
             "2026-05-01 ab:cd-13:00 ARD  + Letters",
+            "2026-05-01   :30-13:00 ARD  + Blank hour",
+            "2026-05-  12:00-13:00 ARD  + Blank day",
             "",
             "3001-01-01 12:00-13:00 ARD  + Beyond what libical writes",
             "2026-05-02 08:00-xx:yy ARD  + Bad end is no end",
@@ -255,7 +259,7 @@ private slots:
         CalendarExportCounts counts;
         const std::vector<Event> events = ParseEvents(Export(list, Channels(), counts));
         QCOMPARE(counts.Exported, 2);
-        QCOMPARE(counts.Skipped, 8);
+        QCOMPARE(counts.Skipped, 10);
         QCOMPARE(events.size(), std::size_t{2});
         QCOMPARE(events[0].Summary, u"Good"_s);
         QCOMPARE(events[1].Summary, u"Bad end is no end"_s);
