@@ -35,14 +35,20 @@ TDlgExport::TDlgExport(QWidget* parent) : QDialog(parent) {
     setTabOrder(BtnFromToday, BtnRecordOnly);
     setTabOrder(BtnRecordOnly, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
+}
 
-    DlgFileExport = new QFileDialog(this);
-    DlgFileExport->setOption(QFileDialog::DontUseNativeDialog);
-    DlgFileExport->setWindowTitle(u"Save calendar as"_s);
-    DlgFileExport->setAcceptMode(QFileDialog::AcceptSave);
-    DlgFileExport->setFileMode(QFileDialog::AnyFile);
-    DlgFileExport->setNameFilters({u"iCalendar (*.ics)"_s});
-    DlgFileExport->setDefaultSuffix(u"ics"_s);
+QFileDialog* TDlgExport::DlgFileExport() {
+    if (m_fileDialog == nullptr) {
+        // Over the main window: this dialog is closed by the time the file is asked for.
+        m_fileDialog = new QFileDialog(parentWidget() != nullptr ? parentWidget() : this);
+        m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
+        m_fileDialog->setWindowTitle(u"Save calendar as"_s);
+        m_fileDialog->setAcceptMode(QFileDialog::AcceptSave);
+        m_fileDialog->setFileMode(QFileDialog::AnyFile);
+        m_fileDialog->setNameFilters({u"iCalendar (*.ics)"_s});
+        m_fileDialog->setDefaultSuffix(u"ics"_s);
+    }
+    return m_fileDialog;
 }
 
 CalendarExportOptions TDlgExport::Choice() const {
@@ -62,11 +68,12 @@ QString TDlgExport::Run(const EntryList& entries, const ChannelTable& channels, 
         const QFileInfo data(dataFile);
         offered = data.dir().filePath(data.completeBaseName() + u".ics"_s);
     }
-    DlgFileExport->selectFile(offered);
-    if (DlgFileExport->exec() != QDialog::Accepted || DlgFileExport->selectedFiles().isEmpty()) {
+    QFileDialog& files = *DlgFileExport();
+    files.selectFile(offered);
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) {
         return {};
     }
-    const QString chosen = DlgFileExport->selectedFiles().first();
+    const QString chosen = files.selectedFiles().first();
     m_lastFile = chosen;
     const std::string path = QFile::encodeName(chosen).toStdString();
     CheckCalendarFile(path, QFile::encodeName(dataFile).toStdString());

@@ -23,8 +23,9 @@ public:
     QRadioButton* BtnRecordOnly = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
-    // The save dialog for the .ics file, filter "iCalendar (*.ics)".
-    QFileDialog* DlgFileExport = nullptr;
+    // The save dialog for the .ics file, filter "iCalendar (*.ics)"; made on first use, so that the
+    // window starts as fast as it did.
+    QFileDialog* DlgFileExport();
 
     // The choice of the radio buttons, without the alarm.
     CalendarExportOptions Choice() const;
@@ -37,5 +38,6 @@ public:
                 std::optional<int> alarmMinutesBefore);
 
 private:
+    QFileDialog* m_fileDialog = nullptr;
     QString m_lastFile;
 };

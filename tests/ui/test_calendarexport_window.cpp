@@ -97,7 +97,7 @@ private slots:
         }
         QCOMPARE(captions, (QStringList{u"All entries"_s, u"From today on"_s, u"Only entries marked +"_s}));
         QVERIFY(dialog.BtnAll->isChecked());
-        QCOMPARE(dialog.DlgFileExport->nameFilters(), QStringList{u"iCalendar (*.ics)"_s});
+        QCOMPARE(dialog.DlgFileExport()->nameFilters(), QStringList{u"iCalendar (*.ics)"_s});
         const QList<QAction*> file = m_f.Wnd->MnuFile->actions();
         QCOMPARE(file.indexOf(m_f.Wnd->MnuFileExportCalendar), file.indexOf(m_f.Wnd->MnuFileSaveAs) + 1);
     }
