@@ -8,8 +8,8 @@
 
 #include "exchange/calendarexport.h"
 #include "model/scheduledocument.h"
+#include "platform/reminderoptions.h"
 #include "support/failure.h"
-#include "ui/exportalarm.h"
 #include "ui/settings.h"
 
 namespace {
@@ -56,8 +56,10 @@ int RunExportIcs(const QStringList& arguments) {
         CheckCalendarFile(calendarFile, dataFile);
         ScheduleDocument document;
         document.Load(ShortText(dataFile));
-        options.AlarmMinutesBefore = ReadExportAlarm(
-            MakeIniFileName(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
+        // The reminder options of the settings file the window uses.
+        TakeReminderAlarm(options,
+                          ReadReminderOptions(MakeIniFileName(
+                              QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString())));
         const CalendarExportCounts counts =
             WriteCalendarFile(calendarFile, document.Entries, document.Channels, options);
         std::printf("%s\n", ExportSummaryText(counts, true).toUtf8().constData());

@@ -13,6 +13,7 @@
 #include "model/clocktime.h"
 #include "model/entryline.h"
 #include "model/entrylist.h"
+#include "model/reminders.h"
 #include "model/textlistfile.h"
 #include "platform/cp1252.h"
 #include "support/failure.h"
@@ -173,9 +174,11 @@ void AppendEvent(std::string_view lineBytes, int order, const QDateTime& start, 
     if (!location.isEmpty()) {
         icalcomponent_add_property(event.get(), icalproperty_new_location(location.constData()));
     }
-    icalcomponent_add_property(event.get(), icalproperty_new_description(MarkText(EntryMarkOf(line))));
+    const ShortText mark = EntryMarkOf(line);
+    icalcomponent_add_property(event.get(), icalproperty_new_description(MarkText(mark)));
     icalcomponent_add_property(event.get(), icalproperty_new_categories("Zorv"));
-    if (options.AlarmMinutesBefore) {
+    const char markChar = mark == ShortText("+") || mark == ShortText("-") ? mark.View().front() : '?';
+    if (options.AlarmMinutesBefore && options.AlarmMarks.find(markChar) != std::string::npos) {
         icalcomponent* alarm = icalcomponent_new_valarm();
         icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
         icalcomponent_add_property(
@@ -309,6 +312,20 @@ CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList&
         return line;
     });
     return counts;
+}
+
+void TakeReminderAlarm(CalendarExportOptions& options, const ReminderOptions& reminders) {
+    options.AlarmMinutesBefore.reset();
+    options.AlarmMarks.clear();
+    if (!reminders.Enabled) {
+        return;
+    }
+    options.AlarmMinutesBefore = reminders.MinutesBefore;
+    for (const char mark : {'+', '-', '?'}) {
+        if (RemindsMark(reminders, mark)) {
+            options.AlarmMarks += mark;
+        }
+    }
 }
 
 void CheckCalendarFile(const std::string& calendarFile, const std::string& dataFile) {

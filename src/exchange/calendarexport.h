@@ -11,14 +11,21 @@
 
 class ChannelTable;
 class EntryList;
+struct ReminderOptions;
 
 // Which entries are written, and the alarm they carry.
 struct CalendarExportOptions {
     bool FromToday = false;  // only entries dated today or later
     bool RecordOnly = false; // only entries marked "+"
-    // A display alarm this many minutes before the start; none when empty.
+    // A display alarm this many minutes before the start of each event whose record mark AlarmMarks
+    // holds ("+", "-", "?"; any other mark counts as "?"); none when empty.
     std::optional<int> AlarmMinutesBefore;
+    std::string AlarmMarks = "+-?";
 };
+
+// The alarm of the reminder options: the same minutes before the start for the entries they remind
+// of; none when reminders are off.
+void TakeReminderAlarm(CalendarExportOptions& options, const ReminderOptions& reminders);
 
 struct CalendarExportCounts {
     int Exported = 0;

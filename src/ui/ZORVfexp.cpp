@@ -59,7 +59,7 @@ CalendarExportOptions TDlgExport::Choice() const {
 }
 
 QString TDlgExport::Run(const EntryList& entries, const ChannelTable& channels, const QString& dataFile,
-                        std::optional<int> alarmMinutesBefore) {
+                        const ReminderOptions& reminders) {
     if (exec() != QDialog::Accepted) {
         return {};
     }
@@ -78,7 +78,7 @@ QString TDlgExport::Run(const EntryList& entries, const ChannelTable& channels, 
     const std::string path = QFile::encodeName(chosen).toStdString();
     CheckCalendarFile(path, QFile::encodeName(dataFile).toStdString());
     CalendarExportOptions options = Choice();
-    options.AlarmMinutesBefore = alarmMinutesBefore;
+    TakeReminderAlarm(options, reminders);
     const BusyCursor busy;
     const CalendarExportCounts counts = WriteCalendarFile(path, entries, channels, options);
     return ExportSummaryText(counts);

@@ -3,12 +3,12 @@
 
 #include <QDialog>
 #include <QString>
-#include <optional>
 
 #include "exchange/calendarexport.h"
 
 class ChannelTable;
 class EntryList;
+struct ReminderOptions;
 class QFileDialog;
 class QPushButton;
 class QRadioButton;
@@ -34,8 +34,9 @@ public:
     // the file chosen last), and writes it. Returns the status text ("12 entries exported, 1 skipped"),
     // or an empty text when either dialog was cancelled. A failed write throws Failure with the reason;
     // the file is then untouched.
+    // The events carry the alarm of the reminder options.
     QString Run(const EntryList& entries, const ChannelTable& channels, const QString& dataFile,
-                std::optional<int> alarmMinutesBefore);
+                const ReminderOptions& reminders);
 
 private:
     QFileDialog* m_fileDialog = nullptr;

@@ -56,7 +56,6 @@
 #include "ui/Zorvstxt.h"
 #include "ui/entrydialog.h"
 #include "ui/entrylistview.h"
-#include "ui/exportalarm.h"
 #include "ui/reminderscheduler.h"
 #include "ui/todayscroll.h"
 
@@ -1061,7 +1060,7 @@ void TMainWnd::MnuFileSaveAsClick() {
 
 void TMainWnd::MnuFileExportCalendarClick() {
     const QString summary = DlgExport->Run(m_document.Entries, m_document.Channels,
-                                           PathText(m_settings.DataFile), ReadExportAlarm(IniFileName));
+                                           PathText(m_settings.DataFile), Reminders->Options());
     if (!summary.isEmpty()) {
         // The state panel widens for the summary until the next status text.
         StatusState->setFixedWidth(

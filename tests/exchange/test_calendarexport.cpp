@@ -17,6 +17,7 @@
 #include "exchange/calendarexport.h"
 #include "model/channeltable.h"
 #include "model/entrylist.h"
+#include "model/reminders.h"
 #include "support/failure.h"
 
 using namespace Qt::StringLiterals;
@@ -311,6 +312,42 @@ private slots:
         QCOMPARE(events.size(), std::size_t{1});
         QCOMPARE(events[0].AlarmSeconds, std::optional<int>(-minutes * 60));
         QCOMPARE(events[0].AlarmAction, u"DISPLAY"_s);
+    }
+
+    // The reminder options decide: off gives no alarm; on, the entries of the marks they remind of.
+    void theReminderOptionsGiveTheAlarm_data() {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("marks");
+        QTest::addColumn<QString>("alarmed");
+        QTest::newRow("off") << false << u"+-?"_s << u""_s;
+        QTest::newRow("every mark") << true << u"+-?"_s << u"+-?!"_s;
+        QTest::newRow("only +") << true << u"+"_s << u"+"_s;
+        QTest::newRow("only undecided, also other marks") << true << u"?"_s << u"?!"_s;
+        QTest::newRow("no mark") << true << u""_s << u""_s;
+    }
+    void theReminderOptionsGiveTheAlarm() {
+        QFETCH(bool, enabled);
+        QFETCH(QString, marks);
+        QFETCH(QString, alarmed);
+        ReminderOptions reminders;
+        reminders.Enabled = enabled;
+        reminders.MinutesBefore = 20;
+        reminders.RemindYes = marks.contains(u'+');
+        reminders.RemindNo = marks.contains(u'-');
+        reminders.RemindNeutral = marks.contains(u'?');
+        CalendarExportOptions options;
+        TakeReminderAlarm(options, reminders);
+        const EntryList list = ListOf({"2026-05-01 12:00-13:00 ARD  + +", "2026-05-01 13:00-14:00 ARD  - -",
+                                       "2026-05-01 14:00-15:00 ARD  ? ?", "2026-05-01 15:00-16:00 ARD  x !"});
+        CalendarExportCounts counts;
+        QString found;
+        for (const Event& e : ParseEvents(Export(list, Channels(), counts, options))) {
+            if (e.AlarmSeconds) {
+                QCOMPARE(*e.AlarmSeconds, -20 * 60);
+                found += e.Summary;
+            }
+        }
+        QCOMPARE(found, alarmed);
     }
 
     void theChoiceOfEntries_data() {

@@ -95,24 +95,30 @@ private slots:
     void theAlarmFollowsTheReminderOptions_data() {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QByteArray>("trigger");
-        QTest::newRow("no settings file: reminders on, 5 minutes") << QByteArray() << QByteArray("-PT5M");
+        QTest::addColumn<int>("alarms");
+        QTest::newRow("no settings file: reminders on, 5 minutes")
+            << QByteArray() << QByteArray("-PT5M") << 2;
         QTest::newRow("on, 10 minutes")
-            << QByteArray("[Reminders]\nEnabled=1\nMinutesBefore=10\n") << QByteArray("-PT10M");
-        QTest::newRow("off") << QByteArray("[ZORV]\nShowHints=1\n[Reminders]\nEnabled=0\n") << QByteArray();
+            << QByteArray("[Reminders]\nEnabled=1\nMinutesBefore=10\n") << QByteArray("-PT10M") << 2;
+        QTest::newRow("off") << QByteArray("[ZORV]\nShowHints=1\n[Reminders]\nEnabled=0\n") << QByteArray()
+                             << 0;
         QTest::newRow("unreadable minutes")
-            << QByteArray("[Reminders]\nMinutesBefore=lots\n") << QByteArray("-PT5M");
+            << QByteArray("[Reminders]\nMinutesBefore=lots\n") << QByteArray("-PT5M") << 2;
+        QTest::newRow("only entries marked +")
+            << QByteArray("[Reminders]\nMarks=+\n") << QByteArray("-PT5M") << 1;
     }
     void theAlarmFollowsTheReminderOptions() {
         QFETCH(QByteArray, settings);
         QFETCH(QByteArray, trigger);
+        QFETCH(int, alarms);
         if (!settings.isEmpty()) {
             Write(u"zorv.INI"_s, settings);
         }
         const Run run = Export({u"week.zvd"_s, u"alarm.ics"_s});
         QCOMPARE(run.Status, 0);
         const QByteArray ics = Read(u"alarm.ics"_s);
-        QCOMPARE(ics.count("BEGIN:VALARM\r\n"), trigger.isEmpty() ? 0 : 2);
-        if (!trigger.isEmpty()) {
+        QCOMPARE(ics.count("BEGIN:VALARM\r\n"), alarms);
+        if (alarms > 0) {
             QVERIFY(ics.contains("TRIGGER:" + trigger + "\r\n"));
             QVERIFY(ics.contains("ACTION:DISPLAY\r\n"));
         }
