@@ -24,5 +24,6 @@ zorv_need_packages() {
 
 ZORV_BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev
     libbenchmark-dev libical-dev zlib1g-dev fonts-dejavu-core fonts-liberation)
+ZORV_BUILD_PACKAGES+=(libexpat1-dev libxml2-utils)
 ZORV_TEST_PACKAGES=(xvfb xauth xdotool openbox x11-utils poppler-utils python3 qt6-qpa-plugins dbus dbus-daemon
     dunst tzdata at-spi2-core python3-gi gir1.2-atspi-2.0 adwaita-qt6 calcurse)

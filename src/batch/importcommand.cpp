@@ -1,8 +1,120 @@
 #include "batch/importcommand.h"
 
+#include <QFileInfo>
+#include <QLocale>
 #include <cstdio>
+#include <string>
+#include <sys/stat.h>
 
-int RunImportXmltv(const QStringList&) {
-    std::fputs("zorv: --import-xmltv is not available yet\n", stderr);
-    return 1;
+#include "exchange/guideimport.h"
+#include "exchange/xmltvreader.h"
+#include "model/scheduledocument.h"
+#include "support/failure.h"
+
+namespace {
+
+const char ImportUsage[] =
+    "usage: zorv --import-xmltv GUIDE [--title TEXT]... [--channel ID]... [--mark +|-|?] FILE.zvd\n";
+
+int UsageError(const QString& why) {
+    std::fprintf(stderr, "zorv: %s\n%s", why.toLocal8Bit().constData(), ImportUsage);
+    return 2;
+}
+
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "zorv: %s\n", message.c_str());
+}
+
+} // namespace
+
+int RunImportXmltv(const QStringList& arguments) {
+    QStringList operands;
+    QStringList titles;
+    QStringList channels;
+    char mark = '?';
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        const bool takesValue = argument == QStringLiteral("--title") ||
+                                argument == QStringLiteral("--channel") ||
+                                argument == QStringLiteral("--mark");
+        if (takesValue) {
+            if (i + 1 >= arguments.size()) {
+                return UsageError(argument + QStringLiteral(" needs a value"));
+            }
+            const QString value = arguments.at(++i);
+            if (argument == QStringLiteral("--title")) {
+                titles.append(value);
+            } else if (argument == QStringLiteral("--channel")) {
+                channels.append(value);
+            } else if (value == QStringLiteral("+") || value == QStringLiteral("-") ||
+                       value == QStringLiteral("?")) {
+                mark = value.at(0).toLatin1();
+            } else {
+                return UsageError(QStringLiteral("--mark takes +, - or ?"));
+            }
+        } else if (argument == QStringLiteral("--")) {
+            operands.append(arguments.mid(i + 1));
+            break;
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            return UsageError(QStringLiteral("unknown option ") + argument);
+        } else {
+            operands.append(argument);
+        }
+    }
+    if (operands.size() != 2 || operands.at(0).isEmpty() || operands.at(1).isEmpty()) {
+        return UsageError(QStringLiteral("a guide and a data file are needed"));
+    }
+    const std::string guidePath = QFile::encodeName(operands.at(0)).toStdString();
+    const std::string dataPath = QFile::encodeName(operands.at(1)).toStdString();
+    if (dataPath.size() > ShortText::Capacity) {
+        PrintError("The path is too long (more than 255 bytes): " + dataPath);
+        return 1;
+    }
+
+    Guide guide;
+    GuideReadOptions options;
+    options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
+    options.KeepDescriptions = false;
+    try {
+        ReadGuideFile(guidePath, options, guide);
+    } catch (const Failure& failure) {
+        PrintError(failure.what());
+        return 1;
+    }
+
+    // A data file that does not exist yet is made, as File Open with a new name and Save make it.
+    ScheduleDocument document;
+    const ShortText dataFile(dataPath);
+    struct stat info;
+    const bool exists = ::stat(dataPath.c_str(), &info) == 0;
+    try {
+        if (exists) {
+            document.Load(dataFile);
+        } else if (!ReadChannelFile(dataFile, document.Channels)) {
+            document.Channels.Clear();
+        }
+    } catch (const Failure& failure) {
+        PrintError(failure.what());
+        return 1;
+    }
+
+    const GuideImport import = PlanGuideImport(guide, MatchGuideProgrammes(guide, titles, channels),
+                                               document.Channels, document.Entries, mark);
+    if (import.Added > 0) {
+        for (const ShortText& line : import.NewChannelLines) {
+            document.Channels.Add(line);
+        }
+        for (const ShortText& line : import.Lines) {
+            document.Entries.Add(line);
+        }
+        try {
+            document.Save(dataFile);
+        } catch (const Failure& failure) {
+            PrintError(std::string("Unable to save file ") + dataPath + ": " + failure.what());
+            return 1;
+        }
+    }
+    std::printf("%d added, %d already in the list, %d skipped\n", import.Added, import.AlreadyInList,
+                import.Skipped);
+    return 0;
 }

@@ -1,0 +1,269 @@
+#include "exchange/guideimport.h"
+
+#include <algorithm>
+#include <set>
+
+#include "exchange/guidetime.h"
+#include "model/entryline.h"
+#include "model/foldorder.h"
+#include "platform/cp1252.h"
+
+namespace {
+
+// Columns 1-28 of an entry line, up to the record mark, and the title part from column 30.
+constexpr std::size_t MarkColumn = 28;
+
+std::string UpperAscii(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return upper;
+}
+
+std::string TrimmedIdent(ShortText line) {
+    return UpperAscii(TrimRight(ChannelIdOf(line)).View());
+}
+
+std::string DuplicateKey(ShortText line) {
+    std::string key(line.View());
+    if (key.size() > MarkColumn) {
+        key[MarkColumn] = ' ';
+    }
+    return key;
+}
+
+} // namespace
+
+QString CleanGuideText(std::string_view utf8) {
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            text[i] = QLatin1Char(' ');
+        }
+    }
+    return text.simplified();
+}
+
+ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle) {
+    const ShortText main = ToWindows1252(CleanGuideText(title));
+    const ShortText sub = ToWindows1252(CleanGuideText(subTitle));
+    if (sub.Length() > 0 && main.Length() + 3 + sub.Length() <= GuideTitleLimit) {
+        return ShortText(main.Str() + " - " + sub.Str());
+    }
+    return TrimRight(LeftChars(main, GuideTitleLimit));
+}
+
+bool MakeGuideEntry(const GuideProgramme& programme, ShortText ident, char mark, ShortText& line) {
+    if (!programme.HasStart) {
+        return false;
+    }
+    const ShortText title = GuideEntryTitle(programme.Title, programme.SubTitle);
+    if (IsEmptyText(title)) {
+        return false;
+    }
+    QString date;
+    QString from;
+    if (!LocalDateAndTime(programme.Start, date, from)) {
+        return false;
+    }
+    QString stopDate;
+    QString to;
+    if (programme.HasStop && !LocalDateAndTime(programme.Stop, stopDate, to)) {
+        to.clear();
+    }
+    const char markText[2] = {mark, '\0'};
+    line = MakeEntryLine(ToWindows1252(date), ToWindows1252(from), ToWindows1252(to), ident,
+                         ShortText(markText), title);
+    return true;
+}
+
+QString GuideChannelName(const GuideChannel& channel) {
+    for (const std::string& name : channel.DisplayNames) {
+        const QString cleaned = CleanGuideText(name);
+        if (!cleaned.isEmpty()) {
+            return cleaned;
+        }
+    }
+    return CleanGuideText(channel.Id);
+}
+
+ShortText MakeChannelIdent(const QString& name) {
+    std::string ident;
+    for (const QChar c : name.normalized(QString::NormalizationForm_KD)) {
+        if (ident.size() == 4) {
+            break;
+        }
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) {
+            ident += static_cast<char>(u);
+        }
+    }
+    return ShortText(UpperAscii(ident));
+}
+
+GuideChannelMap::GuideChannelMap(const Guide& guide, const ChannelTable& channels, const EntryList& entries)
+    : m_guide(guide) {
+    for (int i = 0; i < channels.Count(); ++i) {
+        const ShortText line = channels.Line(i);
+        m_descriptions.emplace_back(FromWindows1252(TrimRight(TrimLeft(ChannelDescrOf(line)))),
+                                    ChannelIdOf(line));
+        m_inUse.push_back(TrimmedIdent(line));
+    }
+    for (int i = 0; i < entries.Count(); ++i) {
+        const std::string_view line = entries.LineView(i);
+        if (line.size() >= 27) {
+            m_inUse.push_back(TrimmedIdent(ShortText(line.substr(23, 4))));
+        }
+    }
+    std::sort(m_inUse.begin(), m_inUse.end());
+    m_inUse.erase(std::unique(m_inUse.begin(), m_inUse.end()), m_inUse.end());
+}
+
+bool GuideChannelMap::InUse(const std::string& ident) const {
+    return std::binary_search(m_inUse.begin(), m_inUse.end(), ident) ||
+           std::find(m_made.begin(), m_made.end(), ident) != m_made.end();
+}
+
+ShortText GuideChannelMap::IdentOf(int channel) {
+    if (const auto found = m_idents.find(channel); found != m_idents.end()) {
+        return found->second.Ident;
+    }
+    const GuideChannel& guideChannel = m_guide.Channels[static_cast<std::size_t>(channel)];
+    QStringList names;
+    for (const std::string& name : guideChannel.DisplayNames) {
+        names.append(CleanGuideText(name));
+    }
+    if (names.isEmpty()) {
+        names.append(CleanGuideText(guideChannel.Id));
+    }
+    for (const QString& name : names) {
+        for (const auto& [description, ident] : m_descriptions) {
+            if (!name.isEmpty() && description.compare(name, Qt::CaseInsensitive) == 0) {
+                m_idents.emplace(channel, Mapped{ident, ShortText(), false});
+                return ident;
+            }
+        }
+    }
+    const QString name = GuideChannelName(guideChannel);
+    std::string base(MakeChannelIdent(name).View());
+    if (base.empty()) {
+        base = "CH";
+    }
+    std::string ident = base;
+    for (int number = 1; InUse(ident); ++number) {
+        const std::string digits = std::to_string(number);
+        ident = base.substr(0, std::min(base.size(), 4 - std::min<std::size_t>(digits.size(), 4))) + digits;
+    }
+    // Reserved at once, so that the next channel made here does not take it too.
+    m_made.push_back(ident);
+    const ShortText line = MakeChannelLine(ShortText(ident), ToWindows1252(name));
+    m_descriptions.emplace_back(FromWindows1252(TrimRight(TrimLeft(ChannelDescrOf(line)))),
+                                ChannelIdOf(line));
+    m_idents.emplace(channel, Mapped{ShortText(ident), line, false});
+    return ShortText(ident);
+}
+
+void GuideChannelMap::Use(int channel) {
+    IdentOf(channel);
+    Mapped& mapped = m_idents[channel];
+    if (!mapped.Used && mapped.NewLine.Length() > 0) {
+        m_newLines.push_back(mapped.NewLine);
+    }
+    mapped.Used = true;
+}
+
+bool IsEntryInList(ShortText line, const EntryList& entries) {
+    const std::string_view wanted = line.View();
+    const std::string_view wantedHead = wanted.substr(0, std::min(wanted.size(), MarkColumn));
+    const std::string_view wantedTail =
+        wanted.size() > MarkColumn + 1 ? wanted.substr(MarkColumn + 1) : std::string_view();
+    auto head = [](std::string_view text) { return text.substr(0, std::min(text.size(), MarkColumn)); };
+    // The list is in fold order, so the lines that share the columns before the mark stand together.
+    int low = 0;
+    int high = entries.Count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (CompareFoldedOnly(head(entries.LineView(middle)), wantedHead) < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    for (int i = low; i < entries.Count(); ++i) {
+        const std::string_view candidate = entries.LineView(i);
+        if (CompareFoldedOnly(head(candidate), wantedHead) != 0) {
+            break;
+        }
+        const std::string_view tail =
+            candidate.size() > MarkColumn + 1 ? candidate.substr(MarkColumn + 1) : std::string_view();
+        if (head(candidate) == wantedHead && tail == wantedTail &&
+            (candidate.size() > MarkColumn) == (wanted.size() > MarkColumn)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+GuideImport PlanGuideImport(const Guide& guide, const std::vector<int>& programmes,
+                            const ChannelTable& channels, const EntryList& entries, char mark) {
+    GuideImport result;
+    GuideChannelMap map(guide, channels, entries);
+    std::set<std::string> taken;
+    for (const int index : programmes) {
+        const GuideProgramme& programme = guide.Programmes[static_cast<std::size_t>(index)];
+        if (programme.Channel < 0 || !programme.HasStart) {
+            ++result.Skipped;
+            continue;
+        }
+        ShortText line;
+        if (!MakeGuideEntry(programme, map.IdentOf(programme.Channel), mark, line)) {
+            ++result.Skipped;
+            continue;
+        }
+        if (IsEntryInList(line, entries) || !taken.insert(DuplicateKey(line)).second) {
+            ++result.AlreadyInList;
+            continue;
+        }
+        map.Use(programme.Channel);
+        result.Lines.push_back(line);
+        ++result.Added;
+    }
+    std::sort(result.Lines.begin(), result.Lines.end(),
+              [](const ShortText& a, const ShortText& b) { return CompareFolded(a.View(), b.View()) < 0; });
+    result.NewChannelLines = map.NewChannelLines();
+    return result;
+}
+
+std::vector<int> MatchGuideProgrammes(const Guide& guide, const QStringList& titles,
+                                      const QStringList& channelIds) {
+    std::vector<bool> channelWanted(guide.Channels.size(), channelIds.isEmpty());
+    for (std::size_t i = 0; i < guide.Channels.size() && !channelIds.isEmpty(); ++i) {
+        const QString id = QString::fromUtf8(guide.Channels[i].Id.data(),
+                                             static_cast<qsizetype>(guide.Channels[i].Id.size()));
+        channelWanted[i] = channelIds.contains(id, Qt::CaseInsensitive);
+    }
+    std::vector<int> matching;
+    for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
+        const GuideProgramme& programme = guide.Programmes[i];
+        if (programme.Channel >= 0 ? !channelWanted[static_cast<std::size_t>(programme.Channel)]
+                                   : !channelIds.isEmpty()) {
+            continue;
+        }
+        if (!titles.isEmpty()) {
+            const QString title =
+                QString::fromUtf8(programme.Title.data(), static_cast<qsizetype>(programme.Title.size()));
+            if (std::none_of(titles.begin(), titles.end(), [&title](const QString& text) {
+                    return title.contains(text, Qt::CaseInsensitive);
+                })) {
+                continue;
+            }
+        }
+        matching.push_back(static_cast<int>(i));
+    }
+    return matching;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// From guide programmes to entry lines: local dates and times, the title with its sub-title, the
+// channel identifier found or made for each guide channel, and the check against the entries the
+// list already holds. The guide window and the command-line import share all of it.
+
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "exchange/xmltvreader.h"
+#include "model/channeltable.h"
+#include "model/entrylist.h"
+#include "support/shorttext.h"
+
+inline constexpr int GuideTitleLimit = 225; // what the entry dialogs' title field holds
+
+// The guide's title text with whitespace collapsed and control characters made blanks.
+QString CleanGuideText(std::string_view utf8);
+// The entry title: the title, with " - " and the sub-title when both fit in GuideTitleLimit
+// characters, else the title cut to them; Windows-1252 with "?" for what it cannot hold.
+ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle);
+// The entry line of a programme on the channel ident; false when its start is unreadable or its
+// title empty.
+bool MakeGuideEntry(const GuideProgramme& programme, ShortText ident, char mark, ShortText& line);
+
+// The name a guide channel goes by: its first display name, else its id.
+QString GuideChannelName(const GuideChannel& channel);
+// An identifier made from a name: its letters and digits (accents dropped), upper case, the first four.
+ShortText MakeChannelIdent(const QString& name);
+
+// Finds or makes the identifier of each guide channel: the channel line whose description equals
+// one of its display names (case ignored), else a new identifier from its name, clear of every
+// identifier in use, with a new channel line "<ID> <name>".
+class GuideChannelMap {
+public:
+    GuideChannelMap(const Guide& guide, const ChannelTable& channels, const EntryList& entries);
+    // The identifier of a guide channel (an index into guide.Channels).
+    ShortText IdentOf(int channel);
+    // Marks the channel as used by an added entry: a channel line made for it becomes one of
+    // NewChannelLines.
+    void Use(int channel);
+    // The channel lines made for used channels, in the order they were first used.
+    const std::vector<ShortText>& NewChannelLines() const { return m_newLines; }
+
+private:
+    struct Mapped {
+        ShortText Ident;
+        ShortText NewLine; // empty when the table already has the channel
+        bool Used = false;
+    };
+    bool InUse(const std::string& ident) const;
+
+    const Guide& m_guide;
+    std::vector<std::pair<QString, ShortText>> m_descriptions; // description, identifier
+    std::vector<std::string> m_inUse;                          // upper case, sorted
+    std::vector<std::string> m_made;                           // identifiers made here
+    std::unordered_map<int, Mapped> m_idents;
+    std::vector<ShortText> m_newLines;
+};
+
+// True when the list holds the line, its record mark aside.
+bool IsEntryInList(ShortText line, const EntryList& entries);
+
+struct GuideImport {
+    std::vector<ShortText> Lines; // the lines to add, in list order
+    std::vector<ShortText> NewChannelLines;
+    int Added = 0;
+    int AlreadyInList = 0;
+    int Skipped = 0;
+};
+
+// The entries for the chosen programmes (indexes into guide.Programmes).
+GuideImport PlanGuideImport(const Guide& guide, const std::vector<int>& programmes,
+                            const ChannelTable& channels, const EntryList& entries, char mark);
+
+// The programmes whose title contains one of titles and whose channel id is one of channelIds (case
+// ignored; an empty list lets all through).
+std::vector<int> MatchGuideProgrammes(const Guide& guide, const QStringList& titles,
+                                      const QStringList& channelIds);

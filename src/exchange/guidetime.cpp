@@ -1,0 +1,167 @@
+#include "exchange/guidetime.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QTimeZone>
+#include <array>
+#include <cctype>
+
+namespace {
+
+struct ZoneName {
+    const char* Name;
+    int OffsetMinutes;
+};
+
+// The abbreviations guide grabbers write. Ambiguous ones (IST, CST for China) take the meaning
+// the XMLTV grabbers of their region use.
+constexpr std::array<ZoneName, 38> ZoneNames = {{
+    {"UTC", 0},     {"UT", 0},     {"GMT", 0},    {"Z", 0},      {"WET", 0},    {"WEST", 60},  {"BST", 60},
+    {"IST", 60},    {"CET", 60},   {"CEST", 120}, {"MET", 60},   {"MEST", 120}, {"MEZ", 60},   {"MESZ", 120},
+    {"EET", 120},   {"EEST", 180}, {"MSK", 180},  {"AST", -240}, {"ADT", -180}, {"EST", -300}, {"EDT", -240},
+    {"CST", -360},  {"CDT", -300}, {"MST", -420}, {"MDT", -360}, {"PST", -480}, {"PDT", -420}, {"AKST", -540},
+    {"AKDT", -480}, {"HST", -600}, {"AEST", 600}, {"AEDT", 660}, {"ACST", 570}, {"ACDT", 630}, {"AWST", 480},
+    {"JST", 540},   {"NZST", 720}, {"NZDT", 780},
+}};
+
+bool Digits(std::string_view text, std::size_t from, std::size_t count, int& value) {
+    value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) {
+            return false;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+std::int64_t DaysFromCivil(int year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return static_cast<std::int64_t>(era) * 146097 + dayOfEra - 719468;
+}
+
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : Days[month - 1];
+}
+
+// A numeric offset: "+hhmm", "+hh:mm" or "+hh".
+bool ParseOffset(std::string_view zone, int& minutes) {
+    const int sign = zone[0] == '-' ? -1 : 1;
+    int hours = 0;
+    int mins = 0;
+    if (zone.size() == 5 && Digits(zone, 1, 2, hours) && Digits(zone, 3, 2, mins)) {
+    } else if (zone.size() == 6 && zone[3] == ':' && Digits(zone, 1, 2, hours) && Digits(zone, 4, 2, mins)) {
+    } else if (zone.size() == 3 && Digits(zone, 1, 2, hours)) {
+    } else {
+        return false;
+    }
+    if (hours > 14 || mins > 59) {
+        return false;
+    }
+    minutes = sign * (hours * 60 + mins);
+    return true;
+}
+
+} // namespace
+
+std::optional<std::int64_t> ParseGuideTime(std::string_view text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) {
+        ++digits;
+    }
+    if (digits < 4 || digits > 14 || digits % 2 != 0) {
+        return std::nullopt;
+    }
+    // Parts that are missing are the start of the month, the day or the hour.
+    int year = 0;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    Digits(text, 0, 4, year);
+    if (digits >= 6) {
+        Digits(text, 4, 2, month);
+    }
+    if (digits >= 8) {
+        Digits(text, 6, 2, day);
+    }
+    if (digits >= 10) {
+        Digits(text, 8, 2, hour);
+    }
+    if (digits >= 12) {
+        Digits(text, 10, 2, minute);
+    }
+    if (digits >= 14) {
+        Digits(text, 12, 2, second);
+    }
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+        second > 60) {
+        return std::nullopt;
+    }
+    std::string_view zone = text.substr(digits);
+    while (!zone.empty() && (zone.front() == ' ' || zone.front() == '\t')) {
+        zone.remove_prefix(1);
+    }
+    while (!zone.empty() && (zone.back() == ' ' || zone.back() == '\t')) {
+        zone.remove_suffix(1);
+    }
+    const std::int64_t wallSeconds =
+        DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + (second == 60 ? 59 : second);
+    if (zone.empty()) {
+        return wallSeconds;
+    }
+    if (zone.front() == '+' || zone.front() == '-') {
+        int minutes = 0;
+        if (!ParseOffset(zone, minutes)) {
+            return std::nullopt;
+        }
+        return wallSeconds - minutes * 60;
+    }
+    for (const ZoneName& name : ZoneNames) {
+        const std::string_view known(name.Name);
+        if (known.size() == zone.size() &&
+            std::equal(known.begin(), known.end(), zone.begin(),
+                       [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); })) {
+            return wallSeconds - name.OffsetMinutes * 60;
+        }
+    }
+    // A zone of the time zone database ("Europe/Berlin"), with its daylight-saving rules.
+    for (const char c : zone) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/' && c != '_' && c != '-' && c != '+') {
+            return std::nullopt;
+        }
+    }
+    const QTimeZone named(QByteArray(zone.data(), static_cast<qsizetype>(zone.size())));
+    if (!named.isValid()) {
+        return std::nullopt;
+    }
+    const QDateTime local(QDate(year, month, day), QTime(hour, minute, second == 60 ? 59 : second), named);
+    if (!local.isValid()) {
+        return std::nullopt;
+    }
+    return local.toSecsSinceEpoch();
+}
+
+bool LocalDateAndTime(std::int64_t utcSeconds, QString& date, QString& time) {
+    // Asked once a thread: each answer reads the zone's rules afresh.
+    thread_local const QTimeZone system = QTimeZone::systemTimeZone();
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(utcSeconds, system);
+    const int year = local.date().year();
+    if (!local.isValid() || year < 1000 || year > 9999) {
+        return false;
+    }
+    date = local.date().toString(QStringLiteral("yyyy-MM-dd"));
+    time = local.time().toString(QStringLiteral("hh:mm"));
+    return true;
+}

@@ -1,0 +1,404 @@
+#include "exchange/xmltvreader.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <expat.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <zlib.h>
+
+#include "exchange/guidetime.h"
+
+namespace {
+
+constexpr std::size_t BlockSize = 256 * 1024;
+
+// One text of a programme with whether it is in the preferred language.
+struct Choice {
+    std::string* Target = nullptr;
+    bool Seen = false;
+    bool Preferred = false;
+};
+
+class GuideParser {
+public:
+    GuideParser(const std::string& name, const GuideReadOptions& options, Guide& guide)
+        : m_name(name), m_options(options), m_guide(guide) {
+        m_parser = XML_ParserCreate(nullptr);
+        if (m_parser == nullptr) {
+            throw std::bad_alloc();
+        }
+        XML_SetUserData(m_parser, this);
+        XML_SetElementHandler(m_parser, &GuideParser::StartElement, &GuideParser::EndElement);
+        XML_SetCharacterDataHandler(m_parser, &GuideParser::CharacterData);
+        XML_SetUnknownEncodingHandler(m_parser, &GuideParser::UnknownEncoding, nullptr);
+        // Parameter entities and the external DTD subset are never read.
+        XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
+        guide.Channels.clear();
+        guide.Programmes.clear();
+    }
+    ~GuideParser() { XML_ParserFree(m_parser); }
+    GuideParser(const GuideParser&) = delete;
+    GuideParser& operator=(const GuideParser&) = delete;
+
+    // Parses the next block of bytes; throws GuideError at the first fault.
+    void Parse(const char* bytes, std::size_t size, bool last) {
+        if (XML_Parse(m_parser, bytes, static_cast<int>(size), last ? 1 : 0) != XML_STATUS_OK) {
+            Fail();
+        }
+        if (last && !m_sawRoot) {
+            Fail("not an XMLTV guide (no <tv> element)", 1);
+        }
+    }
+
+    // The reader's own buffer for the next block, so that the bytes are read where they are parsed.
+    char* Buffer(std::size_t size) {
+        void* buffer = XML_GetBuffer(m_parser, static_cast<int>(size));
+        if (buffer == nullptr) {
+            Fail();
+        }
+        return static_cast<char*>(buffer);
+    }
+    void ParseBuffer(std::size_t size, bool last) {
+        if (XML_ParseBuffer(m_parser, static_cast<int>(size), last ? 1 : 0) != XML_STATUS_OK) {
+            Fail();
+        }
+        if (last && !m_sawRoot) {
+            Fail("not an XMLTV guide (no <tv> element)", 1);
+        }
+    }
+
+    [[noreturn]] void Fail(const std::string& reason, unsigned long line) const {
+        std::string message = "Cannot read guide " + m_name + ": " + reason;
+        if (line > 0) {
+            message += " (line " + std::to_string(line) + ")";
+        }
+        throw GuideError(message);
+    }
+
+    void Finish() { FillMissingStops(); }
+
+private:
+    [[noreturn]] void Fail() const {
+        if (!m_ownError.empty()) {
+            Fail(m_ownError, m_ownErrorLine);
+        }
+        Fail(XML_ErrorString(XML_GetErrorCode(m_parser)), XML_GetCurrentLineNumber(m_parser));
+    }
+
+    void StopWith(const std::string& reason) {
+        m_ownError = reason;
+        m_ownErrorLine = XML_GetCurrentLineNumber(m_parser);
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+
+    static const char* Attribute(const XML_Char** attributes, const char* name) {
+        for (int i = 0; attributes[i] != nullptr; i += 2) {
+            if (std::strcmp(attributes[i], name) == 0) {
+                return attributes[i + 1];
+            }
+        }
+        return nullptr;
+    }
+
+    int ChannelIndex(const char* id) {
+        const auto found = m_channelIndex.find(id);
+        if (found != m_channelIndex.end()) {
+            return found->second;
+        }
+        const int index = static_cast<int>(m_guide.Channels.size());
+        m_guide.Channels.push_back({id, {}});
+        m_channelIndex.emplace(id, index);
+        return index;
+    }
+
+    void BeginText(Choice& choice, const XML_Char** attributes) {
+        const char* lang = Attribute(attributes, "lang");
+        const bool preferred = lang != nullptr && IsGuideLanguage(lang, m_options.Language);
+        // The first text, replaced once by the first one in the preferred language.
+        if (!choice.Seen || (preferred && !choice.Preferred)) {
+            choice.Seen = true;
+            choice.Preferred = preferred;
+            choice.Target->clear();
+            m_text = choice.Target;
+        } else {
+            m_text = nullptr;
+        }
+    }
+
+    void OnStart(const char* name, const XML_Char** attributes) {
+        ++m_depth;
+        if (m_depth == 1) {
+            if (std::strcmp(name, "tv") != 0) {
+                StopWith(std::string("not an XMLTV guide (the document is <") + name + ">, not <tv>)");
+            }
+            m_sawRoot = true;
+            return;
+        }
+        if (m_depth == 2) {
+            m_inChannel = false;
+            m_inProgramme = false;
+            if (std::strcmp(name, "programme") == 0) {
+                m_inProgramme = true;
+                m_programme = GuideProgramme();
+                m_title = {&m_programme.Title};
+                m_subTitle = {&m_programme.SubTitle};
+                m_desc = {&m_programme.Desc};
+                if (const char* start = Attribute(attributes, "start")) {
+                    if (const auto time = ParseGuideTime(start)) {
+                        m_programme.Start = *time;
+                        m_programme.HasStart = true;
+                    }
+                }
+                if (const char* stop = Attribute(attributes, "stop")) {
+                    if (const auto time = ParseGuideTime(stop)) {
+                        m_programme.Stop = *time;
+                        m_programme.HasStop = true;
+                    }
+                }
+                const char* channel = Attribute(attributes, "channel");
+                m_programme.Channel = channel != nullptr && *channel != '\0' ? ChannelIndex(channel) : -1;
+            } else if (std::strcmp(name, "channel") == 0) {
+                const char* id = Attribute(attributes, "id");
+                if (id != nullptr) {
+                    m_inChannel = true;
+                    m_channel = ChannelIndex(id);
+                    // A second element for the same channel adds its names to the first.
+                }
+            }
+            return;
+        }
+        if (m_depth == 3) {
+            m_text = nullptr;
+            if (m_inChannel && std::strcmp(name, "display-name") == 0) {
+                m_guide.Channels[static_cast<std::size_t>(m_channel)].DisplayNames.emplace_back();
+                m_text = &m_guide.Channels[static_cast<std::size_t>(m_channel)].DisplayNames.back();
+            } else if (m_inProgramme) {
+                if (std::strcmp(name, "title") == 0) {
+                    BeginText(m_title, attributes);
+                } else if (std::strcmp(name, "sub-title") == 0) {
+                    BeginText(m_subTitle, attributes);
+                } else if (std::strcmp(name, "desc") == 0 && m_options.KeepDescriptions) {
+                    BeginText(m_desc, attributes);
+                }
+            }
+        }
+    }
+
+    void OnEnd() {
+        if (m_depth == 3) {
+            m_text = nullptr;
+        } else if (m_depth == 2) {
+            if (m_inProgramme) {
+                m_guide.Programmes.push_back(std::move(m_programme));
+            }
+            m_inProgramme = false;
+            m_inChannel = false;
+        }
+        --m_depth;
+    }
+
+    void OnText(const char* text, int length) {
+        if (m_text != nullptr && m_depth == 3) {
+            m_text->append(text, static_cast<std::size_t>(length));
+        }
+    }
+
+    static void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** attributes) {
+        static_cast<GuideParser*>(data)->OnStart(name, attributes);
+    }
+    static void XMLCALL EndElement(void* data, const XML_Char*) { static_cast<GuideParser*>(data)->OnEnd(); }
+    static void XMLCALL CharacterData(void* data, const XML_Char* text, int length) {
+        static_cast<GuideParser*>(data)->OnText(text, length);
+    }
+
+    // Single-byte encodings beyond the reader's own (UTF-8, UTF-16, ISO-8859-1, US-ASCII), through
+    // the system's converters: windows-1252, ISO-8859-15, KOI8-R and the like.
+    static int XMLCALL UnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+        QStringDecoder probe(name);
+        if (!probe.isValid()) {
+            return XML_STATUS_ERROR;
+        }
+        for (int byte = 0; byte < 256; ++byte) {
+            QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
+            const char c = static_cast<char>(byte);
+            const QString decoded = decoder.decode(QByteArrayView(&c, 1));
+            if (decoder.hasError() || decoded.size() != 1 || decoded.at(0) == QChar::ReplacementCharacter) {
+                info->map[byte] = -1;
+            } else {
+                info->map[byte] = decoded.at(0).unicode();
+            }
+            if (byte < 0x80 && info->map[byte] != byte) {
+                return XML_STATUS_ERROR; // not an ASCII-compatible single-byte encoding
+            }
+        }
+        info->data = nullptr;
+        info->convert = nullptr;
+        info->release = nullptr;
+        return XML_STATUS_OK;
+    }
+
+    // A programme without a stop ends where the next programme of its channel starts.
+    void FillMissingStops() {
+        std::vector<std::uint32_t> order;
+        order.reserve(m_guide.Programmes.size());
+        for (std::size_t i = 0; i < m_guide.Programmes.size(); ++i) {
+            if (m_guide.Programmes[i].HasStart && m_guide.Programmes[i].Channel >= 0) {
+                order.push_back(static_cast<std::uint32_t>(i));
+            }
+        }
+        const auto& programmes = m_guide.Programmes;
+        std::stable_sort(order.begin(), order.end(), [&programmes](std::uint32_t a, std::uint32_t b) {
+            if (programmes[a].Channel != programmes[b].Channel) {
+                return programmes[a].Channel < programmes[b].Channel;
+            }
+            return programmes[a].Start < programmes[b].Start;
+        });
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            GuideProgramme& programme = m_guide.Programmes[order[k]];
+            if (programme.HasStop) {
+                continue;
+            }
+            for (std::size_t next = k + 1; next < order.size(); ++next) {
+                const GuideProgramme& following = m_guide.Programmes[order[next]];
+                if (following.Channel != programme.Channel) {
+                    break;
+                }
+                if (following.Start > programme.Start) {
+                    programme.Stop = following.Start;
+                    programme.HasStop = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    const std::string& m_name;
+    const GuideReadOptions& m_options;
+    Guide& m_guide;
+    XML_Parser m_parser = nullptr;
+    std::unordered_map<std::string, int> m_channelIndex;
+    int m_depth = 0;
+    bool m_sawRoot = false;
+    bool m_inChannel = false;
+    bool m_inProgramme = false;
+    int m_channel = -1;
+    std::string* m_text = nullptr;
+    GuideProgramme m_programme;
+    Choice m_title;
+    Choice m_subTitle;
+    Choice m_desc;
+    std::string m_ownError;
+    unsigned long m_ownErrorLine = 0;
+};
+
+struct GzCloser {
+    void operator()(gzFile file) const { gzclose(file); }
+};
+
+struct FileCloser {
+    explicit FileCloser(int descriptor) : Descriptor(descriptor) {}
+    int Descriptor;
+    ~FileCloser() { ::close(Descriptor); }
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+};
+
+} // namespace
+
+bool IsGuideLanguage(std::string_view lang, std::string_view language) {
+    if (language.empty() || lang.size() < language.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < language.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(lang[i])) !=
+            std::tolower(static_cast<unsigned char>(language[i]))) {
+            return false;
+        }
+    }
+    return lang.size() == language.size() || lang[language.size()] == '-' || lang[language.size()] == '_';
+}
+
+bool ReadGuideFile(const std::string& path, const GuideReadOptions& options, Guide& guide) {
+    GuideParser parser(path, options, guide);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        parser.Fail(std::strerror(errno), 0);
+    }
+    FileCloser closer{descriptor};
+    struct stat info;
+    if (::fstat(descriptor, &info) != 0) {
+        parser.Fail(std::strerror(errno), 0);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        parser.Fail(std::strerror(EISDIR), 0);
+    }
+    const auto total = static_cast<std::uint64_t>(info.st_size);
+    unsigned char magic[2] = {0, 0};
+    const bool compressed = ::pread(descriptor, magic, 2, 0) == 2 && magic[0] == 0x1f && magic[1] == 0x8b;
+    std::unique_ptr<gzFile_s, GzCloser> gz;
+    if (compressed) {
+        gz.reset(gzdopen(::dup(descriptor), "rb"));
+        if (!gz) {
+            parser.Fail(std::strerror(ENOMEM), 0);
+        }
+        gzbuffer(gz.get(), BlockSize);
+    }
+    std::uint64_t done = 0;
+    for (;;) {
+        char* block = parser.Buffer(BlockSize);
+        ssize_t got;
+        if (compressed) {
+            got = gzread(gz.get(), block, static_cast<unsigned>(BlockSize));
+            int code = Z_OK;
+            const char* reason = gzerror(gz.get(), &code);
+            if (got < 0 || (code != Z_OK && code != Z_STREAM_END)) {
+                parser.Fail(code == Z_ERRNO ? std::strerror(errno) : reason, 0);
+            }
+            const auto offset = gzoffset(gz.get());
+            done = offset < 0 ? done : static_cast<std::uint64_t>(offset);
+        } else {
+            do {
+                got = ::read(descriptor, block, BlockSize);
+            } while (got < 0 && errno == EINTR);
+            if (got < 0) {
+                parser.Fail(std::strerror(errno), 0);
+            }
+            done += static_cast<std::uint64_t>(got);
+        }
+        const bool last = got == 0;
+        parser.ParseBuffer(static_cast<std::size_t>(got), last);
+        if (last) {
+            break;
+        }
+        if (options.Progress && !options.Progress(done, total)) {
+            return false;
+        }
+    }
+    parser.Finish();
+    return true;
+}
+
+bool ReadGuideText(std::string_view text, const std::string& name, const GuideReadOptions& options,
+                   Guide& guide) {
+    GuideParser parser(name, options, guide);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const std::size_t size = std::min(BlockSize, text.size() - done);
+        parser.Parse(text.data() + done, size, false);
+        done += size;
+        if (options.Progress && !options.Progress(done, text.size())) {
+            return false;
+        }
+    }
+    parser.Parse(nullptr, 0, true);
+    parser.Finish();
+    return true;
+}
