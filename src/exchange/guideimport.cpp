@@ -52,6 +52,9 @@ QString CleanGuideText(std::string_view utf8) {
 ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle) {
     const ShortText main = ToWindows1252(CleanGuideText(title));
     const ShortText sub = ToWindows1252(CleanGuideText(subTitle));
+    if (IsEmptyText(main)) {
+        return ShortText();
+    }
     if (sub.Length() > 0 && main.Length() + 3 + sub.Length() <= GuideTitleLimit) {
         return ShortText(main.Str() + " - " + sub.Str());
     }

@@ -136,7 +136,11 @@ std::optional<std::int64_t> ParseGuideTime(std::string_view text) {
             return wallSeconds - name.OffsetMinutes * 60;
         }
     }
-    // A zone of the time zone database ("Europe/Berlin"), with its daylight-saving rules.
+    // A zone of the time zone database ("Europe/Berlin"), with its daylight-saving rules; only an
+    // area and a place, as other texts would be taken for rule strings of their own.
+    if (zone.find('/') == std::string_view::npos) {
+        return std::nullopt;
+    }
     for (const char c : zone) {
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/' && c != '_' && c != '-' && c != '+') {
             return std::nullopt;

@@ -1,0 +1,258 @@
+// From programmes to entry lines: titles, local times, the channel found or made for each guide
+// channel, and the entries the list already holds.
+
+#include <QTest>
+
+#include "exchange/guideimport.h"
+#include "model/entryline.h"
+#include "platform/cp1252.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Guide ReadText(const QByteArray& bytes, const std::string& language = "en") {
+    Guide guide;
+    GuideReadOptions options;
+    options.Language = language;
+    ReadGuideText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "test.xml",
+                  options, guide);
+    return guide;
+}
+
+QByteArray Programme(const char* start, const char* stop, const char* channel, const char* title) {
+    QByteArray text = "<programme start=\"" + QByteArray(start) + "\"";
+    if (stop != nullptr) {
+        text += " stop=\"" + QByteArray(stop) + "\"";
+    }
+    return text + " channel=\"" + channel + "\"><title>" + title + "</title></programme>\n";
+}
+
+ChannelTable Table(std::initializer_list<const char*> lines) {
+    ChannelTable table;
+    for (const char* line : lines) {
+        table.Add(ShortText(line));
+    }
+    return table;
+}
+
+std::vector<int> All(const Guide& guide) {
+    std::vector<int> all(guide.Programmes.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i] = static_cast<int>(i);
+    }
+    return all;
+}
+
+QString Latin(ShortText text) {
+    return FromWindows1252(text);
+}
+
+} // namespace
+
+class TestGuideImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("TZ", "Europe/Berlin"); }
+
+    void entryTitles_data() {
+        QTest::addColumn<QByteArray>("title");
+        QTest::addColumn<QByteArray>("subTitle");
+        QTest::addColumn<QString>("entry");
+        const QByteArray long220(220, 'a');
+        const QByteArray long300(300, 'b');
+        QTest::newRow("title alone") << QByteArray("News") << QByteArray() << u"News"_s;
+        QTest::newRow("with sub-title")
+            << QByteArray("Tatort") << QByteArray("Der Fall") << u"Tatort - Der Fall"_s;
+        QTest::newRow("whitespace collapsed")
+            << QByteArray("  Late\n\t  night  ") << QByteArray(" jazz\r\n") << u"Late night - jazz"_s;
+        QTest::newRow("controls made blanks") << QByteArray("A\x01"
+                                                            "B\x7f"
+                                                            "C")
+                                              << QByteArray() << u"A B C"_s;
+        QTest::newRow("accents kept")
+            << QByteArray("Caf\xc3\xa9 \xe2\x82\xac") << QByteArray() << u"Café €"_s;
+        QTest::newRow("other scripts")
+            << QByteArray("\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x93\xba") << QByteArray() << u"?? ?"_s;
+        QTest::newRow("sub-title does not fit")
+            << long220 << QByteArray("Part two") << QString::fromLatin1(long220);
+        QTest::newRow("just fits") << QByteArray(214, 'a') << QByteArray("Part two")
+                                   << QString::fromLatin1(QByteArray(214, 'a') + " - Part two");
+        QTest::newRow("long title cut")
+            << long300 << QByteArray("x") << QString::fromLatin1(long300.left(225));
+        QTest::newRow("empty") << QByteArray(" \n ") << QByteArray("Only a sub-title") << QString();
+    }
+    void entryTitles() {
+        QFETCH(QByteArray, title);
+        QFETCH(QByteArray, subTitle);
+        QFETCH(QString, entry);
+        const ShortText made = GuideEntryTitle(
+            std::string_view(title.constData(), static_cast<std::size_t>(title.size())),
+            std::string_view(subTitle.constData(), static_cast<std::size_t>(subTitle.size())));
+        if (entry.isEmpty()) {
+            QVERIFY(IsEmptyText(made));
+        } else {
+            QCOMPARE(Latin(made), entry);
+        }
+    }
+
+    void programmesBecomeEntryLines() {
+        const Guide guide = ReadText(
+            "<tv><channel id=\"c\"><display-name>Channel One</display-name></channel>\n" +
+            Programme("20260314201500 +0100", "20260314214530 +0100", "c", "Concert") +
+            Programme("20260314230000 +0100", nullptr, "d", "Night") +
+            Programme("20260329013000 +0100", "20260329033000 +0200", "c", "Over the change") +
+            Programme("20260314233000 -0500", "20260315003000 -0500", "c", "From New York") + "</tv>");
+        QCOMPARE(guide.Programmes.size(), std::size_t(4));
+        ShortText line;
+        QVERIFY(MakeGuideEntry(guide.Programmes[0], ShortText("K12"), '+', line));
+        QCOMPARE(Latin(line), u"2026-03-14 20:15-21:45 K12  + Concert"_s);
+        QVERIFY(MakeGuideEntry(guide.Programmes[1], ShortText("K12"), '?', line));
+        QCOMPARE(Latin(line), u"2026-03-14 23:00-      K12  ? Night"_s);
+        QVERIFY(MakeGuideEntry(guide.Programmes[2], ShortText("K12"), '-', line));
+        QCOMPARE(Latin(line), u"2026-03-29 01:30-03:30 K12  - Over the change"_s);
+        QVERIFY(MakeGuideEntry(guide.Programmes[3], ShortText("K12"), '?', line));
+        QCOMPARE(Latin(line), u"2026-03-15 05:30-06:30 K12  ? From New York"_s);
+    }
+
+    void programmesThatCannotBeEntries() {
+        const Guide guide = ReadText("<tv>" + Programme("whenever", nullptr, "c", "No start") +
+                                     Programme("20260314200000", nullptr, "c", "  ") + "</tv>");
+        ShortText line;
+        QVERIFY(!MakeGuideEntry(guide.Programmes[0], ShortText("C"), '?', line));
+        QVERIFY(!MakeGuideEntry(guide.Programmes[1], ShortText("C"), '?', line));
+    }
+
+    void channelMapping_data() {
+        QTest::addColumn<QByteArray>("channelElement"); // empty: the guide has none for "c.example"
+        QTest::addColumn<QStringList>("table");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("ident");
+        QTest::addColumn<QString>("newLine"); // empty: none made
+        const auto row = [](const char* name, const char* element, QStringList table, QStringList entries,
+                            const char* ident, const char* newLine) {
+            QTest::newRow(name) << QByteArray(element) << table << entries << QString::fromLatin1(ident)
+                                << QString::fromLatin1(newLine);
+        };
+        const char* erste = "<channel id=\"c.example\"><display-name>ARD</display-name>"
+                            "<display-name>Das Erste</display-name></channel>";
+        row("an existing description", erste, {u"AR1  das erste"_s, u"ZDF  ZDF"_s}, {}, "AR1", "");
+        row("a new identifier", erste, {u"ZDF  ZDF"_s}, {}, "ARD", "ARD  ARD");
+        row("an identifier in use", erste, {u"ARD  Another"_s}, {}, "ARD1", "ARD1 ARD");
+        row("in use by an entry", erste, {}, {u"2026-03-14 20:00-21:00 ard  ? x"_s}, "ARD1", "ARD1 ARD");
+        row("the end replaced", "<channel id=\"c.example\"><display-name>Arte HD</display-name></channel>",
+            {u"ARTE x"_s}, {}, "ART1", "ART1 Arte HD");
+        row("clash after clash", "<channel id=\"c.example\"><display-name>Arte HD</display-name></channel>",
+            {u"ARTE x"_s, u"ART1 y"_s, u"ART2 z"_s}, {}, "ART3", "ART3 Arte HD");
+        row("letters and digits, accents dropped",
+            "<channel id=\"c.example\"><display-name>\xc3\x96-1 Kultur</display-name></channel>", {}, {},
+            "O1KU", "O1KU \xd6-1 Kultur");
+        row("no channel element", "", {}, {}, "CEXA", "CEXA c.example");
+        row("no channel element, known by its id", "", {u"K9   C.EXAMPLE"_s}, {}, "K9", "");
+        row("no letters at all", "<channel id=\"c.example\"><display-name>++</display-name></channel>", {},
+            {}, "CH", "CH   ++");
+    }
+    void channelMapping() {
+        QFETCH(QByteArray, channelElement);
+        QFETCH(QStringList, table);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, ident);
+        QFETCH(QString, newLine);
+        const Guide guide = ReadText("<tv>" + channelElement +
+                                     Programme("20260314200000", nullptr, "c.example", "Show") + "</tv>");
+        ChannelTable channels;
+        for (const QString& line : table) {
+            channels.Add(ToWindows1252(line));
+        }
+        EntryList list;
+        for (const QString& line : entries) {
+            list.Add(ToWindows1252(line));
+        }
+        const GuideImport import = PlanGuideImport(guide, All(guide), channels, list, '?');
+        QCOMPARE(import.Added, 1);
+        QCOMPARE(Latin(TrimRight(EntryChannelOf(import.Lines.at(0)))), ident);
+        if (newLine.isEmpty()) {
+            QVERIFY(import.NewChannelLines.empty());
+        } else {
+            QCOMPARE(import.NewChannelLines.size(), std::size_t(1));
+            QCOMPARE(Latin(import.NewChannelLines[0]), newLine);
+        }
+    }
+
+    void channelsMadeInOneImportDoNotClash() {
+        const Guide guide =
+            ReadText("<tv><channel id=\"a\"><display-name>BBC One</display-name></channel>"
+                     "<channel id=\"b\"><display-name>BBC Two</display-name></channel>"
+                     "<channel id=\"c\"><display-name>bbc one</display-name></channel>"
+                     "<channel id=\"unused\"><display-name>BBC Three</display-name></channel>" +
+                     Programme("20260314200000", nullptr, "a", "First") +
+                     Programme("20260314200000", nullptr, "b", "Second") +
+                     Programme("20260314210000", nullptr, "c", "Third") + "</tv>");
+        const GuideImport import = PlanGuideImport(guide, All(guide), ChannelTable(), EntryList(), '?');
+        QCOMPARE(import.Added, 3);
+        QCOMPARE(import.NewChannelLines.size(), std::size_t(2));
+        QCOMPARE(Latin(import.NewChannelLines[0]), u"BBCO BBC One"_s);
+        QCOMPARE(Latin(import.NewChannelLines[1]), u"BBCT BBC Two"_s);
+        // The third channel has the first one's name: it finds the line just made.
+        QCOMPARE(Latin(EntryChannelOf(import.Lines[2])), u"BBCO"_s);
+    }
+
+    void entriesAlreadyInTheListAndSkippedOnes() {
+        const Guide guide = ReadText(
+            "<tv><channel id=\"c\"><display-name>Radio</display-name></channel>" +
+            Programme("20260314200000 +0100", "20260314210000 +0100", "c", "Already there") +
+            Programme("20260314210000 +0100", "20260314220000 +0100", "c", "New") +
+            Programme("20260314210000 +0100", "20260314220000 +0100", "c", "New") +
+            Programme("20260314190000 +0100", "20260314200000 +0100", "c", "Earlier") +
+            Programme("bad", nullptr, "c", "No start") + Programme("20260314230000 +0100", nullptr, "c", "") +
+            "<programme start=\"20260314200000\"><title>No channel</title></programme></tv>");
+        EntryList list;
+        list.Add(ShortText("2026-03-14 20:00-21:00 RADI + Already there")); // marked otherwise
+        list.Add(ShortText("2026-03-14 20:00-21:00 RADI ? Already there too"));
+        const GuideImport import = PlanGuideImport(guide, All(guide), Table({"RADI Radio"}), list, '?');
+        QCOMPARE(import.Added, 2);
+        QCOMPARE(import.AlreadyInList, 2);
+        QCOMPARE(import.Skipped, 3);
+        QCOMPARE(import.Lines.size(), std::size_t(2));
+        QCOMPARE(Latin(import.Lines[0]), u"2026-03-14 19:00-20:00 RADI ? Earlier"_s);
+        QCOMPARE(Latin(import.Lines[1]), u"2026-03-14 21:00-22:00 RADI ? New"_s);
+    }
+
+    void theListIsSearchedNotScanned() {
+        EntryList list;
+        for (int day = 1; day <= 28; ++day) {
+            for (int hour = 0; hour < 24; ++hour) {
+                list.Add(ShortText(
+                    QString::asprintf("2026-02-%02d %02d:00-%02d:30 K1   - Hour %d", day, hour, hour, hour)
+                        .toStdString()));
+            }
+        }
+        QVERIFY(IsEntryInList(ShortText("2026-02-14 13:00-13:30 K1   + Hour 13"), list));
+        QVERIFY(IsEntryInList(ShortText("2026-02-01 00:00-00:30 K1   ? Hour 0"), list));
+        QVERIFY(IsEntryInList(ShortText("2026-02-28 23:00-23:30 K1   - Hour 23"), list));
+        QVERIFY(!IsEntryInList(ShortText("2026-02-14 13:00-13:30 K1   - Hour 13 "), list));
+        QVERIFY(!IsEntryInList(ShortText("2026-02-14 13:00-13:30 k1   - Hour 13"), list));
+        QVERIFY(!IsEntryInList(ShortText("2026-02-14 13:00-13:30 K1   - hour 13"), list));
+        QVERIFY(!IsEntryInList(ShortText("2026-03-01 00:00-00:30 K1   - Hour 0"), list));
+    }
+
+    void matchingByTitleAndChannel() {
+        const Guide guide =
+            ReadText("<tv>" + Programme("20260314200000", nullptr, "bbc4.uk", "The Sky at Night") +
+                     Programme("20260314210000", nullptr, "bbc4.uk", "News") +
+                     Programme("20260314200000", nullptr, "arte.de", "Sky high") +
+                     "<programme start=\"20260314200000\" channel=\"arte.de\"><title>Karambolage</title>"
+                     "<sub-title>The sky</sub-title></programme></tv>");
+        QCOMPARE(MatchGuideProgrammes(guide, {}, {}), (std::vector<int>{0, 1, 2, 3}));
+        QCOMPARE(MatchGuideProgrammes(guide, {u"SKY"_s}, {}), (std::vector<int>{0, 2}));
+        QCOMPARE(MatchGuideProgrammes(guide, {u"sky"_s, u"news"_s}, {}), (std::vector<int>{0, 1, 2}));
+        QCOMPARE(MatchGuideProgrammes(guide, {u"sky"_s}, {u"BBC4.uk"_s}), (std::vector<int>{0}));
+        QCOMPARE(MatchGuideProgrammes(guide, {}, {u"arte.de"_s, u"bbc4.uk"_s}),
+                 (std::vector<int>{0, 1, 2, 3}));
+        QCOMPARE(MatchGuideProgrammes(guide, {}, {u"zdf.de"_s}), std::vector<int>{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGuideImport)
+#include "test_guideimport.moc"

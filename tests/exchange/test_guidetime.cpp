@@ -1,0 +1,122 @@
+// Guide time texts: offsets, zone names, missing parts, seconds, invalid texts; and their local date
+// and time across the nights the clocks change.
+
+#include <QDateTime>
+#include <QTest>
+#include <QTimeZone>
+
+#include "exchange/guidetime.h"
+
+using namespace Qt::StringLiterals;
+
+class TestGuideTime : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Before the first local conversion, which keeps the zone it finds.
+    void initTestCase() { qputenv("TZ", "Europe/Berlin"); }
+
+    void timeTexts_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("utc"); // empty: not a time
+        const auto row = [](const char* text, const char* utc) {
+            QTest::newRow(text) << QByteArray(text) << QString::fromLatin1(utc);
+        };
+        row("20260314201500 +0100", "2026-03-14T19:15:00Z");
+        row("20260314201500 -0500", "2026-03-15T01:15:00Z");
+        row("20260314201500 +0530", "2026-03-14T14:45:00Z");
+        row("20260314201500+0100", "2026-03-14T19:15:00Z");
+        row("20260314201500 +01:00", "2026-03-14T19:15:00Z");
+        row("20260314201500  +0100 ", "2026-03-14T19:15:00Z");
+        row("20260314201500", "2026-03-14T20:15:00Z");
+        row("20260314201530 +0000", "2026-03-14T20:15:30Z");
+        row("202603142015", "2026-03-14T20:15:00Z");
+        row("202603142015 +0100", "2026-03-14T19:15:00Z");
+        row("2026031420", "2026-03-14T20:00:00Z");
+        row("20260314", "2026-03-14T00:00:00Z");
+        row("20260314201500 UTC", "2026-03-14T20:15:00Z");
+        row("20260314201500 utc", "2026-03-14T20:15:00Z");
+        row("20260314201500 GMT", "2026-03-14T20:15:00Z");
+        row("20260314201500 BST", "2026-03-14T19:15:00Z");
+        row("20260314201500 CET", "2026-03-14T19:15:00Z");
+        row("20260314201500 CEST", "2026-03-14T18:15:00Z");
+        row("20260314201500 EST", "2026-03-15T01:15:00Z");
+        row("20260314201500 PDT", "2026-03-15T03:15:00Z");
+        row("20260314201500 Europe/Berlin", "2026-03-14T19:15:00Z");
+        row("20260714201500 Europe/Berlin", "2026-07-14T18:15:00Z");
+        row("20240229120000", "2024-02-29T12:00:00Z");
+        row("20261231233000 -0100", "2027-01-01T00:30:00Z");
+        row("", "");
+        row("tomorrow", "");
+        row("2026031420150", "");
+        row("202603142015001", "");
+        row("20261314201500", "");
+        row("20230229120000", "");
+        row("20260431120000", "");
+        row("20260314241500", "");
+        row("20260314206000", "");
+        row("20260314201500 +2500", "");
+        row("20260314201500 +01", "2026-03-14T19:15:00Z");
+        row("20260314201500 +1", "");
+        row("20260314201500 XYZ", "");
+        row("20260314201500 +0100 CET", "");
+        row("2026-03-14 20:15", "");
+        row("20260314201500 ../../etc", "");
+    }
+    void timeTexts() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, utc);
+        const auto seconds =
+            ParseGuideTime(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        if (utc.isEmpty()) {
+            QVERIFY2(!seconds, "read as a time");
+            return;
+        }
+        QVERIFY2(seconds.has_value(), "not read");
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC).toString(Qt::ISODate), utc);
+    }
+
+    void localTimes_data() {
+        QTest::addColumn<QString>("utc");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        const auto row = [](const char* name, const char* utc, const char* date, const char* time) {
+            QTest::newRow(name) << QString::fromLatin1(utc) << QString::fromLatin1(date)
+                                << QString::fromLatin1(time);
+        };
+        row("winter", "2026-01-10T19:15:00Z", "2026-01-10", "20:15");
+        row("summer", "2026-07-10T18:15:00Z", "2026-07-10", "20:15");
+        row("seconds dropped", "2026-01-10T19:15:59Z", "2026-01-10", "20:15");
+        row("past midnight", "2026-12-31T23:30:00Z", "2027-01-01", "00:30");
+        row("before the spring change", "2026-03-29T00:59:00Z", "2026-03-29", "01:59");
+        row("after the spring change", "2026-03-29T01:00:00Z", "2026-03-29", "03:00");
+        row("autumn, first 02:30", "2026-10-25T00:30:00Z", "2026-10-25", "02:30");
+        row("autumn, second 02:30", "2026-10-25T01:30:00Z", "2026-10-25", "02:30");
+        row("after the autumn change", "2026-10-25T02:00:00Z", "2026-10-25", "03:00");
+    }
+    void localTimes() {
+        QFETCH(QString, utc);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QString localDate;
+        QString localTime;
+        QVERIFY(LocalDateAndTime(QDateTime::fromString(utc, Qt::ISODate).toSecsSinceEpoch(), localDate,
+                                 localTime));
+        QCOMPARE(localDate, date);
+        QCOMPARE(localTime, time);
+    }
+
+    void aGuideTimeBecomesTheLocalTimeOfItsMoment() {
+        // 20:15 in New York in winter is 02:15 the next day in Berlin.
+        const auto seconds = ParseGuideTime("20260120201500 -0500");
+        QVERIFY(seconds.has_value());
+        QString date;
+        QString time;
+        QVERIFY(LocalDateAndTime(*seconds, date, time));
+        QCOMPARE(date, u"2026-01-21"_s);
+        QCOMPARE(time, u"02:15"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGuideTime)
+#include "test_guidetime.moc"

@@ -1,0 +1,283 @@
+// Reading guides: channels and programmes, titles by language, missing stops, entities and other
+// XML, gzip, encodings, and the files that are not guides.
+
+#include <QDateTime>
+#include <QTest>
+
+#include "exchange/xmltvreader.h"
+#include "guidefiles.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Utc(std::int64_t seconds) {
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(u"yyyy-MM-dd hh:mm"_s);
+}
+
+QString Text(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+Guide Read(const QByteArray& bytes, const std::string& language = "en") {
+    Guide guide;
+    GuideReadOptions options;
+    options.Language = language;
+    ReadGuideText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "test.xml",
+                  options, guide);
+    return guide;
+}
+
+// The message of the failure reading the bytes raises, or an empty text.
+QString FailureOf(const QByteArray& bytes) {
+    try {
+        Read(bytes);
+    } catch (const GuideError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+} // namespace
+
+class TestXmltvReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void channelsAndProgrammes() {
+        const Guide guide = Read("<?xml version=\"1.0\"?>\n"
+                                 "<tv>\n"
+                                 "  <channel id=\"das-erste.de\">\n"
+                                 "    <display-name lang=\"de\">Das Erste</display-name>\n"
+                                 "    <display-name>ARD</display-name>\n"
+                                 "    <icon src=\"http://example.org/ard.png\"/>\n"
+                                 "  </channel>\n"
+                                 "  <programme start=\"20260314201500 +0100\" stop=\"20260314214500 +0100\" "
+                                 "channel=\"das-erste.de\">\n"
+                                 "    <title>Tatort</title>\n"
+                                 "    <sub-title>Der Fall</sub-title>\n"
+                                 "    <desc>Ein Krimi.</desc>\n"
+                                 "    <credits><actor>Someone <b>bold</b></actor></credits>\n"
+                                 "    <category>Crime</category>\n"
+                                 "  </programme>\n"
+                                 "</tv>\n");
+        QCOMPARE(guide.Channels.size(), std::size_t(1));
+        QCOMPARE(Text(guide.Channels[0].Id), u"das-erste.de"_s);
+        QCOMPARE(guide.Channels[0].DisplayNames.size(), std::size_t(2));
+        QCOMPARE(Text(guide.Channels[0].DisplayNames[0]), u"Das Erste"_s);
+        QCOMPARE(Text(guide.Channels[0].DisplayNames[1]), u"ARD"_s);
+        QCOMPARE(guide.Programmes.size(), std::size_t(1));
+        const GuideProgramme& p = guide.Programmes[0];
+        QCOMPARE(p.Channel, 0);
+        QVERIFY(p.HasStart && p.HasStop);
+        QCOMPARE(Utc(p.Start), u"2026-03-14 19:15"_s);
+        QCOMPARE(Utc(p.Stop), u"2026-03-14 20:45"_s);
+        QCOMPARE(Text(p.Title), u"Tatort"_s);
+        QCOMPARE(Text(p.SubTitle), u"Der Fall"_s);
+        QCOMPARE(Text(p.Desc), u"Ein Krimi."_s);
+    }
+
+    void titlesByLanguage_data() {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subTitle");
+        QTest::newRow("the locale's language") << QByteArray("de") << u"Nachrichten"_s << u"Am Abend"_s;
+        QTest::newRow("its first title") << QByteArray("en") << u"News"_s << u"Evening"_s;
+        QTest::newRow("a language without titles") << QByteArray("fr") << u"News"_s << u"Evening"_s;
+        QTest::newRow("no language") << QByteArray("") << u"News"_s << u"Evening"_s;
+        QTest::newRow("a region of it") << QByteArray("nl") << u"Nieuws"_s << u"Evening"_s;
+    }
+    void titlesByLanguage() {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, title);
+        QFETCH(QString, subTitle);
+        const Guide guide = Read(SmallGuide("<programme start=\"20260314200000\" channel=\"one.example\">"
+                                            "<title lang=\"en\">News</title>"
+                                            "<title lang=\"de\">Nachrichten</title>"
+                                            "<title lang=\"de\">Tagesschau</title>"
+                                            "<title lang=\"nl-BE\">Nieuws</title>"
+                                            "<sub-title lang=\"en\">Evening</sub-title>"
+                                            "<sub-title lang=\"DE\">Am Abend</sub-title>"
+                                            "</programme>\n"),
+                                 language.toStdString());
+        QCOMPARE(Text(guide.Programmes.at(0).Title), title);
+        QCOMPARE(Text(guide.Programmes.at(0).SubTitle), subTitle);
+    }
+
+    void aMissingStopIsTheNextStartOfTheChannel() {
+        // In time order, whatever the file order; another channel's programmes do not count.
+        const Guide guide = Read(SmallGuide(
+            "<programme start=\"20260314220000\" channel=\"one.example\"><title>C</title></programme>\n"
+            "<programme start=\"20260314200000\" channel=\"one.example\"><title>A</title></programme>\n"
+            "<programme start=\"20260314203000\" channel=\"two.example\"><title>X</title></programme>\n"
+            "<programme start=\"20260314210000\" stop=\"20260314213000\" channel=\"one.example\">"
+            "<title>B</title></programme>\n"
+            "<programme start=\"20260314200000\" channel=\"one.example\"><title>A "
+            "again</title></programme>\n"));
+        const auto& p = guide.Programmes;
+        QCOMPARE(p.size(), std::size_t(5));
+        QVERIFY(!p[0].HasStop); // the last of its channel
+        QVERIFY(p[1].HasStop);
+        QCOMPARE(Utc(p[1].Stop), u"2026-03-14 21:00"_s);
+        QVERIFY(!p[2].HasStop); // alone on its channel
+        QCOMPARE(Utc(p[3].Stop), u"2026-03-14 21:30"_s);
+        QCOMPARE(Utc(p[4].Stop), u"2026-03-14 21:00"_s);
+    }
+
+    void unreadableStartsAndUnknownChannels() {
+        const Guide guide = Read(SmallGuide(
+            "<programme start=\"soon\" channel=\"one.example\"><title>No start</title></programme>\n"
+            "<programme channel=\"one.example\"><title>Missing start</title></programme>\n"
+            "<programme start=\"20260314200000\"><title>No channel</title></programme>\n"
+            "<programme start=\"20260314200000\" stop=\"later\" channel=\"bbc1.example\">"
+            "<title>Unknown channel</title></programme>\n"));
+        const auto& p = guide.Programmes;
+        QCOMPARE(p.size(), std::size_t(4));
+        QVERIFY(!p[0].HasStart);
+        QVERIFY(!p[1].HasStart);
+        QCOMPARE(p[2].Channel, -1);
+        QVERIFY(p[3].HasStart && !p[3].HasStop);
+        QCOMPARE(guide.Channels.size(), std::size_t(2));
+        QCOMPARE(Text(guide.Channels.at(static_cast<std::size_t>(p[3].Channel)).Id), u"bbc1.example"_s);
+        QVERIFY(guide.Channels.at(static_cast<std::size_t>(p[3].Channel)).DisplayNames.empty());
+    }
+
+    void entitiesCdataAndComments() {
+        const Guide guide =
+            Read("<?xml version=\"1.0\"?>\n"
+                 "<!DOCTYPE tv [\n"
+                 "  <!ENTITY show \"Late &amp; Live\">\n"
+                 "]>\n"
+                 "<tv><programme start=\"20260314200000\" channel=\"c\">"
+                 "<title>&show; &lt;1&gt; caf&#233; &#x20AC;5 <!-- a note --><![CDATA[<raw> & all]]></title>"
+                 "</programme></tv>");
+        QCOMPARE(Text(guide.Programmes.at(0).Title), u"Late & Live <1> café €5 <raw> & all"_s);
+    }
+
+    void externalEntitiesAreNeverRead() {
+        // The entity names a file every machine has; the reader must not look at it.
+        const Guide guide = Read("<?xml version=\"1.0\"?>\n"
+                                 "<!DOCTYPE tv SYSTEM \"http://example.invalid/xmltv.dtd\" [\n"
+                                 "  <!ENTITY secret SYSTEM \"file:///etc/passwd\">\n"
+                                 "  <!ENTITY % remote SYSTEM \"http://example.invalid/evil.dtd\">\n"
+                                 "  %remote;\n"
+                                 "]>\n"
+                                 "<tv><programme start=\"20260314200000\" channel=\"c\">"
+                                 "<title>A&secret;B</title></programme></tv>");
+        QCOMPARE(Text(guide.Programmes.at(0).Title), u"AB"_s);
+    }
+
+    void entityExpansionBombsAreRefused() {
+        QByteArray bomb =
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE tv [\n<!ENTITY a0 \"ha ha ha ha ha ha ha ha\">\n";
+        for (int i = 1; i < 12; ++i) {
+            const QByteArray previous = "&a" + QByteArray::number(i - 1) + ";";
+            bomb += "<!ENTITY a" + QByteArray::number(i) + " \"" + previous.repeated(10) + "\">\n";
+        }
+        bomb +=
+            "]>\n<tv><programme start=\"20260314200000\" channel=\"c\"><title>&a11;</title></programme></tv>";
+        QVERIFY(FailureOf(bomb).startsWith(u"Cannot read guide test.xml: "_s));
+    }
+
+    void declaredEncodings() {
+        // 0x80 is the euro sign in windows-1252, 0xA4 in ISO-8859-15, 0xE9 é in both.
+        const Guide windows = Read("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                                   "<tv><programme start=\"20260314200000\" channel=\"c\">"
+                                   "<title>Caf\xE9 \x80</title></programme></tv>");
+        QCOMPARE(Text(windows.Programmes.at(0).Title), u"Café €"_s);
+        const Guide latin9 = Read("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n"
+                                  "<tv><programme start=\"20260314200000\" channel=\"c\">"
+                                  "<title>Caf\xE9 \xA4</title></programme></tv>");
+        QCOMPARE(Text(latin9.Programmes.at(0).Title), u"Café €"_s);
+        QVERIFY(FailureOf("<?xml version=\"1.0\" encoding=\"no-such-code\"?><tv/>")
+                    .startsWith(u"Cannot read guide test.xml: "_s));
+    }
+
+    void gzipCompressedFiles() {
+        QTemporaryDir folder;
+        const QByteArray plain = SmallGuide("<programme start=\"20260314200000\" channel=\"one.example\">"
+                                            "<title>Packed</title></programme>\n");
+        const std::string path = WriteGuide(folder, u"guide.xml.gz"_s, Gzipped(plain));
+        Guide guide;
+        QVERIFY(ReadGuideFile(path, {}, guide));
+        QCOMPARE(Text(guide.Programmes.at(0).Title), u"Packed"_s);
+        // The same bytes uncompressed under a .gz name, and compressed under a .xml name.
+        QVERIFY(ReadGuideFile(WriteGuide(folder, u"plain.xml.gz"_s, plain), {}, guide));
+        QCOMPARE(guide.Programmes.size(), std::size_t(1));
+        QVERIFY(ReadGuideFile(WriteGuide(folder, u"packed.xml"_s, Gzipped(plain)), {}, guide));
+        QCOMPARE(guide.Programmes.size(), std::size_t(1));
+        // Cut short: the compressed stream ends early.
+        const QByteArray packed = Gzipped(plain);
+        const std::string cut = WriteGuide(folder, u"cut.xml.gz"_s, packed.left(packed.size() / 2));
+        QVERIFY_THROWS_EXCEPTION(GuideError, ReadGuideFile(cut, {}, guide));
+    }
+
+    void filesThatAreNotGuides_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QByteArray() << u"Cannot read guide test.xml: no element found (line 1)"_s;
+        QTest::newRow("text") << QByteArray("Tonight: news\n")
+                              << u"Cannot read guide test.xml: syntax error (line 1)"_s;
+        QTest::newRow("other XML")
+            << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>")
+            << u"Cannot read guide test.xml: not an XMLTV guide (the document is <html>, not <tv>) (line 2)"_s;
+        QTest::newRow("truncated") << SmallGuide(
+                                          "<programme start=\"20260314200000\" channel=\"one.example\">"
+                                          "<title>Cut</title></programme>\n")
+                                          .chopped(12)
+                                   << u"Cannot read guide test.xml: unclosed token (line 5)"_s;
+        QTest::newRow("broken tag")
+            << QByteArray("<tv>\n<programme start=\"1\"\n<title>x</title></tv>")
+            << u"Cannot read guide test.xml: not well-formed (invalid token) (line 3)"_s;
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11)
+                                << u"Cannot read guide test.xml: not well-formed (invalid token) (line 1)"_s;
+    }
+    void filesThatAreNotGuides() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QCOMPARE(FailureOf(bytes), message);
+    }
+
+    void filesThatCannotBeRead() {
+        QTemporaryDir folder;
+        Guide guide;
+        const std::string missing = folder.filePath(u"missing.xml"_s).toStdString();
+        try {
+            ReadGuideFile(missing, {}, guide);
+            QFAIL("a missing file was read");
+        } catch (const GuideError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), u"Cannot read guide "_s +
+                                                          QString::fromStdString(missing) +
+                                                          u": No such file or directory"_s);
+        }
+        QVERIFY_THROWS_EXCEPTION(GuideError, ReadGuideFile(folder.path().toStdString(), {}, guide));
+    }
+
+    void progressIsToldAndCancelStops() {
+        QByteArray programmes;
+        for (int i = 0; i < 5000; ++i) {
+            programmes += "<programme start=\"20260314200000\" channel=\"one.example\"><title>Programme " +
+                          QByteArray::number(i) + "</title><desc>" + QByteArray(100, 'x') +
+                          "</desc></programme>\n";
+        }
+        QTemporaryDir folder;
+        const std::string path = WriteGuide(folder, u"big.xml"_s, SmallGuide(programmes));
+        GuideReadOptions options;
+        std::uint64_t lastDone = 0;
+        std::uint64_t lastTotal = 0;
+        options.Progress = [&](std::uint64_t done, std::uint64_t total) {
+            lastDone = done;
+            lastTotal = total;
+            return true;
+        };
+        Guide guide;
+        QVERIFY(ReadGuideFile(path, options, guide));
+        QCOMPARE(guide.Programmes.size(), std::size_t(5000));
+        QVERIFY(lastDone > 0 && lastDone <= lastTotal);
+        options.Progress = [](std::uint64_t, std::uint64_t) { return false; };
+        QVERIFY(!ReadGuideFile(path, options, guide));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXmltvReader)
+#include "test_xmltvreader.moc"
