@@ -157,10 +157,22 @@ std::optional<std::int64_t> ParseGuideTime(std::string_view text) {
     return local.toSecsSinceEpoch();
 }
 
-bool LocalDateAndTime(std::int64_t utcSeconds, QString& date, QString& time) {
+namespace {
+
+QDateTime LocalMoment(std::int64_t utcSeconds) {
     // Asked once a thread: each answer reads the zone's rules afresh.
     thread_local const QTimeZone system = QTimeZone::systemTimeZone();
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(utcSeconds, system);
+    return QDateTime::fromSecsSinceEpoch(utcSeconds, system);
+}
+
+} // namespace
+
+std::int64_t LocalJulianDay(std::int64_t utcSeconds) {
+    return LocalMoment(utcSeconds).date().toJulianDay();
+}
+
+bool LocalDateAndTime(std::int64_t utcSeconds, QString& date, QString& time) {
+    const QDateTime local = LocalMoment(utcSeconds);
     const int year = local.date().year();
     if (!local.isValid() || year < 1000 || year > 9999) {
         return false;

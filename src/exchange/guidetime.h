@@ -14,3 +14,5 @@ std::optional<std::int64_t> ParseGuideTime(std::string_view text);
 // The local date "yyyy-mm-dd" and clock time "hh:mm" (seconds dropped) of a moment, in the machine's
 // time zone (QTimeZone::systemTimeZone()); false for a moment whose local year has no four digits.
 bool LocalDateAndTime(std::int64_t utcSeconds, QString& date, QString& time);
+// The local day of a moment as a Julian day number, in the same time zone.
+std::int64_t LocalJulianDay(std::int64_t utcSeconds);

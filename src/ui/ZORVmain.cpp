@@ -52,6 +52,7 @@
 #include "ui/ZORVedel.h"
 #include "ui/ZORVfexp.h"
 #include "ui/ZORVorem.h"
+#include "ui/ZORVguid.h"
 #include "ui/Zorvsdat.h"
 #include "ui/Zorvstxt.h"
 #include "ui/entrydialog.h"
@@ -457,6 +458,8 @@ void TMainWnd::CreateMenus() {
     MnuFileSaveAs = entry(MnuFile, "Save &as...", none, &TMainWnd::MnuFileSaveAsClick);
     MnuFileExportCalendar =
         entry(MnuFile, "&Export calendar...", none, &TMainWnd::MnuFileExportCalendarClick);
+    MnuFileImportGuide = entry(MnuFile, "&Import guide...", QKeySequence(Qt::CTRL | Qt::Key_I),
+                               &TMainWnd::MnuFileImportGuideClick);
     MnuFile->addSeparator();
     MnuFilePrintSetup = entry(MnuFile, "Print Set&up...", none, &TMainWnd::MnuFilePrintSetupClick);
     MnuFilePrint = entry(MnuFile, "&Print", none, &TMainWnd::MnuFilePrintClick);
@@ -1069,6 +1072,13 @@ void TMainWnd::MnuFileExportCalendarClick() {
     }
 }
 
+void TMainWnd::MnuFileImportGuideClick() {
+    if (DlgGuide == nullptr) {
+        DlgGuide = new TDlgGuide(*this, this);
+    }
+    DlgGuide->ChooseAndRead();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Entries.
 
@@ -1076,6 +1086,23 @@ bool TMainWnd::InsertEntry(ShortText line, const QString& step) {
     // The step selects the new row, and the history sets Modified.
     ApplyEdit(step.isEmpty() ? EditStepName::AddEntry : step, {}, {line});
     return true;
+}
+
+void TMainWnd::AddImportedEntries(const std::vector<ShortText>& lines,
+                                  const std::vector<ShortText>& newChannelLines) {
+    if (lines.empty()) {
+        return;
+    }
+    std::optional<ChannelTable> channels;
+    if (!newChannelLines.empty()) {
+        channels = m_document.Channels;
+        for (const ShortText& line : newChannelLines) {
+            channels->Add(line);
+        }
+    }
+    // The step selects the line it inserts last: in reverse list order, the first new entry.
+    ApplyEdit(QStringLiteral("Import from guide"), {}, std::vector<ShortText>(lines.rbegin(), lines.rend()),
+              std::move(channels));
 }
 
 void TMainWnd::DeleteSelectedEntry(const QString& step) {

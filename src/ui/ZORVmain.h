@@ -36,6 +36,7 @@ class TDlgFindDate;
 class TDlgFindText;
 class TDlgReminders;
 class ReminderScheduler;
+class TDlgGuide;
 
 inline constexpr int StatusTextCount = 7;
 extern const char* const StatusTexts[StatusTextCount];
@@ -121,6 +122,7 @@ public:
     QAction* MnuFileSave = nullptr;
     QAction* MnuFileSaveAs = nullptr;
     QAction* MnuFileExportCalendar = nullptr;
+    QAction* MnuFileImportGuide = nullptr;
     QAction* MnuFilePrintSetup = nullptr;
     QAction* MnuFilePrint = nullptr;
     QAction* MnuFileExit = nullptr;
@@ -175,6 +177,7 @@ public:
     // Desktop reminders of the entries, following the list.
     ReminderScheduler* Reminders = nullptr;
     TDlgExport* DlgExport = nullptr;
+    TDlgGuide* DlgGuide = nullptr; // the guide window, made when first asked for
 
     // State.
     std::int8_t StatusIndex() const { return m_statusIndex; }
@@ -225,6 +228,9 @@ public:
                    std::optional<ChannelTable> channels = std::nullopt, int removedRow = -1);
     // After the document was loaded or emptied: no steps to take back, the present state counts as saved.
     void ResetHistory();
+    // Entries taken from a guide, with the channel lines made for them, as one step of the history:
+    // the lines (in list order) are added, the first one selected.
+    void AddImportedEntries(const std::vector<ShortText>& lines, const std::vector<ShortText>& newChannelLines);
 
     // Event handlers; each returns at once when its command is not available.
     void MnuFileClick();
@@ -238,6 +244,7 @@ public:
     void MnuFileSaveClick();
     void MnuFileSaveAsClick();
     void MnuFileExportCalendarClick();
+    void MnuFileImportGuideClick();
     void MnuFilePrintSetupClick();
     void MnuFilePrintClick();
     void MnuFileExitClick();

@@ -5,7 +5,10 @@ const char UsageText[] =
     "Starts Zorv and opens the data file FILE.zvd, or the file last open when none is named.\n"
     "--minimized starts with the window iconified, as the start at log-in does.\n"
     "usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]\n"
-    "Writes the entries of FILE.zvd to the calendar file OUT.ics (iCalendar) without a window.\n";
+    "Writes the entries of FILE.zvd to the calendar file OUT.ics (iCalendar) without a window.\n"
+    "usage: zorv --import-xmltv GUIDE [--title TEXT]... [--channel ID]... [--mark +|-|?] FILE.zvd\n"
+    "Adds the programmes of an XMLTV guide whose title contains a TEXT and whose channel id is an ID\n"
+    "(all when none is given) to FILE.zvd and its channel file, without a window.\n";
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
     QStringList operands = arguments.mid(1);

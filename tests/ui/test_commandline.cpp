@@ -79,10 +79,11 @@ private slots:
 
     void usageTextIsShort() {
         const QStringList lines = QString::fromUtf8(UsageText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.size(), 8);
         QCOMPARE(lines.first(), QStringLiteral("usage: zorv [--minimized] [FILE.zvd]"));
         QCOMPARE(lines.at(3),
                  QStringLiteral("usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]"));
+        QVERIFY(lines.at(5).startsWith(QStringLiteral("usage: zorv --import-xmltv GUIDE ")));
     }
 
     // A relative name is taken from the folder the program was started in, and kept absolute, so the

@@ -1,0 +1,491 @@
+#include "ui/ZORVguid.h"
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <atomic>
+
+#include "exchange/guideimport.h"
+#include "exchange/guidetime.h"
+#include "platform/messagebox.h"
+#include "ui/ZORVmain.h"
+
+// What the worker thread reads into; the window takes it over when the thread has ended.
+struct TDlgGuide::Reading {
+    std::string Path;
+    std::string Language;
+    std::atomic<bool> Cancel{false};
+    std::atomic<int> Permille{0};
+    Guide Result;
+    std::vector<std::int32_t> Days;
+    std::vector<QString> Titles;
+    QString Error;
+    bool Cancelled = false;
+};
+
+// The programmes the choices let through, one row each: date, start-end, channel, title, sub-title.
+class GuideProgrammeModel final : public QAbstractTableModel {
+public:
+    GuideProgrammeModel(const Guide& guide, const std::vector<QString>& channelNames,
+                        const std::vector<QString>& titles, QObject* parent)
+        : QAbstractTableModel(parent), m_guide(guide), m_channelNames(channelNames), m_titles(titles) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : 5;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+            return {};
+        }
+        const GuideProgramme& programme =
+            m_guide.Programmes[static_cast<std::size_t>(Programme(index.row()))];
+        switch (index.column()) {
+        case 0: {
+            QString date;
+            QString time;
+            return LocalDateAndTime(programme.Start, date, time) ? date : QString();
+        }
+        case 1: {
+            QString date;
+            QString from;
+            QString to;
+            LocalDateAndTime(programme.Start, date, from);
+            if (programme.HasStop) {
+                LocalDateAndTime(programme.Stop, date, to);
+            }
+            return from + QLatin1Char('-') + to;
+        }
+        case 2:
+            return programme.Channel >= 0 ? m_channelNames[static_cast<std::size_t>(programme.Channel)]
+                                          : QString();
+        case 3:
+            return m_titles[static_cast<std::size_t>(Programme(index.row()))];
+        default:
+            return CleanGuideText(programme.SubTitle);
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+            return {};
+        }
+        static const char* const Headers[] = {"Date", "Time", "Channel", "Title", "Sub-title"};
+        return QString::fromLatin1(Headers[section]);
+    }
+
+    void SetRows(std::vector<int> rows) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    int Programme(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
+
+private:
+    const Guide& m_guide;
+    const std::vector<QString>& m_channelNames;
+    const std::vector<QString>& m_titles;
+    std::vector<int> m_rows;
+};
+
+namespace {
+
+QLabel* BuddyLabel(const char* text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+TDlgGuide::TDlgGuide(TMainWnd& mainWnd, QWidget* parent) : QWidget(parent, Qt::Window), m_mainWnd(mainWnd) {
+    setObjectName(QStringLiteral("ZORVguid"));
+    setWindowTitle(QStringLiteral("Zorv: Guide"));
+    resize(900, 600);
+
+    LblFile = new QLabel(this);
+    LblFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setRange(0, 1000);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setAccessibleName(QStringLiteral("Reading the guide"));
+    ProgressBar->hide();
+    BtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    BtnCancel->hide();
+
+    LstChannels = new QListWidget(this);
+    LstDays = new QListWidget(this);
+    TxtFilter = new QLineEdit(this);
+    TxtFilter->setClearButtonEnabled(true);
+    LstProgrammes = new QTableView(this);
+    LstProgrammes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LstProgrammes->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LstProgrammes->setTabKeyNavigation(false);
+    LstProgrammes->setWordWrap(false);
+    LstProgrammes->verticalHeader()->hide();
+    LstProgrammes->horizontalHeader()->setStretchLastSection(true);
+    TxtDesc = new QPlainTextEdit(this);
+    TxtDesc->setReadOnly(true);
+    TxtDesc->setTabChangesFocus(true);
+    TxtDesc->setMaximumHeight(110);
+
+    auto* grpRecord = new QGroupBox(QStringLiteral("Record"), this);
+    BtnRecYes = new QRadioButton(QStringLiteral("Yes"), grpRecord);
+    BtnRecNo = new QRadioButton(QStringLiteral("No"), grpRecord);
+    BtnRecNeutral = new QRadioButton(QStringLiteral("Neutral"), grpRecord);
+    BtnRecNeutral->setChecked(true);
+    auto* recordLayout = new QHBoxLayout(grpRecord);
+    recordLayout->addWidget(BtnRecYes);
+    recordLayout->addWidget(BtnRecNo);
+    recordLayout->addWidget(BtnRecNeutral);
+    BtnAdd = new QPushButton(QStringLiteral("&Add to list"), this);
+    BtnClose = new QPushButton(QStringLiteral("Close"), this);
+    LblStatus = new QLabel(this);
+    LblStatus->setFrameShape(QFrame::StyledPanel);
+    LblStatus->setFrameShadow(QFrame::Sunken);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Guide:"), this));
+    top->addWidget(LblFile, 1);
+    top->addWidget(ProgressBar, 1);
+    top->addWidget(BtnCancel);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(BuddyLabel("&Channels:", LstChannels, this));
+    left->addWidget(LstChannels, 2);
+    left->addWidget(BuddyLabel("&Days:", LstDays, this));
+    left->addWidget(LstDays, 1);
+    auto* right = new QVBoxLayout;
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(BuddyLabel("&Title contains:", TxtFilter, this));
+    filterRow->addWidget(TxtFilter, 1);
+    right->addLayout(filterRow);
+    right->addWidget(BuddyLabel("&Programmes:", LstProgrammes, this));
+    right->addWidget(LstProgrammes, 1);
+    right->addWidget(BuddyLabel("D&escription:", TxtDesc, this));
+    right->addWidget(TxtDesc);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left, 1);
+    middle->addLayout(right, 3);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(grpRecord);
+    bottom->addStretch(1);
+    bottom->addWidget(BtnAdd);
+    bottom->addWidget(BtnClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+    layout->addWidget(LblStatus);
+
+    setTabOrder(BtnCancel, LstChannels);
+    setTabOrder(LstChannels, LstDays);
+    setTabOrder(LstDays, TxtFilter);
+    setTabOrder(TxtFilter, LstProgrammes);
+    setTabOrder(LstProgrammes, TxtDesc);
+    setTabOrder(TxtDesc, BtnRecYes);
+    setTabOrder(BtnRecYes, BtnRecNo);
+    setTabOrder(BtnRecNo, BtnRecNeutral);
+    setTabOrder(BtnRecNeutral, BtnAdd);
+    setTabOrder(BtnAdd, BtnClose);
+
+    DlgFileGuide = new QFileDialog(this, QStringLiteral("Import guide"));
+    DlgFileGuide->setAcceptMode(QFileDialog::AcceptOpen);
+    DlgFileGuide->setFileMode(QFileDialog::ExistingFile);
+    DlgFileGuide->setNameFilters(
+        {QStringLiteral("XMLTV guide (*.xml *.xmltv *.xml.gz)"), QStringLiteral("All files (*)")});
+    DlgFileGuide->setOption(QFileDialog::DontUseNativeDialog);
+
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, &TDlgGuide::ShowProgress);
+    connect(BtnCancel, &QPushButton::clicked, this, &TDlgGuide::BtnCancelClick);
+    connect(BtnAdd, &QPushButton::clicked, this, &TDlgGuide::BtnAddClick);
+    connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(LstChannels, &QListWidget::currentRowChanged, this, &TDlgGuide::ChoiceChange);
+    connect(LstDays, &QListWidget::currentRowChanged, this, &TDlgGuide::ChoiceChange);
+    connect(TxtFilter, &QLineEdit::textChanged, this, &TDlgGuide::ChoiceChange);
+    m_model = new GuideProgrammeModel(m_guide, m_channelNames, m_titles, this);
+    LstProgrammes->setModel(m_model);
+    connect(LstProgrammes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TDlgGuide::ProgrammeChange);
+    connect(LstProgrammes->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TDlgGuide::ProgrammeChange);
+    FillChoices();
+}
+
+TDlgGuide::~TDlgGuide() {
+    StopReading();
+}
+
+bool TDlgGuide::IsReading() const {
+    return m_thread != nullptr;
+}
+
+void TDlgGuide::ChooseAndRead() {
+    show();
+    raise();
+    activateWindow();
+    if (DlgFileGuide->exec() != QDialog::Accepted || DlgFileGuide->selectedFiles().isEmpty()) {
+        return;
+    }
+    ReadGuide(DlgFileGuide->selectedFiles().first());
+}
+
+void TDlgGuide::ReadGuide(const QString& path) {
+    StopReading();
+    show();
+    auto reading = std::make_shared<Reading>();
+    reading->Path = QFile::encodeName(path).toStdString();
+    reading->Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
+    m_reading = reading;
+    m_thread = QThread::create([reading] {
+        GuideReadOptions options;
+        options.Language = reading->Language;
+        options.Progress = [&reading](std::uint64_t done, std::uint64_t total) {
+            reading->Permille =
+                total > 0 ? static_cast<int>(std::min<std::uint64_t>(done * 1000 / total, 1000)) : 0;
+            return !reading->Cancel;
+        };
+        try {
+            if (!ReadGuideFile(reading->Path, options, reading->Result)) {
+                reading->Cancelled = true;
+                return;
+            }
+            reading->Days.reserve(reading->Result.Programmes.size());
+            reading->Titles.reserve(reading->Result.Programmes.size());
+            for (const GuideProgramme& programme : reading->Result.Programmes) {
+                reading->Days.push_back(
+                    programme.HasStart ? static_cast<std::int32_t>(LocalJulianDay(programme.Start)) : 0);
+                reading->Titles.push_back(CleanGuideText(programme.Title));
+            }
+        } catch (const std::exception& failure) {
+            reading->Error = QString::fromUtf8(failure.what());
+        }
+    });
+    connect(m_thread, &QThread::finished, this, &TDlgGuide::ReadingFinished);
+    LblStatus->setText(QStringLiteral("Reading ") + path + QStringLiteral("..."));
+    ProgressBar->setValue(0);
+    ProgressBar->show();
+    BtnCancel->show();
+    m_progressTimer->start();
+    m_thread->start();
+    UpdateButtons();
+}
+
+void TDlgGuide::ShowProgress() {
+    if (m_reading) {
+        ProgressBar->setValue(m_reading->Permille);
+    }
+}
+
+void TDlgGuide::BtnCancelClick() {
+    if (m_reading) {
+        m_reading->Cancel = true;
+    }
+}
+
+void TDlgGuide::StopReading() {
+    if (m_thread == nullptr) {
+        return;
+    }
+    m_reading->Cancel = true;
+    disconnect(m_thread, nullptr, this, nullptr);
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    m_reading.reset();
+    m_progressTimer->stop();
+    ProgressBar->hide();
+    BtnCancel->hide();
+}
+
+void TDlgGuide::ReadingFinished() {
+    if (m_thread == nullptr || sender() != m_thread) {
+        return;
+    }
+    m_thread->deleteLater();
+    m_thread = nullptr;
+    m_progressTimer->stop();
+    ProgressBar->hide();
+    BtnCancel->hide();
+    const std::shared_ptr<Reading> reading = std::move(m_reading);
+    if (reading->Cancelled) {
+        LblStatus->setText(QStringLiteral("Reading cancelled"));
+    } else if (!reading->Error.isEmpty()) {
+        // What the window showed stays as it was.
+        LblStatus->setText(reading->Error);
+        ShowErrorBox(this, reading->Error);
+    } else {
+        m_model->SetRows({});
+        m_guide = std::move(reading->Result);
+        m_days = std::move(reading->Days);
+        m_titles = std::move(reading->Titles);
+        LblFile->setText(QFile::decodeName(QByteArray::fromStdString(reading->Path)));
+        FillChoices();
+        const std::size_t count = m_guide.Programmes.size();
+        LblStatus->setText(
+            QString::number(count) +
+            (count == 1 ? QStringLiteral(" programme, ") : QStringLiteral(" programmes, ")) +
+            QString::number(m_guide.Channels.size()) +
+            (m_guide.Channels.size() == 1 ? QStringLiteral(" channel") : QStringLiteral(" channels")));
+    }
+    UpdateButtons();
+    emit ReadingDone();
+}
+
+void TDlgGuide::FillChoices() {
+    m_channelNames.clear();
+    for (const GuideChannel& channel : m_guide.Channels) {
+        m_channelNames.push_back(GuideChannelName(channel));
+    }
+    m_dayList.clear();
+    for (std::size_t i = 0; i < m_guide.Programmes.size(); ++i) {
+        if (m_guide.Programmes[i].HasStart) {
+            m_dayList.push_back(m_days[i]);
+        }
+    }
+    std::sort(m_dayList.begin(), m_dayList.end());
+    m_dayList.erase(std::unique(m_dayList.begin(), m_dayList.end()), m_dayList.end());
+
+    const QSignalBlocker blockChannels(LstChannels);
+    const QSignalBlocker blockDays(LstDays);
+    LstChannels->clear();
+    LstChannels->addItem(QStringLiteral("All channels"));
+    for (const QString& name : m_channelNames) {
+        LstChannels->addItem(name);
+    }
+    LstDays->clear();
+    LstDays->addItem(QStringLiteral("All days"));
+    const QLocale locale;
+    int firstDay = 0;
+    const std::int64_t today = QDate::currentDate().toJulianDay();
+    for (std::size_t i = 0; i < m_dayList.size(); ++i) {
+        const QDate date = QDate::fromJulianDay(m_dayList[i]);
+        LstDays->addItem(date.toString(QStringLiteral("yyyy-MM-dd ")) +
+                         locale.dayName(date.dayOfWeek(), QLocale::ShortFormat));
+        if (firstDay == 0 && m_dayList[i] >= today) {
+            firstDay = static_cast<int>(i) + 1;
+        }
+    }
+    LstChannels->setCurrentRow(0);
+    // The first day from today on; the first day of the guide when it lies all in the past.
+    LstDays->setCurrentRow(m_dayList.empty() ? 0 : std::max(firstDay, 1));
+    ChoiceChange();
+}
+
+void TDlgGuide::ChoiceChange() {
+    if (m_model == nullptr) {
+        return;
+    }
+    const QString filter = TxtFilter->text().trimmed();
+    const int channel = LstChannels->currentRow() - 1; // -1: all channels
+    const int dayRow = LstDays->currentRow() - 1;      // -1: all days
+    const std::int32_t day = dayRow >= 0 && dayRow < static_cast<int>(m_dayList.size())
+                                 ? m_dayList[static_cast<std::size_t>(dayRow)]
+                                 : 0;
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < m_guide.Programmes.size(); ++i) {
+        const GuideProgramme& programme = m_guide.Programmes[i];
+        if (!programme.HasStart) {
+            continue;
+        }
+        if (!filter.isEmpty()) {
+            // The filter looks across all channels and days.
+            if (!m_titles[i].contains(filter, Qt::CaseInsensitive)) {
+                continue;
+            }
+        } else if ((channel >= 0 && programme.Channel != channel) || (dayRow >= 0 && m_days[i] != day)) {
+            continue;
+        }
+        rows.push_back(static_cast<int>(i));
+    }
+    const auto& programmes = m_guide.Programmes;
+    std::stable_sort(rows.begin(), rows.end(), [&programmes](int a, int b) {
+        const GuideProgramme& pa = programmes[static_cast<std::size_t>(a)];
+        const GuideProgramme& pb = programmes[static_cast<std::size_t>(b)];
+        return pa.Start != pb.Start ? pa.Start < pb.Start : pa.Channel < pb.Channel;
+    });
+    m_model->SetRows(std::move(rows));
+    if (m_model->rowCount() > 0) {
+        LstProgrammes->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
+    }
+    LstProgrammes->resizeColumnToContents(0);
+    LstProgrammes->resizeColumnToContents(1);
+    ProgrammeChange();
+}
+
+void TDlgGuide::ProgrammeChange() {
+    const QModelIndex current = LstProgrammes->currentIndex();
+    if (m_model == nullptr || !current.isValid()) {
+        TxtDesc->clear();
+    } else {
+        const GuideProgramme& programme =
+            m_guide.Programmes[static_cast<std::size_t>(m_model->Programme(current.row()))];
+        TxtDesc->setPlainText(
+            QString::fromUtf8(programme.Desc.data(), static_cast<qsizetype>(programme.Desc.size()))
+                .trimmed());
+    }
+    UpdateButtons();
+}
+
+void TDlgGuide::UpdateButtons() {
+    BtnAdd->setEnabled(m_thread == nullptr && m_model != nullptr &&
+                       LstProgrammes->selectionModel() != nullptr &&
+                       LstProgrammes->selectionModel()->hasSelection());
+}
+
+void TDlgGuide::BtnAddClick() {
+    if (m_model == nullptr || !BtnAdd->isEnabled()) {
+        return;
+    }
+    std::vector<int> chosen;
+    for (const QModelIndex& row : LstProgrammes->selectionModel()->selectedRows()) {
+        chosen.push_back(m_model->Programme(row.row()));
+    }
+    std::sort(chosen.begin(), chosen.end());
+    const char mark = BtnRecYes->isChecked() ? '+' : BtnRecNo->isChecked() ? '-' : '?';
+    const GuideImport import =
+        PlanGuideImport(m_guide, chosen, m_mainWnd.Channels(), m_mainWnd.Entries(), mark);
+    m_mainWnd.AddImportedEntries(import.Lines, import.NewChannelLines);
+    QString status =
+        QString::number(import.Added) +
+        (import.Added == 1 ? QStringLiteral(" entry added, ") : QStringLiteral(" entries added, ")) +
+        QString::number(import.AlreadyInList) + QStringLiteral(" already in the list");
+    if (import.Skipped > 0) {
+        status += QStringLiteral(", ") + QString::number(import.Skipped) + QStringLiteral(" skipped");
+    }
+    LblStatus->setText(status);
+}
+
+void TDlgGuide::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

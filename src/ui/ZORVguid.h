@@ -1,0 +1,91 @@
+#pragma once
+// The guide window "Zorv: Guide": a TV guide read in the background, its channels, days and
+// programmes, a title filter, the chosen programme's description, and "Add to list" into the main
+// window's list.
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exchange/xmltvreader.h"
+
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QThread;
+class QTimer;
+class TMainWnd;
+class GuideProgrammeModel;
+
+class TDlgGuide final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TDlgGuide)
+public:
+    explicit TDlgGuide(TMainWnd& mainWnd, QWidget* parent = nullptr);
+    ~TDlgGuide() override;
+
+    // Asks for a guide file ("Import guide...") and reads it; shows the window.
+    void ChooseAndRead();
+    // Reads the guide at path in the background; the window shows it when done.
+    void ReadGuide(const QString& path);
+    bool IsReading() const;
+    const Guide& CurrentGuide() const { return m_guide; }
+
+    // Controls.
+    QLabel* LblFile = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QPushButton* BtnCancel = nullptr;
+    QListWidget* LstChannels = nullptr;
+    QListWidget* LstDays = nullptr;
+    QLineEdit* TxtFilter = nullptr;
+    QTableView* LstProgrammes = nullptr;
+    QPlainTextEdit* TxtDesc = nullptr;
+    QRadioButton* BtnRecYes = nullptr;
+    QRadioButton* BtnRecNo = nullptr;
+    QRadioButton* BtnRecNeutral = nullptr;
+    QPushButton* BtnAdd = nullptr;
+    QPushButton* BtnClose = nullptr;
+    QLabel* LblStatus = nullptr;
+    QFileDialog* DlgFileGuide = nullptr;
+
+    // Event handlers.
+    void BtnAddClick();
+    void BtnCancelClick();
+    void ChoiceChange();
+    void ProgrammeChange();
+
+signals:
+    // The reading ended: with the guide shown, with a failure shown, or cancelled.
+    void ReadingDone();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Reading;
+    void ReadingFinished();
+    void ShowProgress();
+    void StopReading();
+    void FillChoices();
+    void UpdateButtons();
+
+    TMainWnd& m_mainWnd;
+    Guide m_guide;
+    std::vector<std::int32_t> m_days;    // the local day (Julian day number) of each programme's start
+    std::vector<std::int32_t> m_dayList; // the days the guide covers, in order
+    std::vector<QString> m_titles;       // each programme's title as shown
+    std::vector<QString> m_channelNames; // each guide channel's name
+    std::shared_ptr<Reading> m_reading;
+    QThread* m_thread = nullptr;
+    QTimer* m_progressTimer = nullptr;
+    GuideProgrammeModel* m_model = nullptr;
+};

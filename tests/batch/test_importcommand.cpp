@@ -1,0 +1,180 @@
+// zorv --import-xmltv run as a cron job runs it: the built program without a display, on real files.
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run {
+    int Status = -1;
+    QString Out;
+    QString Err;
+};
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+const QByteArray Guide =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE tv SYSTEM \"xmltv.dtd\">\n"
+    "<tv>\n"
+    "  <channel id=\"bbc4.uk\"><display-name>BBC Four</display-name></channel>\n"
+    "  <channel id=\"r3.uk\"><display-name>BBC Radio 3</display-name></channel>\n"
+    "  <programme start=\"20260314201500 +0000\" stop=\"20260314210000 +0000\" channel=\"bbc4.uk\">\n"
+    "    <title>The Sky at Night</title><sub-title>Mars</sub-title></programme>\n"
+    "  <programme start=\"20260314210000 +0000\" stop=\"20260314220000 +0000\" channel=\"bbc4.uk\">\n"
+    "    <title>Great Railway Journeys</title></programme>\n"
+    "  <programme start=\"20260314193000 +0000\" stop=\"20260314210000 +0000\" channel=\"r3.uk\">\n"
+    "    <title>Evening Concert</title></programme>\n"
+    "  <programme start=\"someday\" channel=\"r3.uk\"><title>Night Concert</title></programme>\n"
+    "  <programme start=\"20260314230000 +0000\" channel=\"r3.uk\"><title></title></programme>\n"
+    "</tv>\n";
+
+} // namespace
+
+class TestImportCommand : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    QString m_program;
+
+    Run Zorv(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"TZ"_s, u"Europe/London"_s);
+        environment.insert(u"LANG"_s, u"C.UTF-8"_s);
+        environment.remove(u"DISPLAY"_s);
+        environment.remove(u"WAYLAND_DISPLAY"_s);
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_folder.path());
+        process.start(m_program, QStringList{u"--import-xmltv"_s} + arguments);
+        if (!process.waitForFinished(60000)) {
+            return {};
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+    QString Path(const QString& name) const { return m_folder.filePath(name); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_folder.isValid());
+        m_program = qEnvironmentVariable("ZORV_BUILD_DIR") + u"/src/zorv"_s;
+        QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program));
+        QVERIFY(Write(Path(u"guide.xml"_s), Guide));
+    }
+
+    void cleanup() {
+        QFile::remove(Path(u"week.zvd"_s));
+        QFile::remove(Path(u"week.ZVC"_s));
+    }
+
+    void addsThenFindsThemAlreadyThere() {
+        QVERIFY(Write(Path(u"week.ZVC"_s), "R3   BBC Radio 3\r\n"));
+        QVERIFY(Write(Path(u"week.zvd"_s), "2026-03-14 18:00-19:00 R3   - Earlier\r\n"));
+        Run run = Zorv({u"guide.xml"_s, u"week.zvd"_s});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Out, u"3 added, 0 already in the list, 2 skipped\n"_s);
+        QCOMPARE(Contents(Path(u"week.zvd"_s)),
+                 QByteArray("2026-03-14 18:00-19:00 R3   - Earlier\r\n"
+                            "2026-03-14 19:30-21:00 R3   ? Evening Concert\r\n"
+                            "2026-03-14 20:15-21:00 BBCF ? The Sky at Night - Mars\r\n"
+                            "2026-03-14 21:00-22:00 BBCF ? Great Railway Journeys\r\n"));
+        QCOMPARE(Contents(Path(u"week.ZVC"_s)), QByteArray("BBCF BBC Four\r\nR3   BBC Radio 3\r\n"));
+
+        // A second run, as the next night's cron job: nothing twice, the files as they were.
+        const QByteArray before = Contents(Path(u"week.zvd"_s));
+        run = Zorv({u"guide.xml"_s, u"week.zvd"_s});
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Out, u"0 added, 3 already in the list, 2 skipped\n"_s);
+        QCOMPARE(Contents(Path(u"week.zvd"_s)), before);
+    }
+
+    void titlesChannelsAndMark() {
+        Run run = Zorv({u"guide.xml"_s, u"--title"_s, u"SKY"_s, u"--title"_s, u"concert"_s, u"--channel"_s,
+                        u"BBC4.uk"_s, u"--mark"_s, u"+"_s, u"week.zvd"_s});
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Out, u"1 added, 0 already in the list, 0 skipped\n"_s);
+        QCOMPARE(Contents(Path(u"week.zvd"_s)),
+                 QByteArray("2026-03-14 20:15-21:00 BBCF + The Sky at Night - Mars\r\n"));
+        // The sub-title is not searched; the unreadable start counts among the skipped.
+        run = Zorv({u"guide.xml"_s, u"--title"_s, u"mars"_s, u"--title"_s, u"night"_s, u"week.zvd"_s});
+        QCOMPARE(run.Out, u"0 added, 1 already in the list, 1 skipped\n"_s);
+    }
+
+    void aBadGuideLeavesTheFilesUntouched_data() {
+        QTest::addColumn<QByteArray>("guide");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not XML") << QByteArray("hello\n") << u"syntax error (line 1)"_s;
+        QTest::newRow("truncated") << Guide.left(Guide.size() / 2) << u"unclosed token (line 8)"_s;
+        QTest::newRow("not a guide") << QByteArray("<html></html>")
+                                     << u"not an XMLTV guide (the document is <html>, not <tv>) (line 1)"_s;
+    }
+    void aBadGuideLeavesTheFilesUntouched() {
+        QFETCH(QByteArray, guide);
+        QFETCH(QString, reason);
+        QVERIFY(Write(Path(u"bad.xml"_s), guide));
+        const QByteArray data = "2026-03-14 18:00-19:00 R3   - Earlier\r\n";
+        const QByteArray channels = "R3   BBC Radio 3\r\n";
+        QVERIFY(Write(Path(u"week.zvd"_s), data));
+        QVERIFY(Write(Path(u"week.ZVC"_s), channels));
+        const Run run = Zorv({u"bad.xml"_s, u"week.zvd"_s});
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Out, QString());
+        QVERIFY2(run.Err.startsWith(u"zorv: Cannot read guide bad.xml: "_s), qPrintable(run.Err));
+        QVERIFY2(run.Err.trimmed().endsWith(reason), qPrintable(run.Err));
+        QCOMPARE(Contents(Path(u"week.zvd"_s)), data);
+        QCOMPARE(Contents(Path(u"week.ZVC"_s)), channels);
+        QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden).filter(u"week"_s).size(), 2);
+    }
+
+    void aMissingGuideAndAMissingDataFile() {
+        Run run = Zorv({u"nowhere.xml"_s, u"week.zvd"_s});
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Err, u"zorv: Cannot read guide nowhere.xml: No such file or directory\n"_s);
+        QVERIFY(!QFile::exists(Path(u"week.zvd"_s)));
+        // A data file that does not exist yet is made, with its channel file.
+        run = Zorv({u"guide.xml"_s, u"new.zvd"_s});
+        QCOMPARE(run.Status, 0);
+        QVERIFY(QFile::exists(Path(u"new.zvd"_s)));
+        QCOMPARE(Contents(Path(u"new.ZVC"_s)), QByteArray("BBCF BBC Four\r\nBBCR BBC Radio 3\r\n"));
+    }
+
+    void wrongArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("nothing") << QStringList{};
+        QTest::newRow("no data file") << QStringList{u"guide.xml"_s};
+        QTest::newRow("a title without text") << QStringList{u"guide.xml"_s, u"week.zvd"_s, u"--title"_s};
+        QTest::newRow("a wrong mark") << QStringList{u"guide.xml"_s, u"--mark"_s, u"x"_s, u"week.zvd"_s};
+        QTest::newRow("an unknown option") << QStringList{u"guide.xml"_s, u"--force"_s, u"week.zvd"_s};
+        QTest::newRow("three files") << QStringList{u"guide.xml"_s, u"a.zvd"_s, u"week.zvd"_s};
+    }
+    void wrongArguments() {
+        QFETCH(QStringList, arguments);
+        const Run run = Zorv(arguments);
+        QCOMPARE(run.Status, 2);
+        QVERIFY2(run.Err.contains(u"usage: zorv --import-xmltv GUIDE"_s), qPrintable(run.Err));
+        QVERIFY(!QFile::exists(Path(u"week.zvd"_s)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportCommand)
+#include "test_importcommand.moc"

@@ -1,0 +1,266 @@
+// The guide window driven from the keyboard: File > Import guide..., the channels, days, filter and
+// description, a multiple choice added to the list, a broken guide, and a long read cancelled.
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <csignal>
+#include <sys/stat.h>
+
+#include "platform/messagebox.h"
+#include "test_mainwindow_fixture.h"
+#include "ui/ZORVguid.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray GuideText =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<tv>\n"
+    "  <channel id=\"bbc4.uk\"><display-name>BBC Four</display-name></channel>\n"
+    "  <channel id=\"r3.uk\"><display-name>BBC Radio 3</display-name></channel>\n"
+    "  <programme start=\"20260314210000 +0000\" stop=\"20260314220000 +0000\" channel=\"bbc4.uk\">\n"
+    "    <title>Great Railway Journeys</title><desc>By train along the coast.</desc></programme>\n"
+    "  <programme start=\"20260314201500 +0000\" stop=\"20260314210000 +0000\" channel=\"bbc4.uk\">\n"
+    "    <title>The Sky at Night</title><sub-title>Mars</sub-title><desc>The red planet.</desc></programme>\n"
+    "  <programme start=\"20260315201500 +0000\" stop=\"20260315210000 +0000\" channel=\"bbc4.uk\">\n"
+    "    <title>The Sky at Night</title><sub-title>Venus</sub-title></programme>\n"
+    "  <programme start=\"20260314193000 +0000\" stop=\"20260314210000 +0000\" channel=\"r3.uk\">\n"
+    "    <title>Evening Concert</title></programme>\n"
+    "</tv>\n";
+
+QStringList Rows(const QTableView* view, int column) {
+    QStringList rows;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        rows.append(view->model()->index(row, column).data().toString());
+    }
+    return rows;
+}
+
+QStringList Items(const QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) {
+        items.append(list->item(i)->text());
+    }
+    return items;
+}
+
+} // namespace
+
+class TestGuideWindow : public QObject {
+    Q_OBJECT
+
+private:
+    MainWindowFixture m_f;
+
+    TDlgGuide* ReadWithMenu(const QString& guide) {
+        // The name is typed again while the dialog stays open: on a busy machine the dialog may
+        // still be listing its folder when the first Return comes.
+        QTimer chooser;
+        chooser.setInterval(100);
+        bool filterSeen = false;
+        connect(&chooser, &QTimer::timeout, this, [&] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (files != nullptr && files->isVisible()) {
+                filterSeen = files->nameFilters().contains(u"XMLTV guide (*.xml *.xmltv *.xml.gz)"_s);
+                ChooseInFileDialog(files, m_f.Path(guide));
+            }
+        });
+        chooser.start();
+        QTest::keyClick(m_f.Wnd.get(), Qt::Key_I, Qt::ControlModifier);
+        chooser.stop();
+        if (!filterSeen) {
+            return nullptr;
+        }
+        TDlgGuide* window = m_f.Wnd->DlgGuide;
+        if (window == nullptr) {
+            return nullptr;
+        }
+        if (window->IsReading()) {
+            QSignalSpy done(window, &TDlgGuide::ReadingDone);
+            done.wait(10000);
+        }
+        return window;
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("TZ", "Europe/London");
+        QCoreApplication::setApplicationName(u"Zorv"_s);
+    }
+    void cleanup() {
+        m_f.Discard();
+        TakeShownMessages();
+    }
+
+    void choosingAndAddingByKeyboard() {
+        m_f.WriteFile(u"week.ZVC"_s, "R3   BBC Radio 3\r\n");
+        m_f.OpenWith("2026-03-14 19:30-21:00 R3   + Evening Concert\r\n");
+        m_f.WriteFile(u"guide.xml"_s, GuideText);
+        TDlgGuide* window = ReadWithMenu(u"guide.xml"_s);
+        QVERIFY(window != nullptr);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isModal());
+        QCOMPARE(window->windowTitle(), u"Zorv: Guide"_s);
+        QCOMPARE(Items(window->LstChannels),
+                 (QStringList{u"All channels"_s, u"BBC Four"_s, u"BBC Radio 3"_s}));
+        QCOMPARE(Items(window->LstDays).size(), 3);
+        QVERIFY(Items(window->LstDays).at(1).startsWith(u"2026-03-14"_s));
+        QVERIFY(Items(window->LstDays).at(2).startsWith(u"2026-03-15"_s));
+
+        // All channels on the first day, in time order, in local time (London is on GMT in March).
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(Rows(window->LstProgrammes, 1),
+                 (QStringList{u"19:30-21:00"_s, u"20:15-21:00"_s, u"21:00-22:00"_s}));
+
+        // Alt+C, Down: BBC Four alone.
+        QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), window->LstChannels);
+        QTest::keyClick(window->LstChannels, Qt::Key_Down);
+        QCOMPARE(Rows(window->LstProgrammes, 3),
+                 (QStringList{u"The Sky at Night"_s, u"Great Railway Journeys"_s}));
+        QCOMPARE(Rows(window->LstProgrammes, 4), (QStringList{u"Mars"_s, QString()}));
+        QCOMPARE(Rows(window->LstProgrammes, 2), (QStringList{u"BBC Four"_s, u"BBC Four"_s}));
+        QCOMPARE(Rows(window->LstProgrammes, 0), (QStringList{u"2026-03-14"_s, u"2026-03-14"_s}));
+        // Tab to the days: the second day.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->LstDays);
+        QTest::keyClick(window->LstDays, Qt::Key_Down);
+        QCOMPARE(Rows(window->LstProgrammes, 4), (QStringList{u"Venus"_s}));
+
+        // The filter looks across channels and days, case ignored.
+        QTest::keyClick(window, Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), window->TxtFilter);
+        QTest::keyClicks(window->TxtFilter, u"SKY"_s);
+        QCOMPARE(Rows(window->LstProgrammes, 4), (QStringList{u"Mars"_s, u"Venus"_s}));
+        window->TxtFilter->clear();
+        QTest::keyClicks(window->TxtFilter, u"e"_s);
+        QCOMPARE(Rows(window->LstProgrammes, 3),
+                 (QStringList{u"Evening Concert"_s, u"The Sky at Night"_s, u"Great Railway Journeys"_s,
+                              u"The Sky at Night"_s}));
+
+        // Into the programmes: the first three, chosen with Shift+Down; the description follows.
+        QTest::keyClick(window->TxtFilter, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->LstProgrammes);
+        QTest::keyClick(window->LstProgrammes, Qt::Key_Home);
+        QCOMPARE(window->TxtDesc->toPlainText(), QString());
+        QTest::keyClick(window->LstProgrammes, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(window->TxtDesc->toPlainText(), u"The red planet."_s);
+        QTest::keyClick(window->LstProgrammes, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(window->TxtDesc->toPlainText(), u"By train along the coast."_s);
+        QCOMPARE(window->LstProgrammes->selectionModel()->selectedRows().size(), 3);
+
+        // Neutral is the default mark; Yes chosen by keyboard, then Alt+A adds.
+        QVERIFY(window->BtnRecNeutral->isChecked());
+        window->BtnRecNeutral->setFocus();
+        QTest::keyClick(window->BtnRecNeutral, Qt::Key_Left);
+        QTest::keyClick(window->BtnRecNo, Qt::Key_Left);
+        QVERIFY(window->BtnRecYes->isChecked());
+        QVERIFY(!m_f.Wnd->Modified());
+        QVERIFY(window->BtnAdd->isEnabled());
+        QTest::keyClick(window->BtnRecYes, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->BtnAdd);
+        QTest::keyClick(window->BtnAdd, Qt::Key_Space);
+        QCOMPARE(window->LblStatus->text(), u"2 entries added, 1 already in the list"_s);
+        QCOMPARE(m_f.Lines(), (QStringList{u"2026-03-14 19:30-21:00 R3   + Evening Concert"_s,
+                                           u"2026-03-14 20:15-21:00 BBCF + The Sky at Night - Mars"_s,
+                                           u"2026-03-14 21:00-22:00 BBCF + Great Railway Journeys"_s}));
+        QVERIFY(m_f.Wnd->Modified());
+        QCOMPARE(m_f.Wnd->SelectedIndex(), 1);
+        QCOMPARE(m_f.Wnd->Channels().Count(), 2);
+        QCOMPARE(QString::fromLatin1(m_f.Wnd->Channels().Line(0).Str()), u"BBCF BBC Four"_s);
+
+        // Again: nothing twice.
+        QTest::keyClick(window->BtnAdd, Qt::Key_Space);
+        QCOMPARE(window->LblStatus->text(), u"0 entries added, 3 already in the list"_s);
+        QCOMPARE(m_f.Lines().size(), 3);
+
+        // Esc closes the window; the main window stays as it is.
+        QTest::keyClick(window->LstProgrammes, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        QVERIFY(m_f.Wnd->isVisible());
+    }
+
+    void everyFieldHasItsLabel() {
+        m_f.Open();
+        TDlgGuide window(*m_f.Wnd);
+        const QList<QWidget*> fields = {window.LstChannels, window.LstDays, window.TxtFilter,
+                                        window.LstProgrammes, window.TxtDesc};
+        for (QWidget* field : fields) {
+            bool labelled = false;
+            for (const QLabel* label : window.findChildren<QLabel*>()) {
+                labelled = labelled || label->buddy() == field;
+            }
+            QVERIFY2(labelled, field->metaObject()->className());
+        }
+    }
+
+    void aBrokenGuideAddsNothing() {
+        m_f.OpenWith("2026-03-14 19:30-21:00 R3   + Evening Concert\r\n");
+        m_f.WriteFile(u"guide.xml"_s, GuideText);
+        TDlgGuide* window = ReadWithMenu(u"guide.xml"_s);
+        QVERIFY(window != nullptr);
+        m_f.WriteFile(u"broken.xml"_s, GuideText.left(GuideText.size() - 20));
+        QueueMessageAnswer(MsgAnswer::Ok);
+        QSignalSpy done(window, &TDlgGuide::ReadingDone);
+        window->ReadGuide(m_f.Path(u"broken.xml"_s));
+        QVERIFY(done.wait(10000));
+        const QList<ShownMessage> shown = TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().Title, u"Error"_s);
+        QCOMPARE(shown.first().Text,
+                 u"Cannot read guide "_s + m_f.Path(u"broken.xml"_s) + u": unclosed token (line 12)"_s);
+        QCOMPARE(window->LblStatus->text(), shown.first().Text);
+        // The guide read before stays, and nothing was added.
+        QCOMPARE(window->LstChannels->count(), 3);
+        QCOMPARE(m_f.Lines().size(), 1);
+        QVERIFY(!m_f.Wnd->Modified());
+    }
+
+    void aLongReadShowsProgressAndCanBeCancelled() {
+        m_f.Open();
+        const QString fifo = m_f.Path(u"slow.xml"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        TDlgGuide window(*m_f.Wnd);
+        QSignalSpy done(&window, &TDlgGuide::ReadingDone);
+        window.ReadGuide(fifo);
+        // The writing end, as a slow disk or network share would deliver it.
+        QFile writer(fifo);
+        QVERIFY(writer.open(QIODevice::WriteOnly));
+        QByteArray chunk = "<tv>\n";
+        while (chunk.size() < 300000) {
+            chunk += "<programme start=\"20260314200000\" channel=\"c\"><title>Filler</title></programme>\n";
+        }
+        writer.write(chunk);
+        writer.flush();
+        QTest::qWait(50);
+        QVERIFY(window.IsReading());
+        QVERIFY(window.ProgressBar->isVisible());
+        QVERIFY(window.BtnCancel->isVisible());
+        QVERIFY(!window.BtnAdd->isEnabled());
+        // The window answers while it reads.
+        QTest::keyClicks(window.TxtFilter, u"abc"_s);
+        QCOMPARE(window.TxtFilter->text(), u"abc"_s);
+        QTest::mouseClick(window.BtnCancel, Qt::LeftButton);
+        // The reader stops at its next block and closes its end, which may cut this write short.
+        ::signal(SIGPIPE, SIG_IGN);
+        writer.write(chunk);
+        writer.close();
+        QVERIFY(done.wait(10000));
+        QVERIFY(!window.IsReading());
+        QCOMPARE(window.LblStatus->text(), u"Reading cancelled"_s);
+        QVERIFY(!window.ProgressBar->isVisible());
+        QCOMPARE(window.LstChannels->count(), 1);
+    }
+};
+
+QTEST_MAIN(TestGuideWindow)
+#include "test_guidewindow.moc"
