@@ -3,13 +3,17 @@
 # search against the reference commands, each in turn, several times; prints the medians and their ratios
 # with the goals. ZORV_BUILD_DIR chooses the build folder; COUNT and RUNS change the size and the number of
 # runs; FIND_TEXT is the text searched for, one that no entry holds.
+# Then a generated TV guide of PROGRAMMES programmes (default 100,000, about 66 MB): the command-line
+# import with --title against xmllint --stream, and the memory the guide window holds for it.
+# "compare.sh guide" runs the guide part alone.
 set -euo pipefail
+part=${1:-all}
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZORV_BUILD_DIR:-$top/build}
 count=${COUNT:-1000000}
 runs=${RUNS:-9}
 find_text=${FIND_TEXT:-no such broadcast}
-cmake --build "$build" --target zorv_gen zorv_bench zorv_bench_window >/dev/null
+cmake --build "$build" --target zorv_gen zorv_bench zorv_bench_window zorv zorv_guidegen zorv_bench_guide >/dev/null
 gen=$build/bench/zorv_gen
 bench=$build/bench/zorv_bench
 window=$build/bench/zorv_bench_window
@@ -46,6 +50,9 @@ window_seconds() {
 grep_count() { LC_ALL=C grep -c -i "$1" "$2" || true; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk "BEGIN { printf \"%.3f\", $1 }"; }
+
+if [ "$part" != guide ]; then
 
 cat "$data" "$shuffled" >/dev/null # both files in the page cache for every run alike
 for name in wc load sort shuffled dd save rss window window_load empty grep find; do : >"$work/$name"; done
@@ -94,3 +101,28 @@ printf 'window: (at the list end - empty) / load    = %s (goal <= 1.5)\n' \
     "$(ratio "($window_m - $empty_m) / $window_load_m")"
 printf 'window: at the list end / load              = %s\n' "$(ratio "$window_m / $window_load_m")"
 printf 'find / grep -c -i                           = %s (goal <= 2)\n' "$(ratio "$find_m / $grep_m")"
+fi
+
+programmes=${PROGRAMMES:-100000}
+guide=$work/guide.xml
+"$build/bench/zorv_guidegen" "$programmes" 200 1 >"$guide"
+guide_size=$(stat -c %s "$guide")
+cat "$guide" >/dev/null
+: >"$work/xmllint" ; : >"$work/import"
+for ((run = 1; run <= runs; ++run)); do
+    seconds xmllint --stream --noout "$guide" >>"$work/xmllint"
+    rm -f "$work/import.zvd" "$work/import.ZVC"
+    seconds "$build/src/zorv" --import-xmltv "$guide" --title river "$work/import.zvd" >>"$work/import"
+done
+xmllint_s=$(median <"$work/xmllint")
+import_s=$(median <"$work/import")
+guide_window=$(env QT_QPA_PLATFORM=offscreen "$build/bench/zorv_bench_guide" "$guide" 2>/dev/null)
+held=$(sed -n 's/^memory held \([0-9]*\) bytes.*/\1/p' <<<"$guide_window")
+added=$("$build/src/zorv" --import-xmltv "$guide" --title river "$work/count.zvd")
+
+printf 'guide of %d programmes, %d bytes, %d runs, medians:\n' "$programmes" "$guide_size" "$runs"
+printf '  xmllint --stream --noout        %.4f s\n' "$xmllint_s"
+printf '  zorv --import-xmltv --title     %.4f s   (%s)\n' "$import_s" "$added"
+printf '  guide window: %s\n' "$(head -n 1 <<<"$guide_window")"
+printf 'import / xmllint --stream                   = %s (goal <= 1.5)\n' "$(ratio "$import_s / $xmllint_s")"
+printf 'guide window memory / guide file            = %s (goal <= 2)\n' "$(ratio "$held / $guide_size")"

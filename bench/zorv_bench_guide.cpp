@@ -1,0 +1,66 @@
+// zorv_bench_guide GUIDE: reads the guide in the guide window as File > Import guide... does (offscreen)
+// and prints how long it took and how much memory the window holds for it against the file's size.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+#include "ui/ZORVguid.h"
+#include "ui/ZORVmain.h"
+
+namespace {
+
+// The resident memory of this process, in bytes.
+long long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0;
+    long long resident = 0;
+    statm >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zorv_bench_guide GUIDE\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    TMainWnd window(QFile::encodeName(dir.filePath(QStringLiteral("zorv.INI"))).toStdString());
+    window.show();
+    TDlgGuide guide(window);
+    guide.show();
+    QCoreApplication::processEvents();
+    const long long before = ResidentBytes();
+
+    QElapsedTimer timer;
+    timer.start();
+    QEventLoop loop;
+    QObject::connect(&guide, &TDlgGuide::ReadingDone, &loop, &QEventLoop::quit);
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    guide.ReadGuide(QString::fromLocal8Bit(argv[1]));
+    loop.exec();
+    if (guide.IsReading() || guide.CurrentGuide().Programmes.empty()) {
+        std::fprintf(stderr, "zorv_bench_guide: the guide was not read\n");
+        return 1;
+    }
+    QCoreApplication::processEvents();
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    const long long held = ResidentBytes() - before;
+    const long long size = QFileInfo(QString::fromLocal8Bit(argv[1])).size();
+    std::printf("programmes %zu, channels %zu, read and shown in %.3f s\n", guide.CurrentGuide().Programmes.size(),
+                guide.CurrentGuide().Channels.size(), seconds);
+    std::printf("memory held %lld bytes, file %lld bytes, ratio %.3f\n", held, size,
+                static_cast<double>(held) / static_cast<double>(size));
+    return 0;
+}
