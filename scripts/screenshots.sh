@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the main window and the Add dialog: the built program with a sample
 # week of entries, in a private X display (Xvfb and openbox).
-# Usage: scripts/screenshots.sh        (writes docs/main-window.png and docs/add-dialog.png)
+# Usage: scripts/screenshots.sh        (writes docs/main-window.png, docs/add-dialog.png and
+#                                       docs/guide-window.png)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
@@ -75,6 +76,33 @@ WndHeight=420
 WndWidth=720
 EOF
 
+# A small TV guide of tonight and tomorrow, in the machine's own zone.
+stamp() { date -d "today + $1 days $2" '+%Y%m%d%H%M%S %z'; }
+programme() {
+    printf '  <programme start="%s" stop="%s" channel="%s">\n    <title lang="en">%s</title>\n' \
+        "$(stamp "$1" "$2")" "$(stamp "$1" "$3")" "$4" "$5"
+    [ -z "${6:-}" ] || printf '    <sub-title lang="en">%s</sub-title>\n' "$6"
+    printf '    <desc lang="en">%s</desc>\n  </programme>\n' "${7:-}"
+}
+{
+    echo '<?xml version="1.0" encoding="UTF-8"?>'
+    echo '<tv generator-info-name="tv_grab_example">'
+    echo '  <channel id="bbc4.example"><display-name>BBC Four</display-name></channel>'
+    echo '  <channel id="r3.example"><display-name>BBC Radio 3</display-name></channel>'
+    echo '  <channel id="arte.example"><display-name>Arte</display-name></channel>'
+    echo '  <channel id="dlf.example"><display-name>Deutschlandfunk</display-name></channel>'
+    programme 1 19:00 20:00 bbc4.example "Secrets of the museum" "The silver vaults" "Behind the scenes of a great collection."
+    programme 1 20:00 21:00 bbc4.example "The sky at night" "Comets" "What the comets of this winter will show, and where to look for them after dark."
+    programme 1 21:00 22:30 bbc4.example "Great railway journeys" "From Milan to Naples" "By train along the coast of Italy."
+    programme 1 22:30 23:15 bbc4.example "Storyville" "" "A documentary on the last lighthouse keepers."
+    programme 1 19:30 21:30 r3.example "Radio 3 in concert" "Brahms and Schubert" "Live from the Wigmore Hall."
+    programme 1 21:30 22:00 r3.example "The verb" "" "Poetry and language."
+    programme 1 20:15 21:45 arte.example "Die Zauberflöte" "Act one" "Mozart at the Vienna state opera."
+    programme 1 23:05 23:59 dlf.example "Late night jazz" "" "Records from the archive."
+    programme 2 20:00 21:00 bbc4.example "The sky at night" "Moons of Jupiter" "A tour of the moons."
+    echo '</tv>'
+} >"$work/tonight.xml"
+
 # Xvfb picks a free display and writes its number into the pipe.
 mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
@@ -122,6 +150,30 @@ import -window "$add" "$top/docs/add-dialog.png"
 
 key Escape
 xdotool windowactivate --sync "$main"
+# File > Import guide...: the guide's path typed into the file dialog, then the window as it opens.
+key ctrl+i
+chooser=$(window "Import guide")
+sleep 0.5
+xdotool type --delay 20 "$work/tonight.xml"
+key Return
+guide=$(window "Zorv: Guide")
+xdotool windowsize "$guide" 860 520
+xdotool windowactivate --sync "$guide"
+sleep 0.5
+# BBC Four tonight, two of its programmes chosen, as a user clicks them.
+click() {
+    xdotool mousemove --window "$guide" "$1" "$2" click 1
+    sleep 0.3
+}
+click 50 72
+click 550 126
+xdotool keydown shift
+click 550 146
+xdotool keyup shift
+sleep 0.5
+import -window "$guide" "$top/docs/guide-window.png"
+key Escape
+xdotool windowactivate --sync "$main"
 key alt+x
 sleep 0.5
 confirm=$(xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null | head -n 1 || true)
@@ -132,4 +184,4 @@ for _ in $(seq 100); do
     case $(ps -o stat= -p "$zorv" || true) in "" | Z*) break ;; esac
     sleep 0.2
 done
-echo "written: docs/main-window.png docs/add-dialog.png"
+echo "written: docs/main-window.png docs/add-dialog.png docs/guide-window.png"

@@ -145,6 +145,8 @@ TDlgGuide::TDlgGuide(TMainWnd& mainWnd, QWidget* parent) : QWidget(parent, Qt::W
     LstProgrammes->setTabKeyNavigation(false);
     LstProgrammes->setWordWrap(false);
     LstProgrammes->verticalHeader()->hide();
+    LstProgrammes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    LstProgrammes->verticalHeader()->setDefaultSectionSize(LstProgrammes->fontMetrics().height() + 6);
     LstProgrammes->horizontalHeader()->setStretchLastSection(true);
     TxtDesc = new QPlainTextEdit(this);
     TxtDesc->setReadOnly(true);
@@ -431,11 +433,16 @@ void TDlgGuide::ChoiceChange() {
         return pa.Start != pb.Start ? pa.Start < pb.Start : pa.Channel < pb.Channel;
     });
     m_model->SetRows(std::move(rows));
+    // The first programme is chosen, so that Add to list works at once for a single one.
     if (m_model->rowCount() > 0) {
-        LstProgrammes->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
+        LstProgrammes->selectionModel()->setCurrentIndex(
+            m_model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    LstProgrammes->resizeColumnToContents(0);
-    LstProgrammes->resizeColumnToContents(1);
+    for (int column = 0; column < 3; ++column) {
+        LstProgrammes->resizeColumnToContents(column);
+    }
+    LstProgrammes->setColumnWidth(
+        3, std::max(LstProgrammes->columnWidth(3), LstProgrammes->viewport()->width() / 3));
     ProgrammeChange();
 }
 
