@@ -166,10 +166,9 @@ private slots:
         QVERIFY(window->BtnRecYes->isChecked());
         QVERIFY(!m_f.Wnd->Modified());
         QVERIFY(window->BtnAdd->isEnabled());
-        QTest::keyClick(window->BtnRecYes, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), window->BtnAdd);
-        QTest::keyClick(window->BtnAdd, Qt::Key_Space);
-        QCOMPARE(window->LblStatus->text(), u"2 entries added, 1 already in the list"_s);
+        // Alt+A presses the button (it shows itself pressed for a moment, then acts).
+        QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(window->LblStatus->text(), u"2 entries added, 1 already in the list"_s);
         QCOMPARE(m_f.Lines(), (QStringList{u"2026-03-14 19:30-21:00 R3   + Evening Concert"_s,
                                            u"2026-03-14 20:15-21:00 BBCF + The Sky at Night - Mars"_s,
                                            u"2026-03-14 21:00-22:00 BBCF + Great Railway Journeys"_s}));
@@ -178,7 +177,9 @@ private slots:
         QCOMPARE(m_f.Wnd->Channels().Count(), 2);
         QCOMPARE(QString::fromLatin1(m_f.Wnd->Channels().Line(0).Str()), u"BBCF BBC Four"_s);
 
-        // Again: nothing twice.
+        // Again, from the button itself: nothing twice.
+        QTest::keyClick(window->BtnRecYes, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->BtnAdd);
         QTest::keyClick(window->BtnAdd, Qt::Key_Space);
         QCOMPARE(window->LblStatus->text(), u"0 entries added, 3 already in the list"_s);
         QCOMPARE(m_f.Lines().size(), 3);
