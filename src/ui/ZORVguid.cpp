@@ -28,6 +28,7 @@
 #include "exchange/guidetime.h"
 #include "platform/messagebox.h"
 #include "ui/ZORVmain.h"
+#include "ui/editcommands.h"
 
 // What the worker thread reads into; the window takes it over when the thread has ended.
 struct TDlgGuide::Reading {
@@ -221,6 +222,12 @@ TDlgGuide::TDlgGuide(TMainWnd& mainWnd, QWidget* parent) : QWidget(parent, Qt::W
     DlgFileGuide->setNameFilters(
         {QStringLiteral("XMLTV guide (*.xml *.xmltv *.xml.gz)"), QStringLiteral("All files (*)")});
     DlgFileGuide->setOption(QFileDialog::DontUseNativeDialog);
+
+    // Undo and Redo of the main window work here too, so that an addition is taken back where it was made.
+    if (m_mainWnd.History() != nullptr) {
+        addAction(m_mainWnd.History()->UndoAction);
+        addAction(m_mainWnd.History()->RedoAction);
+    }
 
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(100);

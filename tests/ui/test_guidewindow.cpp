@@ -16,6 +16,7 @@
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
 #include "ui/ZORVguid.h"
+#include "ui/editcommands.h"
 
 using namespace Qt::StringLiterals;
 
@@ -183,6 +184,19 @@ private slots:
         QTest::keyClick(window->BtnAdd, Qt::Key_Space);
         QCOMPARE(window->LblStatus->text(), u"0 entries added, 3 already in the list"_s);
         QCOMPARE(m_f.Lines().size(), 3);
+
+        // One step of the main window's history takes the whole addition back, channel included; its
+        // Undo and Redo keys work in the guide window too.
+        QCOMPARE(m_f.Wnd->History()->count(), 1);
+        QCOMPARE(m_f.Wnd->History()->undoText(), u"Import from guide"_s);
+        QTest::keyClick(window->LstProgrammes, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_f.Lines(), (QStringList{u"2026-03-14 19:30-21:00 R3   + Evening Concert"_s}));
+        QCOMPARE(m_f.Wnd->Channels().Count(), 1);
+        QVERIFY(!m_f.Wnd->Modified());
+        QTest::keyClick(window->LstProgrammes, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(m_f.Lines().size(), 3);
+        QCOMPARE(m_f.Wnd->Channels().Count(), 2);
+        QVERIFY(m_f.Wnd->Modified());
 
         // Esc closes the window; the main window stays as it is.
         QTest::keyClick(window->LstProgrammes, Qt::Key_Escape);
