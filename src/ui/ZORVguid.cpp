@@ -256,13 +256,17 @@ bool TDlgGuide::IsReading() const {
 }
 
 void TDlgGuide::ChooseAndRead() {
-    show();
-    raise();
-    activateWindow();
+    // An open window comes to the front; a closed one opens only when a guide is chosen.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
     if (DlgFileGuide->exec() != QDialog::Accepted || DlgFileGuide->selectedFiles().isEmpty()) {
         return;
     }
     ReadGuide(DlgFileGuide->selectedFiles().first());
+    raise();
+    activateWindow();
 }
 
 void TDlgGuide::ReadGuide(const QString& path) {

@@ -204,6 +204,16 @@ private slots:
         QVERIFY(m_f.Wnd->isVisible());
     }
 
+    void cancellingTheFileDialogOpensNothing() {
+        m_f.Open();
+        QTimer* cancel = OnNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        Q_UNUSED(cancel);
+        QTest::keyClick(m_f.Wnd->ListBox, Qt::Key_I, Qt::ControlModifier);
+        QVERIFY(m_f.Wnd->DlgGuide != nullptr);
+        QVERIFY(!m_f.Wnd->DlgGuide->isVisible());
+        QVERIFY(!m_f.Wnd->Modified());
+    }
+
     void everyFieldHasItsLabel() {
         m_f.Open();
         TDlgGuide window(*m_f.Wnd);
