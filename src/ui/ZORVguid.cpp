@@ -222,6 +222,8 @@ TDlgGuide::TDlgGuide(TMainWnd& mainWnd, QWidget* parent) : QWidget(parent, Qt::W
     DlgFileGuide->setNameFilters(
         {QStringLiteral("XMLTV guide (*.xml *.xmltv *.xml.gz)"), QStringLiteral("All files (*)")});
     DlgFileGuide->setOption(QFileDialog::DontUseNativeDialog);
+    // GUIDE.XML from another system shows as well as guide.xml.
+    DlgFileGuide->setFilter(DlgFileGuide->filter() & ~QDir::CaseSensitive);
 
     // Undo and Redo of the main window work here too, so that an addition is taken back where it was made.
     if (m_mainWnd.History() != nullptr) {
