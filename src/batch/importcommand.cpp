@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <sys/stat.h>
 
@@ -25,9 +26,7 @@ void PrintError(const std::string& message) {
     std::fprintf(stderr, "zorv: %s\n", message.c_str());
 }
 
-} // namespace
-
-int RunImportXmltv(const QStringList& arguments) {
+int RunImport(const QStringList& arguments) {
     QStringList operands;
     QStringList titles;
     QStringList channels;
@@ -117,4 +116,16 @@ int RunImportXmltv(const QStringList& arguments) {
     std::printf("%d added, %d already in the list, %d skipped\n", import.Added, import.AlreadyInList,
                 import.Skipped);
     return 0;
+}
+
+} // namespace
+
+int RunImportXmltv(const QStringList& arguments) {
+    // Whatever fails (memory, a file system gone), the files stay as they were and the run says so.
+    try {
+        return RunImport(arguments);
+    } catch (const std::exception& failure) {
+        PrintError(failure.what());
+        return 1;
+    }
 }

@@ -26,6 +26,7 @@
 
 #include "exchange/guideimport.h"
 #include "exchange/guidetime.h"
+#include "platform/errorreport.h"
 #include "platform/messagebox.h"
 #include "ui/ZORVmain.h"
 #include "ui/editcommands.h"
@@ -235,7 +236,8 @@ TDlgGuide::TDlgGuide(TMainWnd& mainWnd, QWidget* parent) : QWidget(parent, Qt::W
     m_progressTimer->setInterval(100);
     connect(m_progressTimer, &QTimer::timeout, this, &TDlgGuide::ShowProgress);
     connect(BtnCancel, &QPushButton::clicked, this, &TDlgGuide::BtnCancelClick);
-    connect(BtnAdd, &QPushButton::clicked, this, &TDlgGuide::BtnAddClick);
+    // A failure to add (the list cannot take more lines) goes to the general error report.
+    connect(BtnAdd, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtnAddClick(); }); });
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(LstChannels, &QListWidget::currentRowChanged, this, &TDlgGuide::ChoiceChange);
     connect(LstDays, &QListWidget::currentRowChanged, this, &TDlgGuide::ChoiceChange);
