@@ -161,7 +161,11 @@ private slots:
 
         // Neutral is the default mark; Yes chosen by keyboard, then Alt+A adds.
         QVERIFY(window->BtnRecNeutral->isChecked());
-        window->BtnRecNeutral->setFocus();
+        // Tab past the description lands on the checked choice.
+        QTest::keyClick(window->LstProgrammes, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->TxtDesc);
+        QTest::keyClick(window->TxtDesc, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->BtnRecNeutral);
         QTest::keyClick(window->BtnRecNeutral, Qt::Key_Left);
         QTest::keyClick(window->BtnRecNo, Qt::Key_Left);
         QVERIFY(window->BtnRecYes->isChecked());

@@ -1,0 +1,59 @@
+"""A TV guide imported in the guide window of the real program, by keyboard, and saved."""
+
+from desktop import DesktopTest
+
+GUIDE = b"""<?xml version="1.0" encoding="UTF-8"?>
+<tv>
+  <channel id="bbc4.uk"><display-name>BBC Four</display-name></channel>
+  <channel id="r3.uk"><display-name>BBC Radio 3</display-name></channel>
+  <programme start="20261224201500 +0000" stop="20261224210000 +0000" channel="bbc4.uk">
+    <title>The Sky at Night</title><sub-title>Comets</sub-title></programme>
+  <programme start="20261224210000 +0000" stop="20261224220000 +0000" channel="bbc4.uk">
+    <title>Great Railway Journeys</title></programme>
+  <programme start="20261224193000 +0000" stop="20261224210000 +0000" channel="r3.uk">
+    <title>Carols from King's</title></programme>
+</tv>
+"""
+
+
+class GuideTest(DesktopTest):
+    def setUp(self):
+        super().setUp()
+        self.desktop.env["TZ"] = "Europe/London"
+        self.write_bytes("tonight.xml", GUIDE)
+        self.write_bytes("week.zvd", b"2026-12-24 19:30-21:00 BBCR ? Carols from King's\r\n")
+        self.write_bytes("week.ZVC", b"BBCR BBC Radio 3\r\n")
+
+    def open_guide(self):
+        self.zorv.start(self.path("week.zvd"))
+        self.zorv.activate()
+        self.desktop.key("ctrl+i")
+        self.desktop.wait_active("Import guide")
+        self.desktop.type(self.path("tonight.xml"))
+        self.desktop.key("Return")
+        self.desktop.wait_active("Zorv: Guide")
+
+    def test_programmes_chosen_by_keyboard_are_added_and_saved(self):
+        self.open_guide()
+        # BBC Four alone, its two programmes chosen, recorded, added.
+        self.desktop.key("alt+c", "Down", "alt+p", "Home", "shift+Down", "Tab", "Tab")
+        self.desktop.key("Left", "Left")  # from Neutral to Yes
+        self.desktop.key("alt+a")
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Zorv: Guide")
+        self.desktop.wait_active("Zorv")
+        self.desktop.key("F2")
+        self.desktop.key("alt+x")
+        self.assertEqual(self.zorv.wait_exit(), 0)
+        self.assertEqual(self.read_bytes("week.zvd"),
+                         b"2026-12-24 19:30-21:00 BBCR ? Carols from King's\r\n"
+                         b"2026-12-24 20:15-21:00 BBCF + The Sky at Night - Comets\r\n"
+                         b"2026-12-24 21:00-22:00 BBCF + Great Railway Journeys\r\n")
+        self.assertEqual(self.read_bytes("week.ZVC"), b"BBCF BBC Four\r\nBBCR BBC Radio 3\r\n")
+
+    def test_the_program_ends_with_the_guide_window_open(self):
+        self.open_guide()
+        self.zorv.activate()
+        self.desktop.key("alt+x")
+        self.assertEqual(self.zorv.wait_exit(), 0)
+        self.assertEqual(self.read_bytes("week.zvd"), b"2026-12-24 19:30-21:00 BBCR ? Carols from King's\r\n")
