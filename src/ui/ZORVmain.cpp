@@ -456,10 +456,10 @@ void TMainWnd::CreateMenus() {
     MnuFileOpen = entry(MnuFile, "&Open...", Qt::Key_F3, &TMainWnd::MnuFileOpenClick);
     MnuFileSave = entry(MnuFile, "&Save", Qt::Key_F2, &TMainWnd::MnuFileSaveClick);
     MnuFileSaveAs = entry(MnuFile, "Save &as...", none, &TMainWnd::MnuFileSaveAsClick);
-    MnuFileExportCalendar =
-        entry(MnuFile, "&Export calendar...", none, &TMainWnd::MnuFileExportCalendarClick);
     MnuFileImportGuide = entry(MnuFile, "&Import guide...", QKeySequence(Qt::CTRL | Qt::Key_I),
                                &TMainWnd::MnuFileImportGuideClick);
+    MnuFileExportCalendar =
+        entry(MnuFile, "&Export calendar...", none, &TMainWnd::MnuFileExportCalendarClick);
     MnuFile->addSeparator();
     MnuFilePrintSetup = entry(MnuFile, "Print Set&up...", none, &TMainWnd::MnuFilePrintSetupClick);
     MnuFilePrint = entry(MnuFile, "&Print", none, &TMainWnd::MnuFilePrintClick);

@@ -99,7 +99,8 @@ private slots:
         QVERIFY(dialog.BtnAll->isChecked());
         QCOMPARE(dialog.DlgFileExport()->nameFilters(), QStringList{u"iCalendar (*.ics)"_s});
         const QList<QAction*> file = m_f.Wnd->MnuFile->actions();
-        QCOMPARE(file.indexOf(m_f.Wnd->MnuFileExportCalendar), file.indexOf(m_f.Wnd->MnuFileSaveAs) + 1);
+        QCOMPARE(file.indexOf(m_f.Wnd->MnuFileImportGuide), file.indexOf(m_f.Wnd->MnuFileSaveAs) + 1);
+        QCOMPARE(file.indexOf(m_f.Wnd->MnuFileExportCalendar), file.indexOf(m_f.Wnd->MnuFileImportGuide) + 1);
     }
 
     void onlyMarkedEntriesWithoutAlarm() {
