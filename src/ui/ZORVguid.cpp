@@ -28,6 +28,7 @@
 #include "exchange/guidetime.h"
 #include "platform/errorreport.h"
 #include "platform/messagebox.h"
+#include "platform/radiogroupfocus.h"
 #include "ui/ZORVmain.h"
 #include "ui/editcommands.h"
 
@@ -159,20 +160,7 @@ TDlgGuide::TDlgGuide(TMainWnd& mainWnd, QWidget* parent) : QWidget(parent, Qt::W
     BtnRecYes = new QRadioButton(QStringLiteral("Yes"), grpRecord);
     BtnRecNo = new QRadioButton(QStringLiteral("No"), grpRecord);
     BtnRecNeutral = new QRadioButton(QStringLiteral("Neutral"), grpRecord);
-    // Tab into the group lands on the checked choice, as in the entry dialogs; the arrow keys move
-    // within it.
-    for (QRadioButton* button : {BtnRecYes, BtnRecNo, BtnRecNeutral}) {
-        connect(button, &QRadioButton::toggled, button, [this, button](bool checked) {
-            if (!checked) {
-                return;
-            }
-            for (QRadioButton* other : {BtnRecYes, BtnRecNo, BtnRecNeutral}) {
-                const Qt::FocusPolicy policy = other->focusPolicy();
-                other->setFocusPolicy(other == button ? Qt::FocusPolicy(policy | Qt::TabFocus)
-                                                      : Qt::FocusPolicy(policy & ~Qt::TabFocus));
-            }
-        });
-    }
+    TabToCheckedChoice({BtnRecYes, BtnRecNo, BtnRecNeutral});
     BtnRecNeutral->setChecked(true);
     auto* recordLayout = new QHBoxLayout(grpRecord);
     recordLayout->addWidget(BtnRecYes);

@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "platform/windows1252validator.h"
 #include "model/clocktime.h"
 #include "model/datecheck.h"
 #include "model/entryline.h"
@@ -26,6 +25,8 @@
 #include "platform/cp1252.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
+#include "platform/radiogroupfocus.h"
+#include "platform/windows1252validator.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,24 +65,6 @@ QLabel* AddLabel(QWidget& panel, const QString& text, QWidget* buddy) {
     if (buddy != nullptr)
         label->setBuddy(buddy);
     return label;
-}
-
-// Tab into the record group lands on the checked choice, as in every radio group: only that one
-// takes the focus by Tab (Qt would keep it on whichever button last had the focus, the first one at
-// the start); the arrow keys move within the group.
-void TabToCheckedChoice(std::initializer_list<QRadioButton*> buttons) {
-    const QList<QRadioButton*> group(buttons);
-    for (QRadioButton* button : group) {
-        QObject::connect(button, &QRadioButton::toggled, button, [group, button](bool checked) {
-            if (!checked)
-                return;
-            for (QRadioButton* other : group) {
-                const Qt::FocusPolicy policy = other->focusPolicy();
-                other->setFocusPolicy(other == button ? Qt::FocusPolicy(policy | Qt::TabFocus)
-                                                      : Qt::FocusPolicy(policy & ~Qt::TabFocus));
-            }
-        });
-    }
 }
 
 } // namespace
