@@ -120,8 +120,9 @@ bool WriteChannelFile(ShortText dataFile, const ChannelTable& channels) {
     return WriteChannelFileAt(ChannelFileName(dataFile).Str(), channels);
 }
 
-bool WriteChannelFileAt(const std::string& name, const ChannelTable& channels) {
-    WriteTextListFile(name, static_cast<std::size_t>(channels.Count()),
-                      [&channels](std::size_t index) { return channels.LineView(static_cast<int>(index)); });
+bool WriteChannelFileAt(const std::string& name, const ChannelTable& channels, FileIdentity* written) {
+    WriteTextListFile(
+        name, static_cast<std::size_t>(channels.Count()),
+        [&channels](std::size_t index) { return channels.LineView(static_cast<int>(index)); }, written);
     return true;
 }

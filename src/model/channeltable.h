@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/fileidentity.h"
 #include "support/shorttext.h"
 
 ShortText MakeChannelLine(ShortText ident, ShortText descr);
@@ -36,4 +37,5 @@ bool ReadChannelFile(ShortText dataFile, ChannelTable& channels);
 bool WriteChannelFile(ShortText dataFile, const ChannelTable& channels);
 // The same, given the channel file's own path rather than the data file's.
 bool ReadChannelFileAt(const std::string& channelFile, ChannelTable& channels);
-bool WriteChannelFileAt(const std::string& channelFile, const ChannelTable& channels);
+bool WriteChannelFileAt(const std::string& channelFile, const ChannelTable& channels,
+                        FileIdentity* written = nullptr);

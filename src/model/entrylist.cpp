@@ -385,7 +385,7 @@ void EntryList::LoadFromFile(const std::string& path) {
     }
 }
 
-void EntryList::SaveToFile(const std::string& path) const {
+void EntryList::SaveToFile(const std::string& path, FileIdentity* written) const {
     // The writer asks for the lines in order, so a cursor saves looking each one up.
     WriteTextListFile(path, static_cast<std::size_t>(m_count),
                       [this, chunk = std::size_t(0), local = std::size_t(0)](std::size_t index) mutable {
@@ -405,5 +405,6 @@ void EntryList::SaveToFile(const std::string& path) const {
                               local = 0;
                           }
                           return line;
-                      });
+                      },
+                      written);
 }

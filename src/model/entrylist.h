@@ -29,7 +29,7 @@ public:
     // Reads a text-list file into the list (emptied first); throws Failure as ReadTextListFile.
     void LoadFromFile(const std::string& path);
     // Writes the list as a text-list file; throws Failure as WriteTextListFile.
-    void SaveToFile(const std::string& path) const;
+    void SaveToFile(const std::string& path, FileIdentity* written = nullptr) const;
     // The first position from first on whose line passes the test, -1 when none does. A pass over many
     // lines: it reads lines ahead of the test, so that lines scattered in memory after a load cost
     // little more than lines side by side.

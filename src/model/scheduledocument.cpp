@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/textlistfile.h"
 #include "support/failure.h"
 
 namespace {
@@ -82,7 +83,10 @@ std::string ChannelFileOnDisk(ShortText dataFile) {
 void ScheduleDocument::Load(ShortText dataFile) {
     UnreadFile = ShortText();
     RefuseSharedFile(dataFile);
-    if (!ReadChannelFileAt(ChannelFileOnDisk(dataFile), Channels)) {
+    RemoveSaveLeftovers(FolderOfFile(dataFile.Str()));
+    const std::string channelFile = ChannelFileOnDisk(dataFile);
+    OnDisk = {dataFile, IdentifyFile(dataFile.Str()), IdentifyFile(channelFile)};
+    if (!ReadChannelFileAt(channelFile, Channels)) {
         Channels.Clear();
     }
     try {
@@ -103,13 +107,42 @@ void ScheduleDocument::Save(ShortText dataFile) {
     if (UnreadFile.Length() > 0 && dataFile == UnreadFile) {
         throw Failure("Not replacing " + dataFile.Str() + ": it was not read completely");
     }
-    WriteChannelFileAt(ChannelFileOnDisk(dataFile), Channels);
-    Entries.SaveToFile(dataFile.Str());
+    if (!(OnDisk.DataFile == dataFile)) {
+        OnDisk = {dataFile, std::nullopt, std::nullopt};
+    }
+    FileIdentity written;
+    WriteChannelFileAt(ChannelFileOnDisk(dataFile), Channels, &written);
+    OnDisk.Channels = written;
+    Entries.SaveToFile(dataFile.Str(), &written);
+    OnDisk.Data = written;
     Modified = false;
+}
+
+ShortText ScheduleDocument::ChangedOnDisk(ShortText dataFile) const {
+    if (dataFile.Length() == 0 || !(OnDisk.DataFile == dataFile)) {
+        return ShortText();
+    }
+    const auto changed = [](const std::optional<FileIdentity>& known, ShortText path) {
+        if (!known) {
+            return false;
+        }
+        const FileIdentity now = IdentifyFile(path.Str());
+        return now.Exists && now != *known;
+    };
+    if (changed(OnDisk.Data, dataFile)) {
+        return dataFile;
+    }
+    const ShortText channelFile(ChannelFileOnDisk(dataFile));
+    return changed(OnDisk.Channels, channelFile) ? channelFile : ShortText();
+}
+
+ScheduleDocument::Versions ScheduleDocument::VersionsOnDisk(ShortText dataFile) {
+    return {IdentifyFile(dataFile.Str()), IdentifyFile(ChannelFileOnDisk(dataFile))};
 }
 
 void ScheduleDocument::Clear() {
     UnreadFile = ShortText();
+    OnDisk = {};
     Entries.Clear();
     Channels.Clear();
     Modified = false;

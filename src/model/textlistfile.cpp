@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <random>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -119,6 +120,30 @@ std::string RandomName(const std::string& folder) {
     return folder + "/.zorv-" + suffix + ".tmp";
 }
 
+// A file in the folder that a save of this program named and then did not rename, because it was
+// killed in that moment: its name is one RandomName gives, it is a regular file of this user with no
+// other name, and no running save holds its lock. (A save holds the lock on its new file from the
+// start, so a file that is being written is never taken for a leftover.)
+bool IsSaveLeftover(int folder, const char* name) {
+    if (!IsTemporaryName(name)) {
+        return false;
+    }
+    const FileDescriptor fd(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info;
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+        info.st_uid != ::geteuid()) {
+        return false;
+    }
+    // A file system without locks answers with an error: then nothing is taken for a leftover.
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+        return false;
+    }
+    // Still the file looked at under that name.
+    struct stat named;
+    return ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev &&
+           named.st_ino == info.st_ino;
+}
+
 // The new content's file in the folder, readable and writable by whoever the umask allows. Where the
 // file system offers it, the file has no name while it is written, so that a save killed half way
 // leaves nothing behind; it gets a name just before it replaces the old file.
@@ -128,7 +153,8 @@ public:
         const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_fd = fd;
-            RemoveLeftovers();
+            Lock();
+            RemoveSaveLeftovers(m_folder);
             return;
         }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -138,6 +164,7 @@ public:
             m_name = RandomName(folder);
             m_fd = ::open(m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (m_fd >= 0) {
+                Lock();
                 return;
             }
             if (errno != EEXIST) {
@@ -157,13 +184,19 @@ public:
         }
     }
     int Fd() const noexcept { return m_fd; }
+    bool Unnamed() const noexcept { return m_name.empty(); }
+    // The new file as written, known once Replace has flushed it.
+    const FileIdentity& Identity() const noexcept { return m_identity; }
 
-    // Flushes the file and puts it in the place of target. Between giving the file a name and the rename
-    // nothing else happens, so a save killed part way almost never leaves the named file behind.
+    // Flushes the file and puts it in the place of target. A save killed between giving the file a
+    // name and the rename leaves the named file behind, so that moment holds the two system calls
+    // alone: the names are made beforehand, and the old file is held open by the caller so that the
+    // rename does not have to free its blocks.
     void Replace(const std::string& target) {
         if (::fsync(m_fd) != 0) {
             Fail(errno);
         }
+        m_identity = IdentifyOpenFile(m_fd);
         if (m_name.empty()) {
             GiveName();
         }
@@ -177,21 +210,9 @@ public:
     }
 
 private:
-    // A save killed in the moment between naming its file and the rename leaves that file behind. Where
-    // new files have no name while they are written, a name of this kind is such a leftover, so the next
-    // save into the folder removes it. (Another program's save caught in that same moment then fails its
-    // rename and reports it; nothing is lost.)
-    void RemoveLeftovers() const {
-        DIR* folder = ::opendir(m_folder.c_str());
-        if (folder == nullptr) {
-            return;
-        }
-        while (const dirent* item = ::readdir(folder)) {
-            if (IsTemporaryName(item->d_name)) {
-                ::unlinkat(::dirfd(folder), item->d_name, 0);
-            }
-        }
-        ::closedir(folder);
+    // Held until the file is closed; a killed save's lock goes with its process.
+    void Lock() const {
+        ::flock(m_fd, LOCK_EX | LOCK_NB); // a file system without locks: the file is then not guarded
     }
 
     [[noreturn]] void Fail(int error) const { throw SystemReason("Cannot write file", m_path, error); }
@@ -216,6 +237,7 @@ private:
     std::string m_path;
     std::string m_name; // empty while the file has no name
     int m_fd = -1;
+    FileIdentity m_identity;
 };
 
 void SyncFolder(const std::string& folder, const std::string& path) {
@@ -348,8 +370,25 @@ void SplitTextList(std::string_view text, const std::function<void(std::string_v
     ForEachTextListLine(text, take);
 }
 
+void RemoveSaveLeftovers(const std::string& folder) {
+    DIR* items = ::opendir(folder.c_str());
+    if (items == nullptr) {
+        return;
+    }
+    while (const dirent* item = ::readdir(items)) {
+        if (IsSaveLeftover(::dirfd(items), item->d_name)) {
+            ::unlinkat(::dirfd(items), item->d_name, 0);
+        }
+    }
+    ::closedir(items);
+}
+
+std::string FolderOfFile(const std::string& path) {
+    return FolderOf(path);
+}
+
 void WriteTextListFile(const std::string& path, std::size_t count,
-                       const std::function<std::string_view(std::size_t)>& lineAt) {
+                       const std::function<std::string_view(std::size_t)>& lineAt, FileIdentity* written) {
     const std::string target = ResolveLinks(path);
     const std::string folder = FolderOf(target);
     struct stat old;
@@ -386,6 +425,13 @@ void WriteTextListFile(const std::string& path, std::size_t count,
         buffer[used++] = '\n';
     }
     WriteAll(file.Fd(), buffer.get(), used, path);
+    // Closed after the rename, which then only changes names; a file that cannot be read is not held.
+    const FileDescriptor oldFile(replacing && file.Unnamed()
+                                     ? ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                                     : -1);
     file.Replace(target);
     SyncFolder(folder, path);
+    if (written != nullptr) {
+        *written = file.Identity();
+    }
 }

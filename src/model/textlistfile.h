@@ -15,6 +15,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "model/fileidentity.h"
+
 // Reads every line of the file, in file order. Throws Failure "Cannot open file <path>".
 std::vector<std::string> ReadTextListFile(const std::string& path);
 // True when path is a regular file that can be opened for reading.
@@ -22,9 +24,16 @@ bool CanOpenForReading(const std::string& path);
 // Splits text already in memory by the same rules, calling take for each line.
 void SplitTextList(std::string_view text, const std::function<void(std::string_view)>& take);
 // Writes the lines, each followed by CR LF, to a temporary file in the same folder, flushes it and
-// renames it over path. Throws Failure with the system's reason; the old file is then untouched.
+// renames it over path; written, when given, gets the new file's identity. Throws Failure with the
+// system's reason; the old file is then untouched.
 void WriteTextListFile(const std::string& path, std::size_t count,
-                       const std::function<std::string_view(std::size_t)>& lineAt);
+                       const std::function<std::string_view(std::size_t)>& lineAt,
+                       FileIdentity* written = nullptr);
+// Removes what saves of this program that were killed in the moment between naming their new file
+// and the rename left in the folder (hidden files of its own name pattern that no save is writing).
+void RemoveSaveLeftovers(const std::string& folder);
+// The folder of a file's path ("." for a bare name).
+std::string FolderOfFile(const std::string& path);
 
 inline constexpr std::size_t TextListLineLimit = 255;
 // The biggest file read: several million entries. Reading a bigger one (a disk image opened by

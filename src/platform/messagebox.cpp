@@ -37,7 +37,8 @@ MsgAnswer AnswerOf(QMessageBox::StandardButton button) {
 }
 
 MsgAnswer ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
-                  QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escapeButton) {
+                  QMessageBox::StandardButtons buttons, QMessageBox::StandardButton escapeButton,
+                  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     ShownMessages().append({title, text});
     if (!QueuedAnswers().isEmpty()) {
         return QueuedAnswers().dequeue();
@@ -46,7 +47,10 @@ MsgAnswer ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(escapeButton);
     // The first button is the default one, as the user of the old program is used to.
-    box.setDefaultButton(buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok);
+    if (defaultButton == QMessageBox::NoButton) {
+        defaultButton = buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    }
+    box.setDefaultButton(defaultButton);
     return AnswerOf(static_cast<QMessageBox::StandardButton>(box.exec()));
 }
 
@@ -64,6 +68,11 @@ void ShowInformationBox(QWidget* parent, const QString& text) {
 MsgAnswer AskConfirm(QWidget* parent, const QString& text) {
     return ShowBox(parent, QMessageBox::Question, QStringLiteral("Confirm"), text,
                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+}
+
+MsgAnswer AskYesNo(QWidget* parent, const QString& text) {
+    return ShowBox(parent, QMessageBox::Question, QStringLiteral("Confirm"), text,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No);
 }
 
 void ShowStopBox(QWidget* parent, const QString& title, const QString& text) {

@@ -55,6 +55,7 @@
 #include "ui/ZORVorem.h"
 #include "ui/Zorvsdat.h"
 #include "ui/Zorvstxt.h"
+#include "ui/diskchangewatch.h"
 #include "ui/entrydialog.h"
 #include "ui/entrylistview.h"
 #include "ui/reminderscheduler.h"
@@ -348,6 +349,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
     CreateMenus();
     CreateToolbar();
     CreatePopupMenu();
+    m_diskWatch = new DiskChangeWatch(*this, m_document);
     try {
         FormCreate(iniFileName, startFile.isEmpty());
     } catch (const std::exception& failure) {
@@ -940,6 +942,9 @@ bool TMainWnd::LoadDocument() {
 }
 
 bool TMainWnd::SaveDocument() {
+    if (!IsEmptyText(m_settings.DataFile) && !m_diskWatch->MayReplace(m_settings.DataFile)) {
+        return false;
+    }
     bool saved = false;
     QString reason;
     if (!IsEmptyText(m_settings.DataFile)) {

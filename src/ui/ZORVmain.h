@@ -15,6 +15,7 @@
 #include "ui/entrylistmodel.h"
 #include "ui/settings.h"
 
+class DiskChangeWatch;
 class FontDialog;
 class QAction;
 class QFileDialog;
@@ -314,4 +315,5 @@ private:
     EntryRowDelegate* m_delegate = nullptr;
     TEditTarget m_editTarget;
     TEditHistory* m_history = nullptr;
+    DiskChangeWatch* m_diskWatch = nullptr;
 };

@@ -1,0 +1,142 @@
+#include "ui/diskchangewatch.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <string_view>
+
+#include "model/channeltable.h"
+#include "model/foldorder.h"
+#include "platform/errorreport.h"
+#include "platform/messagebox.h"
+#include "ui/ZORVmain.h"
+
+namespace {
+
+QString PathOf(ShortText path) {
+    return QFile::decodeName(QByteArray(path.Data(), path.Length()));
+}
+
+// The first position at which line would stand in the sorted list.
+int LowerBound(const EntryList& entries, std::string_view line) {
+    int low = 0;
+    int high = entries.Count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (CompareFolded(entries.LineView(middle), line) < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+} // namespace
+
+DiskChangeWatch::DiskChangeWatch(TMainWnd& window, const ScheduleDocument& document)
+    : QObject(&window), m_window(window), m_document(document) {
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(NoticeMilliseconds);
+    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { m_window.SetStatus(m_window.StatusIndex()); });
+    window.installEventFilter(this);
+}
+
+DiskChangeWatch::Versions DiskChangeWatch::VersionsOnDisk(ShortText dataFile) {
+    return {IdentifyFile(dataFile.Str()), IdentifyFile(ChannelFileName(dataFile).Str())};
+}
+
+bool DiskChangeWatch::MayReplace(ShortText dataFile) {
+    const ShortText changed = m_document.ChangedOnDisk(dataFile);
+    if (changed.Length() == 0) {
+        return true;
+    }
+    const Versions now = VersionsOnDisk(dataFile);
+    if (AskYesNo(&m_window, QLatin1Char('"') + PathOf(changed) +
+                                QStringLiteral("\"\rwas changed by another program since Zorv read it.\r"
+                                               "Replace it with this list?")) == MsgAnswer::Yes) {
+        return true;
+    }
+    m_keptFile = dataFile;
+    m_kept = now;
+    return false;
+}
+
+bool DiskChangeWatch::eventFilter(QObject* watched, QEvent* event) {
+    const bool activation =
+        event->type() == QEvent::WindowActivate || event->type() == QEvent::ActivationChange;
+    if (watched == &m_window && activation && m_window.isActiveWindow() && !m_checkPending) {
+        // Asked once the activation is over, not from inside it.
+        m_checkPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_checkPending = false;
+            RunGuarded(&m_window, [this] { CheckFiles(); });
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DiskChangeWatch::CheckFiles() {
+    const ShortText dataFile = m_window.Settings().DataFile;
+    // A question or dialog of the window's own is on screen: the check follows when the window is
+    // active again.
+    if (m_checking || QApplication::activeModalWidget() != nullptr || !m_window.isActiveWindow()) {
+        return;
+    }
+    const ShortText changed = m_document.ChangedOnDisk(dataFile);
+    if (changed.Length() == 0) {
+        return;
+    }
+    const Versions now = VersionsOnDisk(dataFile);
+    if (m_keptFile == dataFile && m_kept == now) {
+        return;
+    }
+    m_checking = true;
+    struct Done {
+        bool& Flag;
+        ~Done() { Flag = false; }
+    } done{m_checking};
+    if (m_document.Modified &&
+        AskYesNo(&m_window, QLatin1Char('"') + PathOf(changed) +
+                                QStringLiteral("\"\rwas changed by another program.\r"
+                                               "Read it again and lose your changes?")) != MsgAnswer::Yes) {
+        m_keptFile = dataFile;
+        m_kept = now;
+        return;
+    }
+    ReadAgain();
+}
+
+void DiskChangeWatch::ReadAgain() {
+    const EntryList& entries = m_document.Entries;
+    const int selected = m_window.SelectedIndex();
+    std::string line;
+    int sameBefore = 0; // equal lines above the selected one, to come back to the same of several
+    if (selected >= 0) {
+        line = std::string(entries.LineView(selected));
+        while (sameBefore < selected && entries.LineView(selected - sameBefore - 1) == line) {
+            ++sameBefore;
+        }
+    }
+    try {
+        m_window.LoadDocument();
+    } catch (...) {
+        emit DocumentReadAgain();
+        throw;
+    }
+    emit DocumentReadAgain();
+    if (selected >= 0) {
+        int row = LowerBound(entries, line);
+        if (row < entries.Count() && entries.LineView(row) == line) {
+            while (sameBefore > 0 && row + 1 < entries.Count() && entries.LineView(row + 1) == line) {
+                ++row;
+                --sameBefore;
+            }
+            m_window.SelectRow(row);
+        }
+    }
+    m_window.UpdateCommands();
+    m_window.StatusFilename->setText(QStringLiteral("Read again: changed by another program"));
+    m_noticeTimer.start();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Keeps the document from overwriting what another program wrote to its data file or channel file:
+// a Save asks before it replaces a file changed on disk, and when the main window becomes active
+// again changed files are read again, at once for a list without changes of its own, otherwise when
+// the user agrees to lose them.
+
+#include <QObject>
+#include <QTimer>
+#include <string>
+
+#include "model/fileidentity.h"
+#include "model/scheduledocument.h"
+#include "support/shorttext.h"
+
+class TMainWnd;
+
+class DiskChangeWatch final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DiskChangeWatch)
+public:
+    // Watches the window's activation; the document is the window's own.
+    DiskChangeWatch(TMainWnd& window, const ScheduleDocument& document);
+
+    // Before a save to dataFile: true when it may go on, because neither file changed on disk since
+    // the document read or wrote it, or because the user chose to replace it.
+    bool MayReplace(ShortText dataFile);
+    // What the window does when it becomes active: reads changed files again, or asks first.
+    void CheckFiles();
+
+    // How long the status line tells that the files were read again.
+    static constexpr int NoticeMilliseconds = 5000;
+
+signals:
+    // The document was read again from its files: what it was before is gone (undo steps included).
+    void DocumentReadAgain();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Versions {
+        FileIdentity Data;
+        FileIdentity Channels;
+        friend bool operator==(const Versions&, const Versions&) = default;
+    };
+    static Versions VersionsOnDisk(ShortText dataFile);
+    void ReadAgain();
+
+    TMainWnd& m_window;
+    const ScheduleDocument& m_document;
+    // The files as they stood when the user chose to keep the list: not asked about again.
+    ShortText m_keptFile;
+    Versions m_kept;
+    bool m_checking = false;
+    bool m_checkPending = false;
+    QTimer m_noticeTimer;
+};
