@@ -1,16 +1,20 @@
 // Crash-during-save trial: saves a large document again and again while this process kills the saving
 // process at random moments, then checks that the data file and the channel file are each exactly the
-// old or the new content, and that after the next save nothing else is left in the folder. A run in
-// which too few kills landed inside a save (the machine much slower or faster than the first save
-// showed) proves little and fails.
+// old or the new content, and that after the next load or save nothing else is left in the folder.
+// A kill in the moment between naming the new file and the rename leaves that file; more than one
+// kill in 1,000 doing so (at least one allowed) fails the trial. A run in which too few kills landed
+// inside a save (the machine much slower or faster than the first save showed) proves little and fails.
 //
 // Usage: zorv_save_trial TRIALS ENTRIES [SEED [MIN-KILLS]]   (MIN-KILLS defaults to a quarter of TRIALS)
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -66,6 +70,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int trials = std::atoi(argv[1]);
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     const int entries = std::atoi(argv[2]);
     std::mt19937 random(argc > 3 ? std::atoi(argv[3]) : 1);
     const int minimumKills = argc > 4 ? std::atoi(argv[4]) : std::max(1, trials / 4);
@@ -95,7 +100,7 @@ int main(int argc, char** argv) {
                 stray.push_back(item.path().filename().string());
         return stray;
     };
-    int failures = 0, killedDuringSave = 0, leftByKill = 0;
+    int failures = 0, killedDuringSave = 0, leftByKill = 0, finishedByHelper = 0;
     for (int trial = 0; trial < trials; ++trial) {
         const int v = trial % 2;
         // The child says on this pipe that its save has begun, so that a kill before it is not counted.
@@ -127,16 +132,30 @@ int main(int argc, char** argv) {
         close(started[0]);
         if (WIFSIGNALED(status) && saveBegun)
             ++killedDuringSave;
+        // The killed save is over once the processes it started have ended too (they come to this
+        // process, the subreaper).
+        bool helperOutlived = false;
+        for (pid_t ended; (ended = waitpid(-1, nullptr, 0)) > 0 || errno == EINTR;)
+            helperOutlived = helperOutlived || ended > 0;
+        if (helperOutlived)
+            ++finishedByHelper;
 
         const std::string data = Contents(dataFile), channels = Contents(channelFile);
         const bool dataOk = data == expected[0].Data || data == expected[1].Data;
         const bool channelsOk = channels == expected[0].Channels || channels == expected[1].Channels;
-        // A kill between naming the new file and renaming it leaves the named file; the next save of the
-        // folder removes it. What the next save leaves is what stays in the user's folder.
+        // A kill between naming the new file and renaming it leaves the named file; the next load or
+        // save of the folder removes it. What that leaves is what stays in the user's folder.
         if (!strayFiles().empty())
             ++leftByKill;
+        std::vector<std::string> stray;
+        if (trial % 4 >= 2) {
+            ScheduleDocument reader;
+            reader.Load(ShortText(dataFile.string()));
+            stray = strayFiles();
+        }
         versions[v].Save(ShortText(dataFile.string()));
-        const std::vector<std::string> stray = strayFiles();
+        if (stray.empty())
+            stray = strayFiles();
         const bool savedOk =
             Contents(dataFile) == expected[v].Data && Contents(channelFile) == expected[v].Channels;
         if (!dataOk || !channelsOk || !stray.empty() || !savedOk) {
@@ -150,11 +169,14 @@ int main(int argc, char** argv) {
         }
     }
     fs::remove_all(folder);
-    std::printf("%d trials, %d saves killed part way (at least %d required), %d left a named file that the "
-                "next save removed, %d failures (save of %d entries takes %.3f s)\n",
-                trials, killedDuringSave, minimumKills, leftByKill, failures, entries, saveSeconds);
+    const int allowed = std::max(1, trials / 1000);
+    std::printf("%d trials, %d saves killed part way (at least %d required; %d while naming and renaming, "
+                "which went on), %d left a named file that the next load or save removed (at most %d "
+                "allowed), %d failures (save of %d entries takes %.3f s)\n",
+                trials, killedDuringSave, minimumKills, finishedByHelper, leftByKill, allowed, failures,
+                entries, saveSeconds);
     if (killedDuringSave < minimumKills)
         std::fprintf(stderr, "too few kills landed inside a save: %d of at least %d\n", killedDuringSave,
                      minimumKills);
-    return failures == 0 && killedDuringSave >= minimumKills ? 0 : 1;
+    return failures == 0 && killedDuringSave >= minimumKills && leftByKill <= allowed ? 0 : 1;
 }
