@@ -10,7 +10,10 @@
 #include <fcntl.h>
 #include <memory>
 #include <random>
+#include <csignal>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -120,6 +123,53 @@ std::string RandomName(const std::string& folder) {
     return folder + "/.zorv-" + suffix + ".tmp";
 }
 
+// Naming a new file and renaming it over the old one.
+struct NamingJob {
+    const char* Self;
+    const char* Name;
+    const char* Target;
+    bool Named = false;
+    bool Renamed = false;
+    int Error = 0;
+};
+
+int DoNamingJob(void* argument) {
+    NamingJob& job = *static_cast<NamingJob*>(argument);
+    if (::linkat(AT_FDCWD, job.Self, AT_FDCWD, job.Name, AT_SYMLINK_FOLLOW) != 0) {
+        job.Error = errno;
+        return 0;
+    }
+    job.Named = true;
+    if (::renameat(AT_FDCWD, job.Name, AT_FDCWD, job.Target) != 0) {
+        job.Error = errno;
+        return 0;
+    }
+    job.Renamed = true;
+    return 0;
+}
+
+// A program killed after the first of the two steps would leave the named file behind. So the two are
+// made by a helper process that shares this one's memory (the way posix_spawn starts a program) while
+// this one waits: a kill of the program in that moment does not stop the helper, and the helper
+// starts with every signal blocked. Where no helper can be started, the steps follow each other here.
+void RunNamingJob(NamingJob& job) {
+    constexpr std::size_t StackSize = std::size_t(64) << 10;
+    const std::unique_ptr<char[]> stack(new char[StackSize]);
+    sigset_t all;
+    sigset_t old;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    const pid_t helper = ::clone(DoNamingJob, stack.get() + StackSize, CLONE_VM | CLONE_VFORK | SIGCHLD, &job);
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (helper < 0) {
+        DoNamingJob(&job);
+        return;
+    }
+    int status = 0;
+    while (::waitpid(helper, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 // A file in the folder that a save of this program named and then did not rename, because it was
 // killed in that moment: its name is one RandomName gives, it is a regular file of this user with no
 // other name, and no running save holds its lock. (A save holds the lock on its new file from the
@@ -188,19 +238,15 @@ public:
     // The new file as written, known once Replace has flushed it.
     const FileIdentity& Identity() const noexcept { return m_identity; }
 
-    // Flushes the file and puts it in the place of target. A save killed between giving the file a
-    // name and the rename leaves the named file behind, so that moment holds the two system calls
-    // alone: the names are made beforehand, and the old file is held open by the caller so that the
-    // rename does not have to free its blocks.
+    // Flushes the file and puts it in the place of target.
     void Replace(const std::string& target) {
         if (::fsync(m_fd) != 0) {
             Fail(errno);
         }
         m_identity = IdentifyOpenFile(m_fd);
         if (m_name.empty()) {
-            GiveName();
-        }
-        if (::rename(m_name.c_str(), target.c_str()) != 0) {
+            NameAndRename(target);
+        } else if (::rename(m_name.c_str(), target.c_str()) != 0) {
             Fail(errno);
         }
         m_name.clear();
@@ -217,17 +263,24 @@ private:
 
     [[noreturn]] void Fail(int error) const { throw SystemReason("Cannot write file", m_path, error); }
 
-    void GiveName() {
+    // Gives the unnamed file a name and renames it over target, the two steps between which a killed
+    // save would leave the named file behind.
+    void NameAndRename(const std::string& target) {
         // The descriptor's link in /proc names the unnamed file without the privilege AT_EMPTY_PATH needs.
         const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name = RandomName(m_folder);
-            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                m_name = std::move(name);
+            NamingJob job{self.c_str(), name.c_str(), target.c_str()};
+            RunNamingJob(job);
+            if (job.Renamed) {
                 return;
             }
-            if (errno != EEXIST) {
-                Fail(errno);
+            if (job.Named) {
+                m_name = std::move(name); // removed again by the destructor
+                Fail(job.Error);
+            }
+            if (job.Error != EEXIST) {
+                Fail(job.Error);
             }
         }
         Fail(EEXIST);
