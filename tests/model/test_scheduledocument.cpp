@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "model/scheduledocument.h"
 #include "model/textlistfile.h"
@@ -130,4 +132,77 @@ TEST_F(ScheduleDocumentTest, AFileThatWasNotReadCompletelyIsNotReplaced) {
     const std::string fresh = Data("fresh.zvd");
     EXPECT_NE(FailureOf(&ScheduleDocument::Load, fresh), "no failure");
     EXPECT_EQ(FailureOf(&ScheduleDocument::Save, fresh), "no failure");
+}
+
+// Another program's change to the data file or the channel file, as the document sees it.
+TEST_F(ScheduleDocumentTest, SeesAChangeThatAnotherProgramMadeToEitherFile) {
+    const std::string data = Data();
+    const std::string channels = m_folder.Path("week.ZVC");
+    const std::string replacement = m_folder.Path("new");
+    struct Case {
+        const char* Name;
+        bool ChannelFileAtLoad;
+        std::function<void()> Change;
+        std::string Changed; // the path reported, empty for none
+    };
+    const std::vector<Case> cases = {
+        {"nothing", true, [] {}, ""},
+        {"data file written in place", true, [&] { WriteBytes(data, Sorted + std::string("x\r\n")); }, data},
+        {"data file replaced by one of the same size", true,
+         [&] {
+             WriteBytes(replacement, Unsorted);
+             std::filesystem::rename(replacement, data);
+         },
+         data},
+        {"channel file alone", true, [&] { WriteBytes(channels, "K2   Two\r\n"); }, channels},
+        {"both: the data file is named", true,
+         [&] {
+             WriteBytes(channels, "K2   Two\r\n");
+             WriteBytes(data, "");
+         },
+         data},
+        {"a channel file made where there was none", false, [&] { WriteBytes(channels, ""); }, channels},
+        {"data file removed", true, [&] { std::filesystem::remove(data); }, ""},
+        {"channel file removed", true, [&] { std::filesystem::remove(channels); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteBytes(data, Unsorted);
+        std::filesystem::remove(channels);
+        if (c.ChannelFileAtLoad) {
+            WriteBytes(channels, "K1   One\r\n");
+        }
+        m_document.Load(ShortText(data));
+        c.Change();
+        EXPECT_EQ(m_document.ChangedOnDisk(ShortText(data)).Str(), c.Changed);
+        // Another path than the document's is none of its business.
+        EXPECT_EQ(m_document.ChangedOnDisk(ShortText(m_folder.Path("other.zvd"))).Str(), "");
+        // A save makes both files the document's own again.
+        m_document.Save(ShortText(data));
+        EXPECT_EQ(m_document.ChangedOnDisk(ShortText(data)).Str(), "");
+    }
+    m_document.Clear();
+    EXPECT_EQ(m_document.ChangedOnDisk(ShortText(data)).Str(), "");
+}
+
+TEST_F(ScheduleDocumentTest, ASaveToANewNameDoesNotCompareWithTheOldFiles) {
+    WriteBytes(Data(), Unsorted);
+    m_document.Load(ShortText(Data()));
+    WriteBytes(Data("other.zvd"), "someone's");
+    m_document.Save(ShortText(Data("other.zvd")));
+    EXPECT_EQ(m_document.OnDisk.DataFile.Str(), Data("other.zvd"));
+    WriteBytes(Data("other.zvd"), "changed again");
+    EXPECT_EQ(m_document.ChangedOnDisk(ShortText(Data("other.zvd"))).Str(), Data("other.zvd"));
+    EXPECT_EQ(m_document.ChangedOnDisk(ShortText(Data())).Str(), "");
+}
+
+TEST_F(ScheduleDocumentTest, ALoadRemovesWhatAKilledSaveLeftInTheFolder) {
+    WriteBytes(Data(), Unsorted);
+    const std::string left = m_folder.Path(".zorv-0123456789abcdef.tmp");
+    const std::string users = m_folder.Path(".zorv-mine.tmp");
+    WriteBytes(left, "half a save");
+    WriteBytes(users, "the user's own");
+    m_document.Load(ShortText(Data()));
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_EQ(ReadBytes(users), "the user's own");
 }

@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "model/textlistfile.h"
@@ -249,4 +252,48 @@ TEST(TextListFile, ASaveRemovesTheFileAKilledSaveLeftBehind) {
     for (const std::string& other : others) {
         EXPECT_EQ(ReadBytes(other), "the user's own") << other;
     }
+}
+
+TEST(TextListFile, OnlyLeftoversThatNoSaveHoldsAreRemoved) {
+    TempFolder folder;
+    const std::string left = folder.Path(".zorv-00000000000000aa.tmp");
+    const std::string writing = folder.Path(".zorv-00000000000000bb.tmp");
+    const std::string linked = folder.Path(".zorv-00000000000000cc.tmp");
+    const std::string link = folder.Path(".zorv-00000000000000dd.tmp");
+    const std::string subfolder = folder.Path(".zorv-00000000000000ee.tmp");
+    for (const std::string& path : {left, writing, linked}) {
+        WriteBytes(path, "x");
+    }
+    // A save that is writing holds its file's lock; a file with a second name, a link and a folder are
+    // someone else's.
+    const int held = ::open(writing.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_EQ(::link(linked.c_str(), folder.Path("keep").c_str()), 0);
+    std::filesystem::create_symlink(folder.Path("keep"), link);
+    std::filesystem::create_directory(subfolder);
+
+    RemoveSaveLeftovers(folder.Path());
+    EXPECT_FALSE(std::filesystem::exists(left));
+    for (const std::string& path : {writing, linked, link, subfolder}) {
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
+    }
+    // The save ends without renaming: its file is a leftover now.
+    ::close(held);
+    RemoveSaveLeftovers(folder.Path());
+    EXPECT_FALSE(std::filesystem::exists(writing));
+}
+
+TEST(TextListFile, AWriteTellsTheIdentityOfTheFileItWrote) {
+    TempFolder folder;
+    const std::string path = folder.Path("week.zvd");
+    WriteBytes(path, "old");
+    const FileIdentity old = IdentifyFile(path);
+    FileIdentity written;
+    const Lines lines = {"one", "two"};
+    WriteTextListFile(path, lines.size(), [&lines](std::size_t i) { return std::string_view(lines[i]); },
+                      &written);
+    EXPECT_TRUE(written.Exists);
+    EXPECT_EQ(written, IdentifyFile(path));
+    EXPECT_EQ(written.Size, 10u);
+    EXPECT_NE(written.Inode, old.Inode);
 }
