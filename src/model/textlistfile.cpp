@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,12 +11,11 @@
 #include <fcntl.h>
 #include <memory>
 #include <random>
-#include <csignal>
 #include <sched.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -159,7 +159,8 @@ void RunNamingJob(NamingJob& job) {
     sigset_t old;
     ::sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &old);
-    const pid_t helper = ::clone(DoNamingJob, stack.get() + StackSize, CLONE_VM | CLONE_VFORK | SIGCHLD, &job);
+    const pid_t helper =
+        ::clone(DoNamingJob, stack.get() + StackSize, CLONE_VM | CLONE_VFORK | SIGCHLD, &job);
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (helper < 0) {
         DoNamingJob(&job);
@@ -479,9 +480,8 @@ void WriteTextListFile(const std::string& path, std::size_t count,
     }
     WriteAll(file.Fd(), buffer.get(), used, path);
     // Closed after the rename, which then only changes names; a file that cannot be read is not held.
-    const FileDescriptor oldFile(replacing && file.Unnamed()
-                                     ? ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
-                                     : -1);
+    const FileDescriptor oldFile(
+        replacing && file.Unnamed() ? ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1);
     file.Replace(target);
     SyncFolder(folder, path);
     if (written != nullptr) {

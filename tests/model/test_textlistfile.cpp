@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -290,8 +290,8 @@ TEST(TextListFile, AWriteTellsTheIdentityOfTheFileItWrote) {
     const FileIdentity old = IdentifyFile(path);
     FileIdentity written;
     const Lines lines = {"one", "two"};
-    WriteTextListFile(path, lines.size(), [&lines](std::size_t i) { return std::string_view(lines[i]); },
-                      &written);
+    WriteTextListFile(
+        path, lines.size(), [&lines](std::size_t i) { return std::string_view(lines[i]); }, &written);
     EXPECT_TRUE(written.Exists);
     EXPECT_EQ(written, IdentifyFile(path));
     EXPECT_EQ(written.Size, 10u);

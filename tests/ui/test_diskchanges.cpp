@@ -9,8 +9,8 @@
 #include <QWidget>
 
 #include "platform/messagebox.h"
-#include "ui/diskchangewatch.h"
 #include "test_mainwindow_fixture.h"
+#include "ui/diskchangewatch.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ private:
     }
     QString Replace(const QString& name) const {
         return QLatin1Char('"') + m_f.Path(name) +
-               QStringLiteral("\"\rwas changed by another program since Zorv read it.\rReplace it with this list?");
+               QStringLiteral(
+                   "\"\rwas changed by another program since Zorv read it.\rReplace it with this list?");
     }
     QString ReadAgain(const QString& name) const {
         return QLatin1Char('"') + m_f.Path(name) +
@@ -260,7 +261,8 @@ private slots:
         Edit();
         WriteAsOtherProgram(QStringLiteral("week.zvd"), LineB + "\r\n");
         m_f.WriteFile(QStringLiteral("other.zvd"), LineC + "\r\n");
-        OnNextModal([&](QWidget* dialog) { ChooseInFileDialog(dialog, m_f.Path(QStringLiteral("other.zvd"))); });
+        OnNextModal(
+            [&](QWidget* dialog) { ChooseInFileDialog(dialog, m_f.Path(QStringLiteral("other.zvd"))); });
         w.MnuFileSaveAsClick();
         QVERIFY(TakeShownMessages().isEmpty());
         QVERIFY(!w.Modified());
@@ -282,7 +284,8 @@ private slots:
             QTest::keyClick(box, Qt::Key_Return);
         });
         QTest::keyClick(w.ListBox, Qt::Key_F2);
-        QCOMPARE(shownText, Replace(QStringLiteral("week.zvd")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        QCOMPARE(shownText,
+                 Replace(QStringLiteral("week.zvd")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
         QVERIFY(w.Modified());
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.zvd")), LineB + "\r\n");
     }
