@@ -45,6 +45,18 @@ class DiskChangesTest(DesktopTest):
             time.sleep(0.1)
         self.assertEqual(self.read_bytes("week.zvd"), expected)
 
+    def activate_to_question(self, program):
+        """Brings the main window to the front, which at once puts a question in front of it."""
+        window = program.window()
+        deadline = time.monotonic() + WAIT_SECONDS
+        while self.desktop.active_title() != "Confirm":
+            if time.monotonic() > deadline:
+                raise AssertionError("no question came up")
+            if self.desktop.xdotool("getactivewindow", check=False) != window and not self.desktop.windows("Confirm"):
+                self.desktop.xdotool("windowactivate", window, check=False)
+                self.desktop.xdotool("mousemove", "--window", window, "200", "-8", "click", "1", check=False)
+            time.sleep(0.3)
+
     def exit_all(self, *programs):
         for program in programs:
             program.activate()
@@ -81,8 +93,7 @@ class DiskChangesTest(DesktopTest):
         self.wait_file(first_file)
 
         # Coming back with changes of its own, the second asks whether to read the file again: No.
-        second.activate()
-        self.desktop.wait_active("Confirm")
+        self.activate_to_question(second)
         self.desktop.key("Escape")
         self.desktop.wait_active("Zorv")
         # Save asks whether to replace the file: No leaves it as the first wrote it.
