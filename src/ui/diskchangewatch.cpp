@@ -119,13 +119,8 @@ void DiskChangeWatch::ReadAgain() {
             ++sameBefore;
         }
     }
-    try {
-        m_window.LoadDocument();
-    } catch (...) {
-        emit DocumentReadAgain();
-        throw;
-    }
-    emit DocumentReadAgain();
+    // A load empties the edit history too: its steps were made on the list that is gone.
+    m_window.LoadDocument();
     if (selected >= 0) {
         int row = LowerBound(entries, line);
         if (row < entries.Count() && entries.LineView(row) == line) {

@@ -30,10 +30,6 @@ public:
     // How long the status line tells that the files were read again.
     static constexpr int NoticeMilliseconds = 5000;
 
-signals:
-    // The document was read again from its files: what it was before is gone (undo steps included).
-    void DocumentReadAgain();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -140,6 +140,9 @@ private slots:
         QCOMPARE(TakeShownMessages().size(), 1);
         QCOMPARE(m_f.Lines(), (QStringList{Text(LineC), Text(LineD)}));
         QVERIFY(!w.Modified());
+        // The edit history went with the list it was made on.
+        QVERIFY(!w.History()->canUndo());
+        QVERIFY(!w.MnuEditUndo->isEnabled());
     }
 
     // Every way of saving asks; No saves nothing and keeps the changes, Yes replaces the file.
