@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <string_view>
 
-#include "model/channeltable.h"
 #include "model/foldorder.h"
 #include "platform/errorreport.h"
 #include "platform/messagebox.h"
@@ -43,16 +42,12 @@ DiskChangeWatch::DiskChangeWatch(TMainWnd& window, const ScheduleDocument& docum
     window.installEventFilter(this);
 }
 
-DiskChangeWatch::Versions DiskChangeWatch::VersionsOnDisk(ShortText dataFile) {
-    return {IdentifyFile(dataFile.Str()), IdentifyFile(ChannelFileName(dataFile).Str())};
-}
-
 bool DiskChangeWatch::MayReplace(ShortText dataFile) {
     const ShortText changed = m_document.ChangedOnDisk(dataFile);
     if (changed.Length() == 0) {
         return true;
     }
-    const Versions now = VersionsOnDisk(dataFile);
+    const ScheduleDocument::Versions now = ScheduleDocument::VersionsOnDisk(dataFile);
     if (AskYesNo(&m_window, QLatin1Char('"') + PathOf(changed) +
                                 QStringLiteral("\"\rwas changed by another program since Zorv read it.\r"
                                                "Replace it with this list?")) == MsgAnswer::Yes) {
@@ -88,7 +83,7 @@ void DiskChangeWatch::CheckFiles() {
     if (changed.Length() == 0) {
         return;
     }
-    const Versions now = VersionsOnDisk(dataFile);
+    const ScheduleDocument::Versions now = ScheduleDocument::VersionsOnDisk(dataFile);
     if (m_keptFile == dataFile && m_kept == now) {
         return;
     }

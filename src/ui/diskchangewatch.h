@@ -34,19 +34,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Versions {
-        FileIdentity Data;
-        FileIdentity Channels;
-        friend bool operator==(const Versions&, const Versions&) = default;
-    };
-    static Versions VersionsOnDisk(ShortText dataFile);
     void ReadAgain();
 
     TMainWnd& m_window;
     const ScheduleDocument& m_document;
     // The files as they stood when the user chose to keep the list: not asked about again.
     ShortText m_keptFile;
-    Versions m_kept;
+    ScheduleDocument::Versions m_kept;
     bool m_checking = false;
     bool m_checkPending = false;
     QTimer m_noticeTimer;

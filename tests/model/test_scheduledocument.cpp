@@ -206,3 +206,17 @@ TEST_F(ScheduleDocumentTest, ALoadRemovesWhatAKilledSaveLeftInTheFolder) {
     EXPECT_FALSE(std::filesystem::exists(left));
     EXPECT_EQ(ReadBytes(users), "the user's own");
 }
+
+TEST_F(ScheduleDocumentTest, AChannelFileNamedInOtherLetterCaseIsTheOneWatched) {
+    WriteBytes(Data(), Unsorted);
+    const std::string channels = m_folder.Path("week.zvc");
+    WriteBytes(channels, "K1   One\r\n");
+    m_document.Load(ShortText(Data()));
+    ASSERT_EQ(m_document.Channels.Count(), 1);
+    EXPECT_EQ(m_document.ChangedOnDisk(ShortText(Data())).Str(), "");
+    WriteBytes(channels, "K1   One\r\nK2   Two\r\n");
+    EXPECT_EQ(m_document.ChangedOnDisk(ShortText(Data())).Str(), channels);
+    m_document.Save(ShortText(Data()));
+    EXPECT_EQ(m_document.ChangedOnDisk(ShortText(Data())).Str(), "");
+    EXPECT_EQ(ScheduleDocument::VersionsOnDisk(ShortText(Data())).Channels, IdentifyFile(channels));
+}

@@ -81,6 +81,7 @@ private slots:
     void anUnchangedListIsReadAgainKeepingTheSelectedLine() {
         m_f.OpenWith(LineA + "\r\n" + LineC + "\r\n");
         TMainWnd& w = *m_f.Wnd;
+        const QString fileShown = w.StatusFilename->text();
         w.SelectRow(1);
         // A line before the selected one moves it down a row.
         WriteAsOtherProgram(QStringLiteral("week.zvd"), LineA + "\r\n" + LineB + "\r\n" + LineC + "\r\n");
@@ -91,8 +92,7 @@ private slots:
         QCOMPARE(w.StatusFilename->text(), QStringLiteral("Read again: changed by another program"));
         QVERIFY(TakeShownMessages().isEmpty());
         // For a moment: then the file name again.
-        QTRY_COMPARE_WITH_TIMEOUT(w.StatusFilename->text(), m_f.Path(QStringLiteral("week.zvd")).toUpper(),
-                                  DiskChangeWatch::NoticeMilliseconds + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.StatusFilename->text(), fileShown, DiskChangeWatch::NoticeMilliseconds + 2000);
 
         // The selected line is gone: nothing is selected, as after opening a file.
         WriteAsOtherProgram(QStringLiteral("week.zvd"), LineA + "\r\n" + LineB + "\r\n");
