@@ -122,14 +122,16 @@ int main(int argc, char** argv) {
             }
             _exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::duration<double>(delay(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        // The moment of the kill is counted from the start of the save, not of the child: a fork takes
+        // long under the sanitizers, and a kill before the save began would prove nothing.
         close(started[1]);
         char begun = 0;
         const bool saveBegun = read(started[0], &begun, 1) == 1;
         close(started[0]);
+        std::this_thread::sleep_for(std::chrono::duration<double>(delay(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
         if (WIFSIGNALED(status) && saveBegun)
             ++killedDuringSave;
         // The killed save is over once the processes it started have ended too (they come to this
