@@ -3,12 +3,15 @@
 // folder, and a way to act on the next modal dialog.
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +20,19 @@
 
 #include "model/entrylist.h"
 #include "ui/ZORVmain.h"
+
+// Whether keys given now reach this window: it is the application's active window, the one whose
+// shortcuts apply. Neither QWindow::isActive nor qWaitForWindowActive tells it: a window counts as
+// active there while a dialog of its own has the focus, even one already closed.
+inline bool IsActiveWindow(const QWidget* window) {
+    return QApplication::activeWindow() == window->window();
+}
+
+// Asks for the window to be activated and waits until it is the active window.
+inline bool ActivateAndWait(QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitFor([window] { return IsActiveWindow(window); });
+}
 
 class MainWindowFixture {
 public:
@@ -49,13 +65,14 @@ public:
         Wnd = std::make_unique<TMainWnd>(PathBytes(QStringLiteral("zorv.INI")));
         Wnd->show();
         QVERIFY(QTest::qWaitForWindowActive(Wnd.get()));
+        QVERIFY(ActivateAndWait(Wnd.get()));
         Wnd->ListBox->setFocus();
         QCoreApplication::processEvents();
     }
-    // Back to the window after a dialog, as the window manager does, so that its shortcuts work.
+    // Back to the window after a dialog, as the window manager does, so that its shortcuts work: the
+    // dialog that had the focus may still be the active window for a while after it has closed.
     void Reactivate() const {
-        Wnd->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Wnd.get()));
+        QVERIFY(ActivateAndWait(Wnd.get()));
         Wnd->ListBox->setFocus();
     }
     // A window on a data file holding these lines.
@@ -86,19 +103,58 @@ public:
     }
 };
 
-// Acts on the next modal dialog as soon as it is on screen (set before the dialog opens). The timer
-// goes once it has acted; a caller that expects no dialog deletes it.
+// Closes a dialog as Esc or the title bar's close button would.
+inline void CloseModal(QWidget* modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+    } else {
+        modal->close();
+    }
+}
+
+// Acts on the next modal dialog once it is on screen and the active window (set before the dialog
+// opens). A dialog is shown before the platform's word that it is active arrives; until then the
+// window below is still the active one, and a key given to the dialog would run that window's shortcut
+// as well (Return, its Change command, opening a dialog that nobody answers). A dialog that does not
+// become active fails the test, and so does an act that fails: either way the dialog is closed, so
+// that the test goes on to report rather than wait. The timer goes once it has acted; a caller that
+// expects no dialog deletes it.
 inline QTimer* OnNextModal(const std::function<void(QWidget*)>& act) {
+    constexpr qint64 ActivationTimeoutMs = 5000;
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->isVisible()) {
+    QObject::connect(
+        timer, &QTimer::timeout, timer,
+        [timer, act, seen = QPointer<QWidget>(), since = QElapsedTimer()]() mutable {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible()) {
+                return;
+            }
+            if (!IsActiveWindow(modal)) {
+                if (seen != modal) {
+                    seen = modal;
+                    since.start();
+                    modal->activateWindow();
+                }
+                if (since.elapsed() < ActivationTimeoutMs) {
+                    return;
+                }
+                timer->stop();
+                timer->deleteLater();
+                QTest::qFail(qPrintable(QStringLiteral("The dialog \"%1\" did not become the active window")
+                                            .arg(modal->windowTitle())),
+                             __FILE__, __LINE__);
+                CloseModal(modal);
+                return;
+            }
             timer->stop();
             timer->deleteLater();
+            const QPointer<QWidget> dialog(modal);
             act(modal);
-        }
-    });
+            if (QTest::currentTestFailed() && dialog != nullptr && dialog->isVisible()) {
+                CloseModal(dialog);
+            }
+        });
     timer->start();
     return timer;
 }
