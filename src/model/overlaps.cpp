@@ -1,0 +1,444 @@
+#include "model/overlaps.h"
+
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "model/foldorder.h"
+
+namespace {
+
+constexpr std::int64_t MinutesPerDay = 1440;
+constexpr std::size_t MarkColumn = 28; // 0-based place of the record mark
+constexpr std::size_t DateLength = 10;
+constexpr std::int64_t FirstYear = 0;
+constexpr std::int64_t LastYear = 9999;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int Digits(std::string_view text, std::size_t at, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+bool IsLeap(std::int64_t year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(std::int64_t year, int month) {
+    static constexpr int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeap(year) ? 29 : Days[month - 1];
+}
+
+// Day numbers of the proleptic Gregorian calendar counted from 1 March of the year 0; only their
+// differences and the dates they give back are used.
+std::int64_t DayNumber(std::int64_t year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra;
+}
+
+void DateOfDay(std::int64_t dayNumber, std::int64_t& year, int& month, int& day) {
+    const std::int64_t era = (dayNumber >= 0 ? dayNumber : dayNumber - 146096) / 146097;
+    const std::int64_t dayOfEra = dayNumber - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
+    day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+    month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+    year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+// "yyyy-mm-dd" of a day, clamped to the four-digit years.
+std::string DateKey(std::int64_t dayNumber) {
+    std::int64_t year = 0;
+    int month = 0;
+    int day = 0;
+    DateOfDay(dayNumber, year, month, day);
+    if (year < FirstYear) {
+        return "0000-01-01";
+    }
+    if (year > LastYear) {
+        return "9999-12-32"; // after every real date of the last year
+    }
+    char text[11] = {};
+    const auto put = [&text](std::size_t at, std::int64_t value, std::size_t width) {
+        for (std::size_t i = width; i > 0; --i) {
+            text[at + i - 1] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, year, 4);
+    text[4] = '-';
+    put(5, month, 2);
+    text[7] = '-';
+    put(8, day, 2);
+    return std::string(text, DateLength);
+}
+
+std::int64_t DayOf(std::int64_t minute) {
+    return minute >= 0 ? minute / MinutesPerDay : -((-minute + MinutesPerDay - 1) / MinutesPerDay);
+}
+
+// The first row whose date columns are not before key; the list is sorted, so its date prefixes are too.
+int FirstRowFrom(const EntryList& entries, const std::string& key) {
+    int low = 0;
+    int high = entries.Count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const std::string_view line = entries.LineView(middle);
+        if (CompareFoldedOnly(line.substr(0, std::min(line.size(), DateLength)), key) < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+// The rows whose dates lie from firstDay to lastDay.
+std::pair<int, int> RowsOfDays(const EntryList& entries, std::int64_t firstDay, std::int64_t lastDay) {
+    return {FirstRowFrom(entries, DateKey(firstDay)), FirstRowFrom(entries, DateKey(lastDay + 1))};
+}
+
+// The days whose lines can hold a span that overlaps the given one: a line's span starts on its date
+// (at 24:00 at the latest) and lasts at most a day.
+std::pair<std::int64_t, std::int64_t> DaysTouching(const RecordingSpan& span) {
+    return {DayOf(span.Start) - 1, DayOf(span.End - 1)};
+}
+
+bool Overlap(const RecordingSpan& a, const RecordingSpan& b) {
+    return a.Start < b.End && b.Start < a.End;
+}
+
+using Segments = std::vector<RecordingSpan>;
+
+// The stretches of time in which more than limit of the spans run, base more running throughout.
+Segments Overloaded(const std::vector<RecordingSpan>& spans, int base, int limit) {
+    std::vector<std::pair<std::int64_t, int>> events;
+    events.reserve(spans.size() * 2);
+    for (const RecordingSpan& span : spans) {
+        events.emplace_back(span.Start, +1);
+        events.emplace_back(span.End, -1);
+    }
+    // At equal times the ends come first: back-to-back recordings do not clash.
+    std::sort(events.begin(), events.end());
+    Segments result;
+    int running = base;
+    for (std::size_t i = 0; i < events.size();) {
+        const std::int64_t time = events[i].first;
+        const bool wasOver = running > limit;
+        while (i < events.size() && events[i].first == time) {
+            running += events[i].second;
+            ++i;
+        }
+        const bool isOver = running > limit;
+        if (!wasOver && isOver) {
+            result.push_back({time, time});
+        } else if (wasOver && !isOver) {
+            result.back().End = time;
+        }
+    }
+    return result;
+}
+
+bool Touches(const Segments& segments, const RecordingSpan& span) {
+    const auto it = std::upper_bound(segments.begin(), segments.end(), span.Start,
+                                     [](std::int64_t start, const RecordingSpan& s) { return start < s.End; });
+    return it != segments.end() && it->Start < span.End;
+}
+
+} // namespace
+
+bool RecordingSpanOf(std::string_view line, RecordingSpan& span) {
+    // "yyyy-mm-dd hh:mm-hh:mm cccc +"
+    if (line.size() <= MarkColumn || line[MarkColumn] != '+') {
+        return false;
+    }
+    static constexpr std::string_view Shape = "dddd-dd-dd dd:dd-dd:dd";
+    for (std::size_t i = 0; i < Shape.size(); ++i) {
+        if (Shape[i] == 'd' ? !IsDigit(line[i]) : line[i] != Shape[i]) {
+            return false;
+        }
+    }
+    const std::int64_t year = Digits(line, 0, 4);
+    const int month = Digits(line, 5, 2);
+    const int day = Digits(line, 8, 2);
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
+        return false;
+    }
+    const auto clock = [&line](std::size_t at, int& minutes) {
+        const int hour = Digits(line, at, 2);
+        const int minute = Digits(line, at + 3, 2);
+        minutes = hour * 60 + minute;
+        return (hour <= 23 && minute <= 59) || (hour == 24 && minute == 0);
+    };
+    int from = 0;
+    int to = 0;
+    if (!clock(11, from) || !clock(17, to) || from == to) {
+        return false;
+    }
+    const std::int64_t dayStart = DayNumber(year, month, day) * MinutesPerDay;
+    span.Start = dayStart + from;
+    span.End = dayStart + to + (to < from ? MinutesPerDay : 0);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+namespace {
+constexpr std::size_t FlagChunkRows = 4096;
+} // namespace
+
+void RowFlags::Assign(int count, const std::vector<int>& setRows) {
+    m_chunks.clear();
+    m_starts.clear();
+    m_count = count;
+    m_set = 0;
+    auto next = setRows.begin();
+    for (int start = 0; start < count; start += static_cast<int>(FlagChunkRows)) {
+        Chunk chunk;
+        const int rows = std::min(count - start, static_cast<int>(FlagChunkRows));
+        chunk.Flags.assign(static_cast<std::size_t>(rows), 0);
+        for (; next != setRows.end() && *next < start + rows; ++next) {
+            chunk.Flags[static_cast<std::size_t>(*next - start)] = 1;
+            ++chunk.Set;
+        }
+        m_set += chunk.Set;
+        m_starts.push_back(start);
+        m_chunks.push_back(std::move(chunk));
+    }
+}
+
+std::pair<std::size_t, std::size_t> RowFlags::Locate(int row) const {
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), row);
+    const auto chunk = static_cast<std::size_t>(it - m_starts.begin() - 1);
+    return {chunk, static_cast<std::size_t>(row - m_starts[chunk])};
+}
+
+void RowFlags::Renumber(std::size_t fromChunk) {
+    for (std::size_t i = fromChunk; i < m_chunks.size(); ++i) {
+        m_starts[i] = i == 0 ? 0 : m_starts[i - 1] + static_cast<int>(m_chunks[i - 1].Flags.size());
+    }
+}
+
+bool RowFlags::Get(int row) const {
+    if (row < 0 || row >= m_count) {
+        return false;
+    }
+    const auto [chunk, local] = Locate(row);
+    return m_chunks[chunk].Flags[local] != 0;
+}
+
+void RowFlags::Set(int row, bool value) {
+    if (row < 0 || row >= m_count) {
+        return;
+    }
+    const auto [chunk, local] = Locate(row);
+    std::uint8_t& flag = m_chunks[chunk].Flags[local];
+    const int change = (value ? 1 : 0) - flag;
+    flag = value ? 1 : 0;
+    m_chunks[chunk].Set += change;
+    m_set += change;
+}
+
+void RowFlags::Insert(int row) {
+    row = std::clamp(row, 0, m_count);
+    if (m_chunks.empty()) {
+        m_chunks.emplace_back();
+        m_starts.push_back(0);
+    }
+    std::size_t chunk = 0;
+    std::size_t local = 0;
+    if (row == m_count) {
+        chunk = m_chunks.size() - 1;
+        local = m_chunks[chunk].Flags.size();
+    } else {
+        std::tie(chunk, local) = Locate(row);
+    }
+    std::vector<std::uint8_t>& flags = m_chunks[chunk].Flags;
+    flags.insert(flags.begin() + static_cast<std::ptrdiff_t>(local), 0);
+    ++m_count;
+    if (flags.size() > 2 * FlagChunkRows) {
+        Chunk second;
+        second.Flags.assign(flags.begin() + static_cast<std::ptrdiff_t>(FlagChunkRows), flags.end());
+        flags.resize(FlagChunkRows);
+        second.Set = static_cast<int>(std::count(second.Flags.begin(), second.Flags.end(), 1));
+        m_chunks[chunk].Set -= second.Set;
+        m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(chunk) + 1, std::move(second));
+        m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(chunk) + 1, 0);
+    }
+    Renumber(chunk + 1);
+}
+
+void RowFlags::Remove(int row) {
+    if (row < 0 || row >= m_count) {
+        return;
+    }
+    const auto [chunk, local] = Locate(row);
+    Chunk& part = m_chunks[chunk];
+    const int was = part.Flags[local];
+    part.Set -= was;
+    m_set -= was;
+    part.Flags.erase(part.Flags.begin() + static_cast<std::ptrdiff_t>(local));
+    --m_count;
+    if (part.Flags.empty()) {
+        m_chunks.erase(m_chunks.begin() + static_cast<std::ptrdiff_t>(chunk));
+        m_starts.erase(m_starts.begin() + static_cast<std::ptrdiff_t>(chunk));
+        Renumber(chunk);
+    } else {
+        Renumber(chunk + 1);
+    }
+}
+
+int RowFlags::NextSet(int from) const {
+    from = std::max(from, 0);
+    if (from >= m_count || m_set == 0) {
+        return -1;
+    }
+    auto [chunk, local] = Locate(from);
+    for (; chunk < m_chunks.size(); ++chunk, local = 0) {
+        const Chunk& part = m_chunks[chunk];
+        if (part.Set == 0) {
+            continue;
+        }
+        const auto it = std::find(part.Flags.begin() + static_cast<std::ptrdiff_t>(local), part.Flags.end(), 1);
+        if (it != part.Flags.end()) {
+            return m_starts[chunk] + static_cast<int>(it - part.Flags.begin());
+        }
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void Overlaps::SetRecorders(int recorders, const EntryList& entries) {
+    m_recorders = recorders >= MinRecorders && recorders <= MaxRecorders ? recorders : DefaultRecorders;
+    Rebuild(entries);
+}
+
+void Overlaps::Rebuild(const EntryList& entries) {
+    // The list is sorted, and for the lines that take part that order is the order of their starts;
+    // so a sweep in list order sees every moment at which a recording starts, with those still running.
+    const int count = entries.Count();
+    std::vector<int> clashing;
+    std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> runningEnds;
+    std::vector<std::pair<std::int64_t, int>> unmarked; // end and row of running entries not yet marked
+    for (int row = 0; row < count; ++row) {
+        RecordingSpan span;
+        if (!RecordingSpanOf(entries.LineView(row), span)) {
+            continue;
+        }
+        while (!runningEnds.empty() && runningEnds.top() <= span.Start) {
+            runningEnds.pop();
+        }
+        runningEnds.push(span.End);
+        if (static_cast<int>(runningEnds.size()) > m_recorders) {
+            // Everything that runs now takes part in the clash; what has ended never will again.
+            for (const auto& [end, other] : unmarked) {
+                if (end > span.Start) {
+                    clashing.push_back(other);
+                }
+            }
+            unmarked.clear();
+            clashing.push_back(row);
+        } else {
+            if (unmarked.size() > 2 * runningEnds.size() + 64) {
+                std::erase_if(unmarked, [&span](const auto& entry) { return entry.first <= span.Start; });
+            }
+            unmarked.emplace_back(span.End, row);
+        }
+    }
+    std::sort(clashing.begin(), clashing.end());
+    m_flags.Assign(count, clashing);
+}
+
+void Overlaps::Inserted(const EntryList& entries, int row) {
+    m_flags.Insert(row);
+    RecordingSpan span;
+    if (RecordingSpanOf(entries.LineView(row), span)) {
+        Recompute(entries, span);
+    }
+}
+
+void Overlaps::Removed(const EntryList& entries, int row, std::string_view removedLine) {
+    m_flags.Remove(row);
+    RecordingSpan span;
+    if (RecordingSpanOf(removedLine, span)) {
+        Recompute(entries, span);
+    }
+}
+
+// Only entries that run during the changed span can change; whether they clash depends on the
+// entries that run with them, which start at most a day before them.
+void Overlaps::Recompute(const EntryList& entries, const RecordingSpan& changed) {
+    const auto [firstDay, lastDay] = DaysTouching(changed);
+    const auto [first, last] = RowsOfDays(entries, firstDay - 1, lastDay + 1);
+    std::vector<RecordingSpan> spans;
+    std::vector<int> rows;
+    for (int row = first; row < last; ++row) {
+        RecordingSpan span;
+        if (RecordingSpanOf(entries.LineView(row), span)) {
+            spans.push_back(span);
+            rows.push_back(row);
+        }
+    }
+    const Segments overloaded = Overloaded(spans, 0, m_recorders);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (Overlap(spans[i], changed)) {
+            m_flags.Set(rows[i], Touches(overloaded, spans[i]));
+        }
+    }
+}
+
+bool Overlaps::IsOverlapping(int row) const {
+    return m_flags.Get(row);
+}
+
+int Overlaps::NextOverlapping(int afterRow) const {
+    return m_flags.NextSet(afterRow + 1);
+}
+
+std::vector<int> Overlaps::PartnersOf(const EntryList& entries, int row) const {
+    if (row < 0 || row >= entries.Count() || !IsOverlapping(row)) {
+        return {};
+    }
+    return PartnersOfLine(entries, entries.LineView(row), row);
+}
+
+std::vector<int> Overlaps::PartnersOfLine(const EntryList& entries, std::string_view line, int exclude) const {
+    RecordingSpan own;
+    if (!RecordingSpanOf(line, own)) {
+        return {};
+    }
+    const auto [firstDay, lastDay] = DaysTouching(own);
+    const auto [first, last] = RowsOfDays(entries, firstDay, lastDay);
+    std::vector<RecordingSpan> shared; // the part of each other span that runs with this one
+    std::vector<int> rows;
+    for (int row = first; row < last; ++row) {
+        RecordingSpan span;
+        if (row != exclude && RecordingSpanOf(entries.LineView(row), span) && Overlap(span, own)) {
+            shared.push_back({std::max(span.Start, own.Start), std::min(span.End, own.End)});
+            rows.push_back(row);
+        }
+    }
+    const Segments overloaded = Overloaded(shared, 1, m_recorders);
+    std::vector<int> partners;
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        if (Touches(overloaded, shared[i])) {
+            partners.push_back(rows[i]);
+        }
+    }
+    return partners;
+}
