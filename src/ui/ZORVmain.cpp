@@ -52,12 +52,14 @@
 #include "ui/ZORVedel.h"
 #include "ui/ZORVfexp.h"
 #include "ui/ZORVguid.h"
+#include "ui/ZORVorec.h"
 #include "ui/ZORVorem.h"
 #include "ui/Zorvsdat.h"
 #include "ui/Zorvstxt.h"
 #include "ui/diskchangewatch.h"
 #include "ui/entrydialog.h"
 #include "ui/entrylistview.h"
+#include "ui/overlapwatch.h"
 #include "ui/reminderscheduler.h"
 #include "ui/todayscroll.h"
 
@@ -383,6 +385,8 @@ void TMainWnd::CreateControls() {
     layout->setSpacing(0);
 
     m_model = new EntryListModel(m_document.Entries, m_settings.ShowDuration, this);
+    m_overlaps = new OverlapWatch(m_document.Entries, *m_model, this);
+    m_model->SetOverlaps(m_overlaps);
     ListBox = new TEntryListView(central);
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setModel(m_model);
@@ -424,6 +428,10 @@ void TMainWnd::CreateControls() {
     statusLayout->addWidget(StatusState);
     statusLayout->addWidget(StatusFilename, 1);
     layout->addWidget(StatusBar);
+    connect(m_overlaps, &OverlapWatch::Changed, this, [this] {
+        ListBox->viewport()->update();
+        ShowOverlapStatus(m_statusIndex);
+    });
 
     setCentralWidget(central);
     // The old window had no menu of toolbars to hide.
@@ -508,7 +516,10 @@ void TMainWnd::CreateMenus() {
                               &TMainWnd::MnuSearchFindTextClick);
     MnuSearchFindAgain = entry(MnuSearch, "Find &again", QKeySequence(Qt::CTRL | Qt::Key_A),
                                &TMainWnd::MnuSearchFindAgainClick);
+    MnuSearchNextOverlap = entry(MnuSearch, "Next &overlap", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                                 &TMainWnd::MnuSearchNextOverlapClick);
     connect(MnuSearch, &QMenu::aboutToShow, this, [this] { RunGuarded(this, [this] { MnuSearchClick(); }); });
+    connect(MnuSearch, &QMenu::aboutToHide, this, [this] { MnuSearchNextOverlap->setEnabled(true); });
 
     MnuOptions = menu("&Options", 44);
     MnuOptionsDuration = entry(MnuOptions, "&Duration display", QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -519,6 +530,7 @@ void TMainWnd::CreateMenus() {
         entry(MnuOptions, "&Hints", QKeySequence(Qt::CTRL | Qt::Key_H), &TMainWnd::MnuOptionsHintsClick);
     MnuOptionsFont =
         entry(MnuOptions, "F&ont...", QKeySequence(Qt::CTRL | Qt::Key_O), &TMainWnd::MnuOptionsFontClick);
+    MnuOptionsRecorders = entry(MnuOptions, "&Recorders...", none, &TMainWnd::MnuOptionsRecordersClick);
     MnuOptionsReminders = entry(MnuOptions, "Re&minders...", none, &TMainWnd::MnuOptionsRemindersClick);
     for (QAction* action : {MnuOptionsDuration, MnuOptionsToolbar, MnuOptionsHints}) {
         // The toggles' ApplyOptions sets the check marks from the settings.
@@ -622,6 +634,9 @@ void TMainWnd::CreateDialogs() {
     DlgDelete = new TDlgDelete(this);
     DlgFindDate = new TDlgFindDate(this);
     DlgFindText = new TDlgFindText(this);
+    DlgRecorders = new TDlgRecorders(this);
+    DlgAdd->SetOverlapText([this](ShortText line) { return m_overlaps->DialogText(line, -1); });
+    DlgChange->SetOverlapText([this](ShortText line) { return m_overlaps->DialogText(line, SelectedIndex()); });
     DlgChnAdd = new TDlgChnAdd(this);
     DlgChnChg = new TDlgChnChg(this);
     DlgChnDel = new TDlgChnDel(this);
@@ -650,6 +665,7 @@ void TMainWnd::FormCreate(const std::string& iniFileName, bool loadRemembered) {
     m_settings = DefaultSettings;
     SetStatus(0);
     LoadSettings(m_settings, m_listFont);
+    m_overlaps->SetRecorders(LoadRecorders());
     ApplyWindowPlacement();
     m_document.Modified = false;
     m_findDate = ShortText();
@@ -698,12 +714,22 @@ void TMainWnd::StoreWindowPlacement() {
 std::int8_t TMainWnd::SetStatus(std::int8_t index) {
     StatusState->setFixedWidth(StatusStateWidth);
     StatusState->setText(QString::fromLatin1(StatusTexts[index]));
+    ShowOverlapStatus(index);
     // The path as it is: on Linux an upper-cased path names another file.
     StatusFilename->setText(PathText(m_settings.DataFile));
     StatusBar->repaint();
     const std::int8_t old = m_statusIndex;
     m_statusIndex = index;
     return old;
+}
+
+void TMainWnd::ShowOverlapStatus(std::int8_t index) {
+    const QString text = StatusTexts[index][0] == '\0' ? m_overlaps->StatusText() : QString();
+    if (StatusTexts[index][0] == '\0') {
+        StatusState->setText(text);
+    }
+    const int needed = text.isEmpty() ? 0 : StatusState->fontMetrics().horizontalAdvance(text) + 8;
+    StatusState->setFixedWidth(std::max(StatusStateWidth, needed));
 }
 
 int TMainWnd::SelectedIndex() const {
@@ -751,6 +777,9 @@ bool TMainWnd::CanFind() const {
 }
 bool TMainWnd::CanFindAgain() const {
     return m_document.Entries.Count() > 0 && (!IsEmptyText(m_findDate) || !IsEmptyText(m_findText));
+}
+bool TMainWnd::CanNextOverlap() const {
+    return m_overlaps->Count() > 0;
 }
 
 void TMainWnd::UpdateCommands() {
@@ -807,6 +836,7 @@ void TMainWnd::MnuSearchClick() {
     MnuSearchFind->setEnabled(CanFind());
     MnuSearchFindText->setEnabled(CanFind());
     MnuSearchFindAgain->setEnabled(CanFindAgain());
+    MnuSearchNextOverlap->setEnabled(CanNextOverlap());
 }
 
 void TMainWnd::PopupMenuPopup() {
@@ -838,6 +868,14 @@ void TMainWnd::MnuOptionsFontClick() {
 
 void TMainWnd::MnuOptionsRemindersClick() {
     DlgReminders->Execute(*Reminders);
+}
+
+void TMainWnd::MnuOptionsRecordersClick() {
+    int recorders = m_overlaps->Recorders();
+    if (DlgRecorders->EditRecorders(recorders) && recorders != m_overlaps->Recorders()) {
+        m_overlaps->SetRecorders(recorders);
+        SaveRecorders(recorders, this);
+    }
 }
 
 void TMainWnd::DlgFontApply() {
@@ -1270,6 +1308,19 @@ void TMainWnd::MnuSearchFindTextClick() {
             MnuSearchFindAgainClick();
             return;
         }
+    }
+    UpdateCommands();
+}
+
+void TMainWnd::MnuSearchNextOverlapClick() {
+    if (!CanNextOverlap()) {
+        return;
+    }
+    const int row = m_overlaps->NextOverlapping(SelectedIndex());
+    if (row >= 0) {
+        SelectRow(row);
+    } else {
+        ShowInformationBox(this, QStringLiteral("No overlapping recordings\rafter current row"));
     }
     UpdateCommands();
 }

@@ -38,6 +38,8 @@ class TDlgFindText;
 class TDlgReminders;
 class ReminderScheduler;
 class TDlgGuide;
+class TDlgRecorders;
+class OverlapWatch;
 
 inline constexpr int StatusTextCount = 7;
 extern const char* const StatusTexts[StatusTextCount];
@@ -140,10 +142,12 @@ public:
     QAction* MnuSearchFind = nullptr;
     QAction* MnuSearchFindAgain = nullptr;
     QAction* MnuSearchFindText = nullptr;
+    QAction* MnuSearchNextOverlap = nullptr;
     QAction* MnuOptionsDuration = nullptr;
     QAction* MnuOptionsToolbar = nullptr;
     QAction* MnuOptionsHints = nullptr;
     QAction* MnuOptionsFont = nullptr;
+    QAction* MnuOptionsRecorders = nullptr;
     QAction* MnuOptionsReminders = nullptr;
     QAction* MnuHelpIndex = nullptr;
     QAction* MnuHelpGeneral = nullptr;
@@ -170,6 +174,7 @@ public:
     TDlgDelete* DlgDelete = nullptr;
     TDlgFindDate* DlgFindDate = nullptr;
     TDlgFindText* DlgFindText = nullptr;
+    TDlgRecorders* DlgRecorders = nullptr;
     TDlgChnAdd* DlgChnAdd = nullptr;
     TDlgChnChg* DlgChnChg = nullptr;
     TDlgChnDel* DlgChnDel = nullptr;
@@ -190,6 +195,7 @@ public:
     ShortText FindText() const { return m_findText; }
     ShortText TodayText() const { return m_todayText; }
     const TListFont& ListFont() const { return m_listFont; }
+    const OverlapWatch& Overlaps() const { return *m_overlaps; }
     int RowHeight() const { return m_rowHeight; }
     int SelectedIndex() const;
     void SelectRow(int row);
@@ -206,6 +212,7 @@ public:
     bool CanPaste() const;
     bool CanFind() const;
     bool CanFindAgain() const;
+    bool CanNextOverlap() const;
     void UpdateCommands();
     void ApplyOptions();
 
@@ -260,10 +267,12 @@ public:
     void MnuSearchFindClick();
     void MnuSearchFindAgainClick();
     void MnuSearchFindTextClick();
+    void MnuSearchNextOverlapClick();
     void MnuOptionsDurationClick();
     void MnuOptionsToolbarClick();
     void MnuOptionsHintsClick();
     void MnuOptionsFontClick();
+    void MnuOptionsRecordersClick();
     void MnuOptionsRemindersClick();
     void DlgFontApply();
     void MnuHelpClick(const QObject* sender);
@@ -299,6 +308,8 @@ private:
     bool TakePath(const QString& chosen);
     void OpenTakenPath();
     void EnableMenuEntries(bool enable);
+    // The status line's left panel, while it has no status text of its own, counts the clashes.
+    void ShowOverlapStatus(std::int8_t index);
 
     std::int8_t m_statusIndex = 0;
     TSettings m_settings = DefaultSettings;
@@ -316,4 +327,5 @@ private:
     TEditTarget m_editTarget;
     TEditHistory* m_history = nullptr;
     DiskChangeWatch* m_diskWatch = nullptr;
+    OverlapWatch* m_overlaps = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "platform/messagebox.h"
 #include "platform/radiogroupfocus.h"
 #include "platform/windows1252validator.h"
+#include "ui/overlapwatch.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -221,6 +222,41 @@ TEntryDialog::TEntryDialog(const QString& caption, QWidget* parent) : QDialog(pa
 
     connect(TxtTimeTo, &MaskedEdit::Exited, this, &TEntryDialog::TxtTimeToExit);
     connect(TxtDuration, &MaskedEdit::Exited, this, &TEntryDialog::TxtDurationExit);
+
+    LblOverlap = new QLabel(this);
+    LblOverlap->setObjectName(u"LblOverlap"_s);
+    QPalette palette = LblOverlap->palette();
+    palette.setColor(QPalette::WindowText, OverlapColor(palette));
+    LblOverlap->setPalette(palette);
+    LblOverlap->hide();
+    if (auto* grid = qobject_cast<QGridLayout*>(TxtTitle->parentWidget()->layout())) {
+        grid->addWidget(LblOverlap, 4, 1);
+    }
+    for (MaskedEdit* field : {TxtDate, TxtTimeFrom, TxtTimeTo})
+        connect(field, &QLineEdit::textChanged, this, &TEntryDialog::ShowOverlap);
+    connect(BtnRecYes, &QRadioButton::toggled, this, &TEntryDialog::ShowOverlap);
+}
+
+void TEntryDialog::SetOverlapText(std::function<QString(ShortText line)> overlapText) {
+    m_overlapText = std::move(overlapText);
+    ShowOverlap();
+}
+
+void TEntryDialog::showEvent(QShowEvent* event) {
+    ShowOverlap();
+    QDialog::showEvent(event);
+}
+
+// While the line shows, the dialog is as much taller as the line needs.
+void TEntryDialog::ShowOverlap() {
+    const QString text =
+        m_overlapText && BtnRecYes->isChecked() ? m_overlapText(ComposeEntryFromDialog(*this)) : QString();
+    if (text == LblOverlap->text() && LblOverlap->isHidden() == text.isEmpty())
+        return;
+    LblOverlap->setText(text);
+    LblOverlap->setVisible(!text.isEmpty());
+    const int extra = text.isEmpty() ? 0 : LblOverlap->sizeHint().height() + 6;
+    setFixedSize(EntryDialogClientSize.width(), EntryDialogClientSize.height() + extra);
 }
 
 void TEntryDialog::ShowDurationOfTimes() {

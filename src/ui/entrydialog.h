@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QSize>
+#include <functional>
 
 #include "model/channeltable.h"
 #include "support/shorttext.h"
@@ -12,6 +13,7 @@ class MaskedEdit;
 class QBoxLayout;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -33,6 +35,11 @@ public:
     QRadioButton* BtnRecNo = nullptr;
     QRadioButton* BtnRecNeutral = nullptr;
 
+    // Below the title: the recordings that the entry would clash with; hidden while there is none.
+    QLabel* LblOverlap = nullptr;
+    // Words the clashes of the entry as the fields now make it; empty for none.
+    void SetOverlapText(std::function<QString(ShortText line)> overlapText);
+
     void TxtTimeToExit();
     void TxtDurationExit();
     // The items of TxtChannel become the table's lines in order, none chosen.
@@ -45,8 +52,13 @@ protected:
     TEntryDialog(const QString& caption, QWidget* parent);
     // The duration of the two time fields, three blanks when either is not a clock time.
     void ShowDurationOfTimes();
+    void showEvent(QShowEvent* event) override;
     QPushButton* m_okButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+
+private:
+    void ShowOverlap();
+    std::function<QString(ShortText line)> m_overlapText;
 };
 
 // Shows the dialog until it is cancelled (false) or confirmed with a date and a title (true); an empty

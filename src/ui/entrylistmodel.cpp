@@ -9,6 +9,7 @@
 #include "model/entryline.h"
 #include "platform/cp1252.h"
 #include "platform/readablecolor.h"
+#include "ui/overlapwatch.h"
 
 namespace {
 // The duration column that the display line inserts.
@@ -30,10 +31,22 @@ int EntryListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::AccessibleDescriptionRole && m_overlaps != nullptr && index.isValid()) {
+        return m_overlaps->Description(index.row());
+    }
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_entries.Count()) {
         return {};
     }
     return FromWindows1252(DisplayLine(index.row()));
+}
+
+bool EntryListModel::IsOverlapping(int row) const {
+    return m_overlaps != nullptr && m_overlaps->IsOverlapping(row);
+}
+
+int EntryListModel::DisplayMarkColumn() const {
+    constexpr int MarkColumn = 28;
+    return MarkColumn + (m_showDuration ? DurationColumnWidth : 0);
 }
 
 ShortText EntryListModel::DisplayLine(int row) const {
@@ -104,6 +117,7 @@ void EntryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QFontMetrics metrics(m_font.Font);
     painter->drawText(QPoint(option.rect.left(), option.rect.top() + metrics.ascent()),
                       index.data(Qt::DisplayRole).toString());
+    PaintOverlap(*painter, option, index);
     painter->restore();
     if (option.state.testFlag(QStyle::State_HasFocus)) {
         QStyleOptionFocusRect focus;
@@ -113,6 +127,29 @@ void EntryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         (widget ? widget->style() : QApplication::style())
             ->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
+}
+
+// A clashing row: its mark and title again, bold and in the clash colour (the highlight text colour
+// on the selected row), over the plain ones.
+void EntryRowDelegate::PaintOverlap(QPainter& painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    if (!m_model.IsOverlapping(index.row())) {
+        return;
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const int column = m_model.DisplayMarkColumn();
+    const QFontMetrics metrics(m_font.Font);
+    const int left = option.rect.left() + metrics.horizontalAdvance(text.left(column));
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QPalette::ColorGroup group =
+        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+    painter.fillRect(QRect(left, option.rect.top(), option.rect.right() - left + 1, option.rect.height()),
+                     option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
+    QFont bold = m_font.Font;
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(selected ? option.palette.color(group, QPalette::HighlightedText) : OverlapColor(option.palette));
+    painter.drawText(QPoint(left, option.rect.top() + metrics.ascent()), text.mid(column));
 }
 
 QSize EntryRowDelegate::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& /*index*/) const {

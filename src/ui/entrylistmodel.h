@@ -10,6 +10,8 @@
 #include "support/shorttext.h"
 #include "ui/settings.h"
 
+class OverlapWatch;
+
 class EntryListModel final : public QAbstractListModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EntryListModel)
@@ -28,6 +30,12 @@ public:
     // Runs a change of the whole list (load, New), telling the views also when the change fails.
     void ChangeAll(const std::function<void()>& change);
 
+    // Rows that clash are told by this from now on: their accessible description and their drawing.
+    void SetOverlaps(const OverlapWatch* overlaps) { m_overlaps = overlaps; }
+    bool IsOverlapping(int row) const;
+    // Where the record mark stands in the display line (0-based).
+    int DisplayMarkColumn() const;
+
     ShortText DisplayLine(int row) const;
     // The length of the longest display line, for the list's sideways scrolling.
     int LongestDisplayLength() const;
@@ -38,6 +46,7 @@ private:
     EntryList& m_entries;
     const bool& m_showDuration;
     int m_longestLine = 0;
+    const OverlapWatch* m_overlaps = nullptr;
 };
 
 // ListBoxDrawItem: fills the row, then draws the display line in one piece at the row's top-left
@@ -55,6 +64,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    void PaintOverlap(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     const EntryListModel& m_model;
     const TListFont& m_font;
     const int& m_rowHeight;

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "model/overlaps.h"
 #include "platform/messagebox.h"
 #include "platform/profilefile.h"
 #include "support/failure.h"
@@ -232,6 +233,30 @@ bool SaveSettings(const TSettings& settings, const TListFont& listFont, QWidget*
             ShowErrorBox(parent, QStringLiteral("Error writing ") + QFile::decodeName(IniFileName.c_str()));
             return false;
         }
+    }
+    return true;
+}
+
+namespace {
+constexpr std::string_view RecordingSection = "Recording";
+constexpr std::string_view RecordersKey = "Recorders";
+} // namespace
+
+int LoadRecorders() {
+    const std::string value = ReadProfileString(IniFileName, RecordingSection, RecordersKey, "");
+    std::int32_t recorders = 0;
+    if (ParseInteger(value, recorders) && recorders >= MinRecorders && recorders <= MaxRecorders) {
+        return recorders;
+    }
+    return DefaultRecorders;
+}
+
+bool SaveRecorders(int recorders, QWidget* parent) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(IniFileName).parent_path(), ignored);
+    if (!WriteProfileString(IniFileName, RecordingSection, RecordersKey, std::to_string(recorders))) {
+        ShowErrorBox(parent, QStringLiteral("Error writing ") + QFile::decodeName(IniFileName.c_str()));
+        return false;
     }
     return true;
 }

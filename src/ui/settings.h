@@ -49,3 +49,9 @@ std::string MakeIniFileName(const std::string& programPath);
 void LoadSettings(TSettings& settings, TListFont& listFont);
 // Writes the thirteen keys in order; at the first failed write shows "Error writing <file>" and stops.
 bool SaveSettings(const TSettings& settings, const TListFont& listFont, QWidget* parent);
+
+// The number of recordings that can run at the same time, in the section [Recording] of the settings
+// file, key Recorders: 1 to 9; a missing key or any other value reads as 1.
+int LoadRecorders();
+// Writes it at once; on failure shows "Error writing <file>".
+bool SaveRecorders(int recorders, QWidget* parent);

@@ -96,6 +96,8 @@ private slots:
         QStringList labels;
         QList<QWidget*> buddies;
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->isHidden())
+                continue; // the line that shows clashes, only while there are any
             labels << label->text();
             if (label->buddy() != nullptr)
                 buddies << label->buddy();

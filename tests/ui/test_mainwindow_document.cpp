@@ -48,7 +48,8 @@ private slots:
                  LineA + "\r\n" + LineA + "\r\n" + LineB + "\r\n" + LineC + "\r\n");
         QVERIFY(QFile::exists(m_f.Path(QStringLiteral("week.ZVC"))));
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.ZVC")), QByteArray());
-        QCOMPARE(m_f.Wnd->StatusState->text(), QString());
+        // The two equal recordings clash; the status line is back to counting them.
+        QCOMPARE(m_f.Wnd->StatusState->text(), QStringLiteral("2 recordings overlap"));
         QVERIFY(TakeShownMessages().isEmpty());
     }
 
@@ -145,7 +146,8 @@ private slots:
         QueueMessageAnswer(MsgAnswer::Ok);
         QTest::keyClick(w.ListBox, Qt::Key_F2);
         QVERIFY(w.Modified());
-        QCOMPARE(w.StatusState->text(), QString());
+        // The repeated recording clashes with its original; the status line is back to counting them.
+        QCOMPARE(w.StatusState->text(), QStringLiteral("2 recordings overlap"));
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().Title, QStringLiteral("Error"));
