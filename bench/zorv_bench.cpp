@@ -2,11 +2,15 @@
 // number of entries. zorv_bench save FILE OUT: loads FILE, then saves the document as OUT.
 // zorv_bench find FILE TEXT: loads FILE, then looks for the first entry whose title or channel holds
 // TEXT as Find text does; prints its row (0-based) or "none", and on stderr the seconds the search took.
+// zorv_bench overlaps FILE [RECORDERS]: loads FILE, finds the recordings that clash for that many
+// recorders (1 unless given) and prints "N entries overlap".
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "model/overlaps.h"
 #include "model/scheduledocument.h"
 #include "model/textsearch.h"
 #include "support/failure.h"
@@ -15,9 +19,20 @@ int main(int argc, char** argv) {
     const bool load = argc == 3 && std::strcmp(argv[1], "load") == 0;
     const bool save = argc == 4 && std::strcmp(argv[1], "save") == 0;
     const bool find = argc == 4 && std::strcmp(argv[1], "find") == 0;
-    if (!load && !save && !find) {
-        std::fprintf(stderr,
-                     "usage: zorv_bench load FILE | zorv_bench save FILE OUT | zorv_bench find FILE TEXT\n");
+    const bool overlaps = (argc == 3 || argc == 4) && std::strcmp(argv[1], "overlaps") == 0;
+    int recorders = DefaultRecorders;
+    if (overlaps && argc == 4) {
+        char* end = nullptr;
+        const long value = std::strtol(argv[3], &end, 10);
+        if (*argv[3] == '\0' || *end != '\0' || value < MinRecorders || value > MaxRecorders) {
+            std::fprintf(stderr, "zorv_bench: RECORDERS is a number from %d to %d\n", MinRecorders, MaxRecorders);
+            return 2;
+        }
+        recorders = static_cast<int>(value);
+    }
+    if (!load && !save && !find && !overlaps) {
+        std::fprintf(stderr, "usage: zorv_bench load FILE | zorv_bench save FILE OUT | zorv_bench find FILE TEXT"
+                             " | zorv_bench overlaps FILE [RECORDERS]\n");
         return 2;
     }
     try {
@@ -33,6 +48,12 @@ int main(int argc, char** argv) {
                 std::printf("%d\n", row);
             }
             std::fprintf(stderr, "search %.6f s\n", took.count());
+            return 0;
+        }
+        if (overlaps) {
+            Overlaps clashes;
+            clashes.SetRecorders(recorders, document.Entries);
+            std::printf("%d entries overlap\n", clashes.Count());
             return 0;
         }
         if (save) {

@@ -1,9 +1,11 @@
 #include "model/overlaps.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <queue>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -14,6 +16,10 @@ namespace {
 constexpr std::int64_t MinutesPerDay = 1440;
 constexpr std::size_t MarkColumn = 28; // 0-based place of the record mark
 constexpr std::size_t DateLength = 10;
+constexpr int PrefetchDistance = 32;
+// Below this many lines one thread reads them faster than several.
+constexpr int ParallelMinimum = 1 << 16;
+constexpr int SweepParts = 4;
 constexpr std::int64_t FirstYear = 0;
 constexpr std::int64_t LastYear = 9999;
 
@@ -192,7 +198,8 @@ bool RecordingSpanOf(std::string_view line, RecordingSpan& span) {
     const std::int64_t dayStart = DayNumber(year, month, day) * MinutesPerDay;
     span.Start = dayStart + from;
     span.End = dayStart + to + (to < from ? MinutesPerDay : 0);
-    return true;
+    // 24:00 to 00:00 is no time at all, as two equal times are.
+    return span.End > span.Start;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -201,22 +208,21 @@ namespace {
 constexpr std::size_t FlagChunkRows = 4096;
 } // namespace
 
-void RowFlags::Assign(int count, const std::vector<int>& setRows) {
+void RowFlags::Assign(const std::vector<std::uint8_t>& flags) {
     m_chunks.clear();
     m_starts.clear();
-    m_count = count;
+    m_count = static_cast<int>(flags.size());
     m_set = 0;
-    auto next = setRows.begin();
-    for (int start = 0; start < count; start += static_cast<int>(FlagChunkRows)) {
+    for (std::size_t start = 0; start < flags.size(); start += FlagChunkRows) {
         Chunk chunk;
-        const int rows = std::min(count - start, static_cast<int>(FlagChunkRows));
-        chunk.Flags.assign(static_cast<std::size_t>(rows), 0);
-        for (; next != setRows.end() && *next < start + rows; ++next) {
-            chunk.Flags[static_cast<std::size_t>(*next - start)] = 1;
-            ++chunk.Set;
+        const std::size_t end = std::min(flags.size(), start + FlagChunkRows);
+        chunk.Flags.reserve(2 * FlagChunkRows + 1);
+        for (std::size_t row = start; row < end; ++row) {
+            chunk.Flags.push_back(flags[row] != 0 ? 1 : 0);
         }
+        chunk.Set = static_cast<int>(std::count(chunk.Flags.begin(), chunk.Flags.end(), 1));
         m_set += chunk.Set;
-        m_starts.push_back(start);
+        m_starts.push_back(static_cast<int>(start));
         m_chunks.push_back(std::move(chunk));
     }
 }
@@ -328,31 +334,53 @@ void Overlaps::SetRecorders(int recorders, const EntryList& entries) {
     Rebuild(entries);
 }
 
-void Overlaps::Rebuild(const EntryList& entries) {
-    // The list is sorted, and for the lines that take part that order is the order of their starts;
-    // so a sweep in list order sees every moment at which a recording starts, with those still running.
-    const int count = entries.Count();
-    std::vector<int> clashing;
+namespace {
+
+// Marks the rows from first to last that take part in a clash. The sweep starts at warmFrom, early
+// enough to see every recording still running at the first of them; the rows before first that it
+// finds clashing go to early (another part's sweep may find them too).
+void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int recorders,
+               std::vector<std::uint8_t>& clashing, std::vector<int>& early) {
     std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> runningEnds;
     std::vector<std::pair<std::int64_t, int>> unmarked; // end and row of running entries not yet marked
-    for (int row = 0; row < count; ++row) {
+    const auto mark = [&](int row) {
+        if (row >= first) {
+            clashing[static_cast<std::size_t>(row)] = 1;
+        } else {
+            early.push_back(row);
+        }
+    };
+    // After a load the lines stand where the file had them, not in list order, so reading them is a
+    // wait for memory at every line: each is asked for a little ahead.
+    std::array<std::string_view, PrefetchDistance> ahead;
+    for (int row = warmFrom; row < std::min(last, warmFrom + PrefetchDistance); ++row) {
+        ahead[static_cast<std::size_t>(row % PrefetchDistance)] = entries.LineView(row);
+    }
+    for (int row = warmFrom; row < last; ++row) {
+        std::string_view& slot = ahead[static_cast<std::size_t>(row % PrefetchDistance)];
+        const std::string_view line = slot;
+        if (row + PrefetchDistance < last) {
+            slot = entries.LineView(row + PrefetchDistance);
+            __builtin_prefetch(slot.data());
+            __builtin_prefetch(slot.data() + MarkColumn);
+        }
         RecordingSpan span;
-        if (!RecordingSpanOf(entries.LineView(row), span)) {
+        if (!RecordingSpanOf(line, span)) {
             continue;
         }
         while (!runningEnds.empty() && runningEnds.top() <= span.Start) {
             runningEnds.pop();
         }
         runningEnds.push(span.End);
-        if (static_cast<int>(runningEnds.size()) > m_recorders) {
+        if (static_cast<int>(runningEnds.size()) > recorders) {
             // Everything that runs now takes part in the clash; what has ended never will again.
             for (const auto& [end, other] : unmarked) {
                 if (end > span.Start) {
-                    clashing.push_back(other);
+                    mark(other);
                 }
             }
             unmarked.clear();
-            clashing.push_back(row);
+            mark(row);
         } else {
             if (unmarked.size() > 2 * runningEnds.size() + 64) {
                 std::erase_if(unmarked, [&span](const auto& entry) { return entry.first <= span.Start; });
@@ -360,8 +388,52 @@ void Overlaps::Rebuild(const EntryList& entries) {
             unmarked.emplace_back(span.End, row);
         }
     }
-    std::sort(clashing.begin(), clashing.end());
-    m_flags.Assign(count, clashing);
+}
+
+// Where the sweep of a part that begins at first has to start: a day and a half before the first
+// recording in it, as none lasts more than a day.
+int WarmStart(const EntryList& entries, int first, int last) {
+    for (int row = first; row < last; ++row) {
+        RecordingSpan span;
+        if (RecordingSpanOf(entries.LineView(row), span)) {
+            return std::min(first, FirstRowFrom(entries, DateKey(DayOf(span.Start) - 3)));
+        }
+    }
+    return first;
+}
+
+} // namespace
+
+void Overlaps::Rebuild(const EntryList& entries) {
+    // The list is sorted, and for the lines that take part that order is the order of their starts;
+    // so a sweep in list order sees every moment at which a recording starts, with those still running.
+    // A big list is swept in parts side by side: a part's sweep sees, in its own stretch, every start
+    // with all that runs then, and elsewhere only fewer, so it finds all clashes of its stretch and
+    // none that are not there.
+    const int count = entries.Count();
+    std::vector<std::uint8_t> clashing(static_cast<std::size_t>(count), 0);
+    const int parts = count < ParallelMinimum ? 1 : SweepParts;
+    std::vector<std::vector<int>> early(static_cast<std::size_t>(parts));
+    const auto sweep = [&](int part) {
+        const int first = static_cast<int>(static_cast<std::int64_t>(count) * part / parts);
+        const int last = static_cast<int>(static_cast<std::int64_t>(count) * (part + 1) / parts);
+        const int warmFrom = part == 0 ? 0 : WarmStart(entries, first, last);
+        SweepRows(entries, warmFrom, first, last, m_recorders, clashing, early[static_cast<std::size_t>(part)]);
+    };
+    std::vector<std::thread> workers;
+    for (int part = 1; part < parts; ++part) {
+        workers.emplace_back(sweep, part);
+    }
+    sweep(0);
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    for (const std::vector<int>& rows : early) {
+        for (const int row : rows) {
+            clashing[static_cast<std::size_t>(row)] = 1;
+        }
+    }
+    m_flags.Assign(clashing);
 }
 
 void Overlaps::Inserted(const EntryList& entries, int row) {

@@ -26,8 +26,8 @@ bool RecordingSpanOf(std::string_view line, RecordingSpan& span);
 // One flag per row of the list, in chunks, so that an insertion or a removal moves little memory.
 class RowFlags {
 public:
-    // count rows; the rows in setRows (ascending) set, the others clear.
-    void Assign(int count, const std::vector<int>& setRows);
+    // One row for each of flags, set where it is not 0.
+    void Assign(const std::vector<std::uint8_t>& flags);
     int Count() const noexcept { return m_count; }
     int SetCount() const noexcept { return m_set; }
     bool Get(int row) const;

@@ -111,7 +111,7 @@ const std::vector<Case>& Cases() {
          {}},
         {"lines with bad times or dates take no part",
          1,
-         {Entry("2000-03-14", "20:00-21:00", '+', "Good"), Entry("2000-03-14", "20:00-20:00", '+', "Equal"),
+         {Entry("2000-03-14", "20:00-21:00", '+', "Good"), Entry("2000-03-14", "20:00-20:00", '+', "Equal"), Entry("2000-03-14", "24:00-00:00", '+', "Nothing"), Entry("2000-03-14", "23:00-01:00", '+', "Midnight"),
           Entry("2000-03-14", "  :  -  :  ", '+', "Blank"), Entry("2000-03-14", "25:00-26:00", '+', "Hour"),
           Entry("2000-03-14", "20:60-21:10", '+', "Minute"), Entry("2000-03-14", "9:30 -21:00", '+', "Short"),
           Entry("2000-02-30", "20:00-21:00", '+', "NoDay"), Entry("2000- 3-14", "20:00-21:00", '+', "Month"),
@@ -220,6 +220,54 @@ TEST(Overlaps, ChangesFollowedOneByOneMatchALoadAndTheMinuteCount) {
     }
 }
 
+// A list big enough to be swept in parts side by side, dense enough that clashes cross their borders.
+TEST(Overlaps, ABigListSweptInPartsGivesEveryRowItsOwnAnswer) {
+    std::mt19937 random(1);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 80000; ++i) {
+        const int day = static_cast<int>(random() % 1500);
+        const int from = static_cast<int>(random() % 289) * 5;
+        const int to = static_cast<int>(random() % 289) * 5;
+        char text[64];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d-%02d:%02d K1   %c R", 2000 + day / 336,
+                      1 + day / 28 % 12, 1 + day % 28, from / 60, from % 60, to / 60, to % 60, "+-?"[random() % 3]);
+        lines.emplace_back(text);
+    }
+    // Identical recordings around a border between parts.
+    for (int i = 0; i < 40; ++i) {
+        lines.emplace_back("2002-07-15 12:00-13:00 K1   + Same");
+    }
+    EntryList list;
+    list.Assign(lines);
+    for (const int recorders : {1, 2}) {
+        Overlaps overlaps;
+        overlaps.SetRecorders(recorders, list);
+        int clashing = 0;
+        for (int row = 0; row < list.Count(); ++row) {
+            // Whether the row would clash if it were added to the others.
+            const bool alone = overlaps.PartnersOfLine(list, list.LineView(row), row).empty();
+            ASSERT_EQ(overlaps.IsOverlapping(row), !alone) << recorders << " recorders, row " << row;
+            clashing += alone ? 0 : 1;
+        }
+        EXPECT_EQ(overlaps.Count(), clashing);
+        EXPECT_GT(clashing, 1000);
+    }
+
+    // Two recordings on either side of the border between the first two parts, a quarter of the way
+    // down the list.
+    std::vector<std::string> bordering(19999, "1999-01-01 10:00-11:00 K1   - Filler");
+    bordering.emplace_back("2000-05-05 23:00-01:00 K1   + Before");
+    bordering.emplace_back("2000-05-06 00:30-00:45 K1   + After");
+    bordering.resize(80000, "2001-01-01 10:00-11:00 K1   - Filler");
+    list.Assign(bordering);
+    Overlaps overlaps;
+    overlaps.Rebuild(list);
+    ASSERT_EQ(list.LineView(20000).substr(30), "After");
+    EXPECT_TRUE(overlaps.IsOverlapping(19999));
+    EXPECT_TRUE(overlaps.IsOverlapping(20000));
+    EXPECT_EQ(overlaps.Count(), 2);
+}
+
 TEST(Overlaps, PartnersAreTheEntriesRunningWhileTooManyRun) {
     EntryList list;
     list.Assign({Entry("2000-03-14", "20:00-22:00", '+', "A"), Entry("2000-03-14", "20:30-21:30", '+', "B"),
@@ -264,15 +312,13 @@ TEST(Overlaps, NextOverlappingAndRecordersOutsideTheRange) {
 TEST(RowFlags, StayInPlaceAcrossChunksAsRowsComeAndGo) {
     std::mt19937 random(7);
     std::vector<bool> expected(20000);
-    std::vector<int> set;
-    for (int row = 0; row < 20000; ++row) {
-        expected[static_cast<std::size_t>(row)] = random() % 5 == 0;
-        if (expected[static_cast<std::size_t>(row)]) {
-            set.push_back(row);
-        }
+    std::vector<std::uint8_t> initial(20000);
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+        expected[row] = random() % 5 == 0;
+        initial[row] = expected[row] ? 1 : 0;
     }
     RowFlags flags;
-    flags.Assign(20000, set);
+    flags.Assign(initial);
     for (int step = 0; step < 30000; ++step) {
         const int row = static_cast<int>(random() % (expected.size() + 1));
         if (step % 3 == 2 && row < static_cast<int>(expected.size())) {
