@@ -1,8 +1,10 @@
 // In-process timings of the entry list: load, save, and one insert or removal in lists of 10^3 to 10^6;
-// and of the edit history: ten thousand steps on a list of a million, their memory and one undo or redo.
+// and of the edit history: ten thousand steps on a list of a million, their memory and one undo or redo;
+// and what the clashes of recordings cost: the pass over a loaded list, and following one change.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -11,6 +13,7 @@
 
 #include "generator.h"
 #include "model/entrylist.h"
+#include "model/overlaps.h"
 #include "model/reminders.h"
 #include "model/textlistfile.h"
 
@@ -135,6 +138,45 @@ void BM_PlanReminders(benchmark::State& state) {
     }
 }
 
+// The clashes of a loaded list, found in one pass.
+void BM_OverlapsRebuild(benchmark::State& state) {
+    EntryList list;
+    list.LoadFromFile(Files().DataFile(Count(state)));
+    Overlaps overlaps;
+    for (auto _ : state) {
+        overlaps.Rebuild(list);
+        benchmark::DoNotOptimize(overlaps.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// What following an Add and a Delete costs: the list changes outside the timing, then the clashes of
+// the neighbourhood are recomputed.
+void BM_OverlapsChange(benchmark::State& state) {
+    EntryList list;
+    list.LoadFromFile(Files().DataFile(Count(state)));
+    Overlaps overlaps;
+    overlaps.Rebuild(list);
+    std::vector<std::string> extra = GeneratedEntryLines(1024, 4);
+    for (std::string& line : extra) {
+        line[28] = '+'; // every change a recording, so that each one is recomputed
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const std::string& line = extra[next++ % extra.size()];
+        const int row = list.Add(ShortText(line));
+        const auto start = std::chrono::steady_clock::now();
+        overlaps.Inserted(list, row);
+        const auto inserted = std::chrono::steady_clock::now();
+        list.RemoveAt(row);
+        const auto removing = std::chrono::steady_clock::now();
+        overlaps.Removed(list, row, line);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>((inserted - start) + (end - removing)).count());
+    }
+    benchmark::DoNotOptimize(overlaps.Count());
+}
+
 BENCHMARK(BM_Load)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertAndRemove)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMicrosecond);
@@ -149,6 +191,12 @@ BENCHMARK(BM_Remove)
     ->Iterations(500)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlanReminders)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapsRebuild)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverlapsChange)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 #ifdef ZORV_BENCH_HISTORY
 // A list of a million entries with the model the window puts on it, and a history of ten thousand

@@ -2,7 +2,8 @@
 # Generates a data file of a million entries and times the program's load, save, window and Find text
 # search against the reference commands, each in turn, several times; prints the medians and their ratios
 # with the goals. ZORV_BUILD_DIR chooses the build folder; COUNT and RUNS change the size and the number of
-# runs; FIND_TEXT is the text searched for, one that no entry holds.
+# runs; FIND_TEXT is the text searched for, one that no entry holds. Also the load followed by the
+# search for clashing recordings against the load alone.
 # Then a generated TV guide of PROGRAMMES programmes (default 100,000, about 66 MB): the command-line
 # import with --title against xmllint --stream, and the memory the guide window holds for it.
 # "compare.sh guide" runs the guide part alone.
@@ -55,7 +56,7 @@ ratio() { awk "BEGIN { printf \"%.3f\", $1 }"; }
 if [ "$part" != guide ]; then
 
 cat "$data" "$shuffled" >/dev/null # both files in the page cache for every run alike
-for name in wc load sort shuffled dd save rss window window_load empty grep find; do : >"$work/$name"; done
+for name in wc load sort shuffled dd save rss window window_load empty grep find plainload overlaps; do : >"$work/$name"; done
 for ((run = 1; run <= runs; ++run)); do
     seconds wc -l "$data" >>"$work/wc"
     seconds /usr/bin/time -f %M -o "$work/rss.one" "$bench" load "$data" >>"$work/load"
@@ -72,10 +73,13 @@ for ((run = 1; run <= runs; ++run)); do
     seconds grep_count "$find_text" "$data" >>"$work/grep"
     # The search alone, as the program runs it on a loaded list; zorv_bench reports its seconds.
     "$bench" find "$data" "$find_text" 2>&1 >/dev/null | awk '$1 == "search" { print $2 }' >>"$work/find"
+    # Both without the memory measurement around them, one right after the other.
+    seconds "$bench" load "$data" >>"$work/plainload"
+    seconds "$bench" overlaps "$data" >>"$work/overlaps"
 done
 found=$("$bench" find "$data" "$find_text" 2>/dev/null)
 
-for name in wc load sort shuffled dd save rss window window_load empty grep find; do
+for name in wc load sort shuffled dd save rss window window_load empty grep find plainload overlaps; do
     declare "${name}_m=$(median <"$work/$name")"
 done
 
@@ -90,6 +94,8 @@ printf '  window at the end of the list  %.4f s   (its load alone %.4f s; an emp
     "$window_m" "$window_load_m" "$empty_m"
 printf '  grep -c -i                     %.4f s\n' "$grep_m"
 printf '  zorv find, the search alone    %.4f s   ("%s": %s)\n' "$find_m" "$find_text" "$found"
+printf '  zorv overlaps                  %.4f s   (%s; the load alone beside it %.4f s)\n' "$overlaps_m" \
+    "$("$bench" overlaps "$data")" "$plainload_m"
 ratio() { awk "BEGIN { printf \"%.3f\", $1 }"; }
 printf 'load in order / wc -l                       = %s (goal <= 5)\n' "$(ratio "$load_m / $wc_m")"
 printf 'load in no order / sort -f                  = %s (goal <= 0.25)\n' "$(ratio "$shuffled_m / $sort_m")"
@@ -101,6 +107,7 @@ printf 'window: (at the list end - empty) / load    = %s (goal <= 1.5)\n' \
     "$(ratio "($window_m - $empty_m) / $window_load_m")"
 printf 'window: at the list end / load              = %s\n' "$(ratio "$window_m / $window_load_m")"
 printf 'find / grep -c -i                           = %s (goal <= 2)\n' "$(ratio "$find_m / $grep_m")"
+printf 'load + overlaps / load                      = %s (goal <= 1.2)\n' "$(ratio "$overlaps_m / $plainload_m")"
 fi
 
 programmes=${PROGRAMMES:-100000}

@@ -216,7 +216,6 @@ void RowFlags::Assign(const std::vector<std::uint8_t>& flags) {
     for (std::size_t start = 0; start < flags.size(); start += FlagChunkRows) {
         Chunk chunk;
         const std::size_t end = std::min(flags.size(), start + FlagChunkRows);
-        chunk.Flags.reserve(2 * FlagChunkRows + 1);
         for (std::size_t row = start; row < end; ++row) {
             chunk.Flags.push_back(flags[row] != 0 ? 1 : 0);
         }
