@@ -155,6 +155,21 @@ std::string_view EntryList::LineView(int index) const {
     return LineIn(m_chunks[chunk], local);
 }
 
+std::size_t EntryList::LineViews(int first, std::span<std::string_view> views) const {
+    if (first >= m_count || views.empty()) {
+        return 0;
+    }
+    auto [chunk, local] = Locate(first);
+    std::size_t filled = 0;
+    for (; chunk < m_chunks.size() && filled < views.size(); ++chunk, local = 0) {
+        const Chunk& part = m_chunks[chunk];
+        for (; local < part.Count() && filled < views.size(); ++local) {
+            views[filled++] = LineIn(part, local);
+        }
+    }
+    return filled;
+}
+
 int EntryList::Add(ShortText line) {
     const std::string_view text = line.View();
     if (m_count == INT_MAX) {

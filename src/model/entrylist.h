@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@ public:
     // The line at a 0-based position; the view stays valid until the list changes.
     std::string_view LineView(int index) const;
     ShortText Line(int index) const { return ShortText(LineView(index)); }
+    // The lines from first on, in order, as many as views holds or the list has; returns how many.
+    // Faster than LineView line by line for a pass over many lines.
+    std::size_t LineViews(int first, std::span<std::string_view> views) const;
     // The length of the longest line, read from the lines' index without visiting the lines.
     std::size_t LongestLineLength() const noexcept;
     // Inserts at the sorted place (after equal lines) and returns that position.

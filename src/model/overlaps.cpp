@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <queue>
+#include <span>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -16,7 +17,8 @@ namespace {
 constexpr std::int64_t MinutesPerDay = 1440;
 constexpr std::size_t MarkColumn = 28; // 0-based place of the record mark
 constexpr std::size_t DateLength = 10;
-constexpr int PrefetchDistance = 32;
+constexpr std::size_t PrefetchDistance = 32;
+constexpr int LineBatch = 512;
 // Below this many lines one thread reads them faster than several.
 constexpr int ParallelMinimum = 1 << 16;
 constexpr int SweepParts = 4;
@@ -167,39 +169,77 @@ bool Touches(const Segments& segments, const RecordingSpan& span) {
 
 } // namespace
 
-bool RecordingSpanOf(std::string_view line, RecordingSpan& span) {
-    // "yyyy-mm-dd hh:mm-hh:mm cccc +"
-    if (line.size() <= MarkColumn || line[MarkColumn] != '+') {
-        return false;
-    }
-    static constexpr std::string_view Shape = "dddd-dd-dd dd:dd-dd:dd";
-    for (std::size_t i = 0; i < Shape.size(); ++i) {
-        if (Shape[i] == 'd' ? !IsDigit(line[i]) : line[i] != Shape[i]) {
+namespace {
+
+// Reads the spans of lines one after the other; lines of one date follow each other in the list, so
+// the date is worked out once for all of them.
+class SpanReader {
+public:
+    bool Read(std::string_view line, RecordingSpan& span) {
+        // "yyyy-mm-dd hh:mm-hh:mm cccc +"
+        if (line.size() <= MarkColumn || line[MarkColumn] != '+') {
             return false;
         }
+        if (line[10] != ' ' || line[13] != ':' || line[16] != '-' || line[19] != ':' || !IsDigit(line[11]) ||
+            !IsDigit(line[12]) || !IsDigit(line[14]) || !IsDigit(line[15]) || !IsDigit(line[17]) ||
+            !IsDigit(line[18]) || !IsDigit(line[20]) || !IsDigit(line[21])) {
+            return false;
+        }
+        int from = 0;
+        int to = 0;
+        if (!Clock(line, 11, from) || !Clock(line, 17, to) || from == to) {
+            return false;
+        }
+        if (!m_known || line.compare(0, DateLength, std::string_view(m_date, DateLength)) != 0) {
+            line.copy(m_date, DateLength);
+            m_known = true;
+            m_valid = ReadDate(line, m_dayStart);
+        }
+        if (!m_valid) {
+            return false;
+        }
+        span.Start = m_dayStart + from;
+        span.End = m_dayStart + to + (to < from ? MinutesPerDay : 0);
+        // 24:00 to 00:00 is no time at all, as two equal times are.
+        return span.End > span.Start;
     }
-    const std::int64_t year = Digits(line, 0, 4);
-    const int month = Digits(line, 5, 2);
-    const int day = Digits(line, 8, 2);
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
-        return false;
-    }
-    const auto clock = [&line](std::size_t at, int& minutes) {
+
+private:
+    static bool Clock(std::string_view line, std::size_t at, int& minutes) {
         const int hour = Digits(line, at, 2);
         const int minute = Digits(line, at + 3, 2);
         minutes = hour * 60 + minute;
         return (hour <= 23 && minute <= 59) || (hour == 24 && minute == 0);
-    };
-    int from = 0;
-    int to = 0;
-    if (!clock(11, from) || !clock(17, to) || from == to) {
-        return false;
     }
-    const std::int64_t dayStart = DayNumber(year, month, day) * MinutesPerDay;
-    span.Start = dayStart + from;
-    span.End = dayStart + to + (to < from ? MinutesPerDay : 0);
-    // 24:00 to 00:00 is no time at all, as two equal times are.
-    return span.End > span.Start;
+    static bool ReadDate(std::string_view line, std::int64_t& dayStart) {
+        if (line[4] != '-' || line[7] != '-') {
+            return false;
+        }
+        for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            if (!IsDigit(line[i])) {
+                return false;
+            }
+        }
+        const std::int64_t year = Digits(line, 0, 4);
+        const int month = Digits(line, 5, 2);
+        const int day = Digits(line, 8, 2);
+        if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
+            return false;
+        }
+        dayStart = DayNumber(year, month, day) * MinutesPerDay;
+        return true;
+    }
+
+    char m_date[DateLength] = {};
+    std::int64_t m_dayStart = 0;
+    bool m_known = false;
+    bool m_valid = false;
+};
+
+} // namespace
+
+bool RecordingSpanOf(std::string_view line, RecordingSpan& span) {
+    return SpanReader().Read(line, span);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -216,9 +256,9 @@ void RowFlags::Assign(const std::vector<std::uint8_t>& flags) {
     for (std::size_t start = 0; start < flags.size(); start += FlagChunkRows) {
         Chunk chunk;
         const std::size_t end = std::min(flags.size(), start + FlagChunkRows);
-        for (std::size_t row = start; row < end; ++row) {
-            chunk.Flags.push_back(flags[row] != 0 ? 1 : 0);
-        }
+        // The flags given are 0 or 1.
+        chunk.Flags.assign(flags.begin() + static_cast<std::ptrdiff_t>(start),
+                           flags.begin() + static_cast<std::ptrdiff_t>(end));
         chunk.Set = static_cast<int>(std::count(chunk.Flags.begin(), chunk.Flags.end(), 1));
         m_set += chunk.Set;
         m_starts.push_back(static_cast<int>(start));
@@ -349,42 +389,46 @@ void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int 
             early.push_back(row);
         }
     };
-    // After a load the lines stand where the file had them, not in list order, so reading them is a
-    // wait for memory at every line: each is asked for a little ahead.
-    std::array<std::string_view, PrefetchDistance> ahead;
-    for (int row = warmFrom; row < std::min(last, warmFrom + PrefetchDistance); ++row) {
-        ahead[static_cast<std::size_t>(row % PrefetchDistance)] = entries.LineView(row);
-    }
-    for (int row = warmFrom; row < last; ++row) {
-        std::string_view& slot = ahead[static_cast<std::size_t>(row % PrefetchDistance)];
-        const std::string_view line = slot;
-        if (row + PrefetchDistance < last) {
-            slot = entries.LineView(row + PrefetchDistance);
-            __builtin_prefetch(slot.data());
-            __builtin_prefetch(slot.data() + MarkColumn);
+    // After a load of a file in no order the lines stand where the file had them, not in list order,
+    // so reading them is a wait for memory at every line: they are fetched in batches, and each batch's
+    // lines are asked for before they are read.
+    SpanReader reader;
+    std::array<std::string_view, LineBatch> lines;
+    for (int batchStart = warmFrom; batchStart < last; batchStart += LineBatch) {
+        const std::size_t got = entries.LineViews(
+            batchStart, std::span(lines).first(static_cast<std::size_t>(std::min(LineBatch, last - batchStart))));
+        for (std::size_t i = 0; i < std::min<std::size_t>(got, PrefetchDistance); ++i) {
+            __builtin_prefetch(lines[i].data() + MarkColumn);
         }
-        RecordingSpan span;
-        if (!RecordingSpanOf(line, span)) {
-            continue;
-        }
-        while (!runningEnds.empty() && runningEnds.top() <= span.Start) {
-            runningEnds.pop();
-        }
-        runningEnds.push(span.End);
-        if (static_cast<int>(runningEnds.size()) > recorders) {
-            // Everything that runs now takes part in the clash; what has ended never will again.
-            for (const auto& [end, other] : unmarked) {
-                if (end > span.Start) {
-                    mark(other);
+        for (std::size_t i = 0; i < got; ++i) {
+            if (i + PrefetchDistance < got) {
+                __builtin_prefetch(lines[i + PrefetchDistance].data());
+                __builtin_prefetch(lines[i + PrefetchDistance].data() + MarkColumn);
+            }
+            const int row = batchStart + static_cast<int>(i);
+            RecordingSpan span;
+            if (!reader.Read(lines[i], span)) {
+                continue;
+            }
+            while (!runningEnds.empty() && runningEnds.top() <= span.Start) {
+                runningEnds.pop();
+            }
+            runningEnds.push(span.End);
+            if (static_cast<int>(runningEnds.size()) > recorders) {
+                // Everything that runs now takes part in the clash; what has ended never will again.
+                for (const auto& [end, other] : unmarked) {
+                    if (end > span.Start) {
+                        mark(other);
+                    }
                 }
+                unmarked.clear();
+                mark(row);
+            } else {
+                if (unmarked.size() > 2 * runningEnds.size() + 64) {
+                    std::erase_if(unmarked, [&span](const auto& entry) { return entry.first <= span.Start; });
+                }
+                unmarked.emplace_back(span.End, row);
             }
-            unmarked.clear();
-            mark(row);
-        } else {
-            if (unmarked.size() > 2 * runningEnds.size() + 64) {
-                std::erase_if(unmarked, [&span](const auto& entry) { return entry.first <= span.Start; });
-            }
-            unmarked.emplace_back(span.End, row);
         }
     }
 }

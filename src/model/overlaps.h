@@ -26,7 +26,7 @@ bool RecordingSpanOf(std::string_view line, RecordingSpan& span);
 // One flag per row of the list, in chunks, so that an insertion or a removal moves little memory.
 class RowFlags {
 public:
-    // One row for each of flags, set where it is not 0.
+    // One row for each of flags, set where it is 1 (each is 0 or 1).
     void Assign(const std::vector<std::uint8_t>& flags);
     int Count() const noexcept { return m_count; }
     int SetCount() const noexcept { return m_set; }

@@ -195,3 +195,30 @@ TEST(EntryList, LoadOfAFileInOrderOrWithALineOutOfPlaceEqualsTheSortedLines) {
         EXPECT_EQ(AllLines(loaded), FoldSorted(c.lines)) << c.name;
     }
 }
+
+namespace {
+
+TEST(EntryList, LineViewsGiveTheLinesInOrderAcrossChunks) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 10000; ++i) {
+        lines.push_back("2000-01-01 " + std::to_string(100000 + i));
+    }
+    EntryList list;
+    list.Assign(lines);
+    // Changes give some chunks lines of their own and split others.
+    for (int i = 0; i < 3000; ++i) {
+        list.Add(ShortText("2000-01-01 105000 " + std::to_string(i)));
+    }
+    list.RemoveAt(7);
+    std::vector<std::string_view> views(5000);
+    for (const int first : {0, 7, 4095, list.Count() - 3}) {
+        const std::size_t got = list.LineViews(first, views);
+        ASSERT_EQ(got, std::min<std::size_t>(views.size(), static_cast<std::size_t>(list.Count() - first)));
+        for (std::size_t i = 0; i < got; ++i) {
+            ASSERT_EQ(views[i], list.LineView(first + static_cast<int>(i))) << first << " " << i;
+        }
+    }
+    EXPECT_EQ(list.LineViews(list.Count(), views), 0u);
+}
+
+} // namespace
