@@ -17,6 +17,7 @@ TDlgRecorders::TDlgRecorders(QWidget* parent) : QDialog(parent) {
     TxtRecorders = new QSpinBox(this);
     TxtRecorders->setRange(MinRecorders, MaxRecorders);
     UseFieldFont(*TxtRecorders);
+    FitWidthToChars(*TxtRecorders, 4); // the digit and the arrows
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
