@@ -723,11 +723,14 @@ std::int8_t TMainWnd::SetStatus(std::int8_t index) {
     return old;
 }
 
+// The panel grows to hold the count and is back to its own width for every other text.
 void TMainWnd::ShowOverlapStatus(std::int8_t index) {
-    const QString text = StatusTexts[index][0] == '\0' ? m_overlaps->StatusText() : QString();
-    if (StatusTexts[index][0] == '\0') {
-        StatusState->setText(text);
+    if (StatusTexts[index][0] != '\0') {
+        StatusState->setFixedWidth(StatusStateWidth);
+        return;
     }
+    const QString text = m_overlaps->StatusText();
+    StatusState->setText(text);
     const int needed = text.isEmpty() ? 0 : StatusState->fontMetrics().horizontalAdvance(text) + 8;
     StatusState->setFixedWidth(std::max(StatusStateWidth, needed));
 }
