@@ -375,6 +375,14 @@ void Overlaps::SetRecorders(int recorders, const EntryList& entries) {
 
 namespace {
 
+// Asks for the memory of the line's columns up to its record mark.
+void Prefetch(std::string_view line) {
+    if (line.size() > MarkColumn) {
+        __builtin_prefetch(line.data());
+        __builtin_prefetch(line.data() + MarkColumn);
+    }
+}
+
 // Marks the rows from first to last that take part in a clash. The sweep starts at warmFrom, early
 // enough to see every recording still running at the first of them; the rows before first that it
 // finds clashing go to early (another part's sweep may find them too).
@@ -398,12 +406,11 @@ void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int 
         const std::size_t got = entries.LineViews(
             batchStart, std::span(lines).first(static_cast<std::size_t>(std::min(LineBatch, last - batchStart))));
         for (std::size_t i = 0; i < std::min<std::size_t>(got, PrefetchDistance); ++i) {
-            __builtin_prefetch(lines[i].data() + MarkColumn);
+            Prefetch(lines[i]);
         }
         for (std::size_t i = 0; i < got; ++i) {
             if (i + PrefetchDistance < got) {
-                __builtin_prefetch(lines[i + PrefetchDistance].data());
-                __builtin_prefetch(lines[i + PrefetchDistance].data() + MarkColumn);
+                Prefetch(lines[i + PrefetchDistance]);
             }
             const int row = batchStart + static_cast<int>(i);
             RecordingSpan span;
