@@ -105,13 +105,20 @@ private slots:
         QCOMPARE(w.StatusState->text(), QStringLiteral("2 recordings overlap"));
         QVERIFY(w.StatusState->width() >= w.StatusState->fontMetrics().horizontalAdvance(w.StatusState->text()));
 
-        // Cut the Krimi: nothing clashes any more; paste it back: the clash is there again.
+        // Cut the Krimi: nothing clashes any more; undo, redo and paste it back.
         w.SelectRow(1);
         QTest::keyClick(w.ListBox, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(Description(w, 0), QString());
         QCOMPARE(ClashPixels(w, 0), 0);
         QCOMPARE(w.StatusState->text(), QString());
         QCOMPARE(w.StatusState->width(), 86);
+        // Undo brings the clash back, Redo takes it away again.
+        QTest::keyClick(w.ListBox, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Description(w, 1), QStringLiteral("overlaps 20:15-21:45 ARD Tatort"));
+        QCOMPARE(w.StatusState->text(), QStringLiteral("2 recordings overlap"));
+        QTest::keyClick(w.ListBox, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Description(w, 0), QString());
+        QCOMPARE(w.StatusState->text(), QString());
         QTest::keyClick(w.ListBox, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Description(w, 1), QStringLiteral("overlaps 20:15-21:45 ARD Tatort"));
         QCOMPARE(w.StatusState->text(), QStringLiteral("2 recordings overlap"));
