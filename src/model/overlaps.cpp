@@ -244,24 +244,32 @@ bool RecordingSpanOf(std::string_view line, RecordingSpan& span) {
 
 // ---------------------------------------------------------------------------------------------------
 
-namespace {
-constexpr std::size_t FlagChunkRows = 4096;
-} // namespace
 
 void RowFlags::Assign(const std::vector<std::uint8_t>& flags) {
+    Blocks blocks;
+    for (std::size_t start = 0; start < flags.size(); start += BlockRows) {
+        const std::size_t end = std::min(flags.size(), start + BlockRows);
+        blocks.emplace_back(flags.begin() + static_cast<std::ptrdiff_t>(start),
+                            flags.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    Adopt(std::move(blocks));
+}
+
+void RowFlags::Adopt(Blocks blocks) {
     m_chunks.clear();
     m_starts.clear();
-    m_count = static_cast<int>(flags.size());
+    m_count = 0;
     m_set = 0;
-    for (std::size_t start = 0; start < flags.size(); start += FlagChunkRows) {
+    for (std::vector<std::uint8_t>& block : blocks) {
+        if (block.empty()) {
+            continue;
+        }
         Chunk chunk;
-        const std::size_t end = std::min(flags.size(), start + FlagChunkRows);
-        // The flags given are 0 or 1.
-        chunk.Flags.assign(flags.begin() + static_cast<std::ptrdiff_t>(start),
-                           flags.begin() + static_cast<std::ptrdiff_t>(end));
-        chunk.Set = static_cast<int>(std::count(chunk.Flags.begin(), chunk.Flags.end(), 1));
+        chunk.Set = static_cast<int>(std::count(block.begin(), block.end(), 1));
+        chunk.Flags = std::move(block);
+        m_starts.push_back(m_count);
+        m_count += static_cast<int>(chunk.Flags.size());
         m_set += chunk.Set;
-        m_starts.push_back(static_cast<int>(start));
         m_chunks.push_back(std::move(chunk));
     }
 }
@@ -315,10 +323,10 @@ void RowFlags::Insert(int row) {
     std::vector<std::uint8_t>& flags = m_chunks[chunk].Flags;
     flags.insert(flags.begin() + static_cast<std::ptrdiff_t>(local), 0);
     ++m_count;
-    if (flags.size() > 2 * FlagChunkRows) {
+    if (flags.size() > 2 * BlockRows) {
         Chunk second;
-        second.Flags.assign(flags.begin() + static_cast<std::ptrdiff_t>(FlagChunkRows), flags.end());
-        flags.resize(FlagChunkRows);
+        second.Flags.assign(flags.begin() + static_cast<std::ptrdiff_t>(BlockRows), flags.end());
+        flags.resize(BlockRows);
         second.Set = static_cast<int>(std::count(second.Flags.begin(), second.Flags.end(), 1));
         m_chunks[chunk].Set -= second.Set;
         m_chunks.insert(m_chunks.begin() + static_cast<std::ptrdiff_t>(chunk) + 1, std::move(second));
@@ -387,12 +395,13 @@ void Prefetch(std::string_view line) {
 // enough to see every recording still running at the first of them; the rows before first that it
 // finds clashing go to early (another part's sweep may find them too).
 void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int recorders,
-               std::vector<std::uint8_t>& clashing, std::vector<int>& early) {
+               RowFlags::Blocks& clashing, std::vector<int>& early) {
     std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> runningEnds;
     std::vector<std::pair<std::int64_t, int>> unmarked; // end and row of running entries not yet marked
     const auto mark = [&](int row) {
         if (row >= first) {
-            clashing[static_cast<std::size_t>(row)] = 1;
+            clashing[static_cast<std::size_t>(row) / RowFlags::BlockRows]
+                    [static_cast<std::size_t>(row) % RowFlags::BlockRows] = 1;
         } else {
             early.push_back(row);
         }
@@ -402,16 +411,26 @@ void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int 
     // lines are asked for before they are read.
     SpanReader reader;
     std::array<std::string_view, LineBatch> lines;
+    std::array<std::uint16_t, LineBatch> candidates;
     for (int batchStart = warmFrom; batchStart < last; batchStart += LineBatch) {
         const std::size_t got = entries.LineViews(
             batchStart, std::span(lines).first(static_cast<std::size_t>(std::min(LineBatch, last - batchStart))));
         for (std::size_t i = 0; i < std::min<std::size_t>(got, PrefetchDistance); ++i) {
             Prefetch(lines[i]);
         }
+        // First the lines marked "+", without a branch on each mark (marks follow no pattern, so a
+        // branch would be guessed wrong often); then those alone are read in full.
+        std::size_t marked = 0;
         for (std::size_t i = 0; i < got; ++i) {
             if (i + PrefetchDistance < got) {
                 Prefetch(lines[i + PrefetchDistance]);
             }
+            const char mark = lines[i].size() > MarkColumn ? lines[i][MarkColumn] : '\0';
+            candidates[marked] = static_cast<std::uint16_t>(i);
+            marked += mark == '+' ? 1 : 0;
+        }
+        for (std::size_t candidate = 0; candidate < marked; ++candidate) {
+            const std::size_t i = candidates[candidate];
             const int row = batchStart + static_cast<int>(i);
             RecordingSpan span;
             if (!reader.Read(lines[i], span)) {
@@ -461,12 +480,25 @@ void Overlaps::Rebuild(const EntryList& entries) {
     // with all that runs then, and elsewhere only fewer, so it finds all clashes of its stretch and
     // none that are not there.
     const int count = entries.Count();
-    std::vector<std::uint8_t> clashing(static_cast<std::size_t>(count), 0);
+    const std::size_t blocks = (static_cast<std::size_t>(count) + RowFlags::BlockRows - 1) / RowFlags::BlockRows;
+    RowFlags::Blocks clashing(blocks);
     const int parts = count < ParallelMinimum ? 1 : SweepParts;
     std::vector<std::vector<int>> early(static_cast<std::size_t>(parts));
+    // Each part has whole blocks of flags of its own, which it makes itself (the system clears new
+    // memory in all parts at once), so that no two parts write into one block.
+    const auto firstBlockOf = [&](int part) { return blocks * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts); };
     const auto sweep = [&](int part) {
-        const int first = static_cast<int>(static_cast<std::int64_t>(count) * part / parts);
-        const int last = static_cast<int>(static_cast<std::int64_t>(count) * (part + 1) / parts);
+        const std::size_t firstBlock = firstBlockOf(part);
+        const std::size_t lastBlock = firstBlockOf(part + 1);
+        for (std::size_t block = firstBlock; block < lastBlock; ++block) {
+            clashing[block].assign(
+                std::min(RowFlags::BlockRows, static_cast<std::size_t>(count) - block * RowFlags::BlockRows), 0);
+        }
+        const int first = static_cast<int>(firstBlock * RowFlags::BlockRows);
+        const int last = static_cast<int>(std::min(lastBlock * RowFlags::BlockRows, static_cast<std::size_t>(count)));
+        if (first >= last) {
+            return;
+        }
         const int warmFrom = part == 0 ? 0 : WarmStart(entries, first, last);
         SweepRows(entries, warmFrom, first, last, m_recorders, clashing, early[static_cast<std::size_t>(part)]);
     };
@@ -480,10 +512,10 @@ void Overlaps::Rebuild(const EntryList& entries) {
     }
     for (const std::vector<int>& rows : early) {
         for (const int row : rows) {
-            clashing[static_cast<std::size_t>(row)] = 1;
+            clashing[static_cast<std::size_t>(row) / RowFlags::BlockRows][static_cast<std::size_t>(row) % RowFlags::BlockRows] = 1;
         }
     }
-    m_flags.Assign(clashing);
+    m_flags.Adopt(std::move(clashing));
 }
 
 void Overlaps::Inserted(const EntryList& entries, int row) {

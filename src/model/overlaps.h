@@ -3,6 +3,7 @@
 // recorders can record. Kept in step with the sorted entry list: one pass for a whole list, and only the
 // neighbourhood of a line for an insertion or a removal (no entry lasts more than a day).
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,14 @@ bool RecordingSpanOf(std::string_view line, RecordingSpan& span);
 // One flag per row of the list, in chunks, so that an insertion or a removal moves little memory.
 class RowFlags {
 public:
+    // Blocks of BlockRows flags (the last may be shorter), each 0 or 1.
+    static constexpr std::size_t BlockRows = 4096;
+    using Blocks = std::vector<std::vector<std::uint8_t>>;
+
     // One row for each of flags, set where it is 1 (each is 0 or 1).
     void Assign(const std::vector<std::uint8_t>& flags);
+    // The rows of the blocks in order, taken over without a copy.
+    void Adopt(Blocks blocks);
     int Count() const noexcept { return m_count; }
     int SetCount() const noexcept { return m_set; }
     bool Get(int row) const;

@@ -253,18 +253,20 @@ TEST(Overlaps, ABigListSweptInPartsGivesEveryRowItsOwnAnswer) {
         EXPECT_GT(clashing, 1000);
     }
 
-    // Two recordings on either side of the border between the first two parts, a quarter of the way
-    // down the list.
-    std::vector<std::string> bordering(19999, "1999-01-01 10:00-11:00 K1   - Filler");
+    // Two recordings on either side of the border between the first two parts: a quarter of the way
+    // down the list, at the start of a block of flags.
+    const int blocks = static_cast<int>((80000 + RowFlags::BlockRows - 1) / RowFlags::BlockRows);
+    const int border = blocks / 4 * static_cast<int>(RowFlags::BlockRows);
+    std::vector<std::string> bordering(static_cast<std::size_t>(border - 1), "1999-01-01 10:00-11:00 K1   - Filler");
     bordering.emplace_back("2000-05-05 23:00-01:00 K1   + Before");
     bordering.emplace_back("2000-05-06 00:30-00:45 K1   + After");
     bordering.resize(80000, "2001-01-01 10:00-11:00 K1   - Filler");
     list.Assign(bordering);
     Overlaps overlaps;
     overlaps.Rebuild(list);
-    ASSERT_EQ(list.LineView(20000).substr(30), "After");
-    EXPECT_TRUE(overlaps.IsOverlapping(19999));
-    EXPECT_TRUE(overlaps.IsOverlapping(20000));
+    ASSERT_EQ(list.LineView(border).substr(30), "After");
+    EXPECT_TRUE(overlaps.IsOverlapping(border - 1));
+    EXPECT_TRUE(overlaps.IsOverlapping(border));
     EXPECT_EQ(overlaps.Count(), 2);
 }
 
