@@ -25,14 +25,16 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         const long value = std::strtol(argv[3], &end, 10);
         if (*argv[3] == '\0' || *end != '\0' || value < MinRecorders || value > MaxRecorders) {
-            std::fprintf(stderr, "zorv_bench: RECORDERS is a number from %d to %d\n", MinRecorders, MaxRecorders);
+            std::fprintf(stderr, "zorv_bench: RECORDERS is a number from %d to %d\n", MinRecorders,
+                         MaxRecorders);
             return 2;
         }
         recorders = static_cast<int>(value);
     }
     if (!load && !save && !find && !overlaps) {
-        std::fprintf(stderr, "usage: zorv_bench load FILE | zorv_bench save FILE OUT | zorv_bench find FILE TEXT"
-                             " | zorv_bench overlaps FILE [RECORDERS]\n");
+        std::fprintf(stderr,
+                     "usage: zorv_bench load FILE | zorv_bench save FILE OUT | zorv_bench find FILE TEXT"
+                     " | zorv_bench overlaps FILE [RECORDERS]\n");
         return 2;
     }
     try {

@@ -162,8 +162,9 @@ Segments Overloaded(const std::vector<RecordingSpan>& spans, int base, int limit
 }
 
 bool Touches(const Segments& segments, const RecordingSpan& span) {
-    const auto it = std::upper_bound(segments.begin(), segments.end(), span.Start,
-                                     [](std::int64_t start, const RecordingSpan& s) { return start < s.End; });
+    const auto it =
+        std::upper_bound(segments.begin(), segments.end(), span.Start,
+                         [](std::int64_t start, const RecordingSpan& s) { return start < s.End; });
     return it != segments.end() && it->Start < span.End;
 }
 
@@ -243,7 +244,6 @@ bool RecordingSpanOf(std::string_view line, RecordingSpan& span) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-
 
 void RowFlags::Assign(const std::vector<std::uint8_t>& flags) {
     Blocks blocks;
@@ -366,7 +366,8 @@ int RowFlags::NextSet(int from) const {
         if (part.Set == 0) {
             continue;
         }
-        const auto it = std::find(part.Flags.begin() + static_cast<std::ptrdiff_t>(local), part.Flags.end(), 1);
+        const auto it =
+            std::find(part.Flags.begin() + static_cast<std::ptrdiff_t>(local), part.Flags.end(), 1);
         if (it != part.Flags.end()) {
             return m_starts[chunk] + static_cast<int>(it - part.Flags.begin());
         }
@@ -413,8 +414,8 @@ void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int 
     std::array<std::string_view, LineBatch> lines;
     std::array<std::uint16_t, LineBatch> candidates;
     for (int batchStart = warmFrom; batchStart < last; batchStart += LineBatch) {
-        const std::size_t got = entries.LineViews(
-            batchStart, std::span(lines).first(static_cast<std::size_t>(std::min(LineBatch, last - batchStart))));
+        const std::size_t got = entries.LineViews(batchStart, std::span(lines).first(static_cast<std::size_t>(
+                                                                  std::min(LineBatch, last - batchStart))));
         for (std::size_t i = 0; i < std::min<std::size_t>(got, PrefetchDistance); ++i) {
             Prefetch(lines[i]);
         }
@@ -459,8 +460,8 @@ void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int 
     }
 }
 
-// Where the sweep of a part that begins at first has to start: a day and a half before the first
-// recording in it, as none lasts more than a day.
+// Where the sweep of a part that begins at first has to start: at the lines dated three days before its
+// first recording, early enough for every recording still running then, as none lasts more than a day.
 int WarmStart(const EntryList& entries, int first, int last) {
     for (int row = first; row < last; ++row) {
         RecordingSpan span;
@@ -480,27 +481,33 @@ void Overlaps::Rebuild(const EntryList& entries) {
     // with all that runs then, and elsewhere only fewer, so it finds all clashes of its stretch and
     // none that are not there.
     const int count = entries.Count();
-    const std::size_t blocks = (static_cast<std::size_t>(count) + RowFlags::BlockRows - 1) / RowFlags::BlockRows;
+    const std::size_t blocks =
+        (static_cast<std::size_t>(count) + RowFlags::BlockRows - 1) / RowFlags::BlockRows;
     RowFlags::Blocks clashing(blocks);
     const int parts = count < ParallelMinimum ? 1 : SweepParts;
     std::vector<std::vector<int>> early(static_cast<std::size_t>(parts));
     // Each part has whole blocks of flags of its own, which it makes itself (the system clears new
     // memory in all parts at once), so that no two parts write into one block.
-    const auto firstBlockOf = [&](int part) { return blocks * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts); };
+    const auto firstBlockOf = [&](int part) {
+        return blocks * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
+    };
     const auto sweep = [&](int part) {
         const std::size_t firstBlock = firstBlockOf(part);
         const std::size_t lastBlock = firstBlockOf(part + 1);
         for (std::size_t block = firstBlock; block < lastBlock; ++block) {
             clashing[block].assign(
-                std::min(RowFlags::BlockRows, static_cast<std::size_t>(count) - block * RowFlags::BlockRows), 0);
+                std::min(RowFlags::BlockRows, static_cast<std::size_t>(count) - block * RowFlags::BlockRows),
+                0);
         }
         const int first = static_cast<int>(firstBlock * RowFlags::BlockRows);
-        const int last = static_cast<int>(std::min(lastBlock * RowFlags::BlockRows, static_cast<std::size_t>(count)));
+        const int last =
+            static_cast<int>(std::min(lastBlock * RowFlags::BlockRows, static_cast<std::size_t>(count)));
         if (first >= last) {
             return;
         }
         const int warmFrom = part == 0 ? 0 : WarmStart(entries, first, last);
-        SweepRows(entries, warmFrom, first, last, m_recorders, clashing, early[static_cast<std::size_t>(part)]);
+        SweepRows(entries, warmFrom, first, last, m_recorders, clashing,
+                  early[static_cast<std::size_t>(part)]);
     };
     std::vector<std::thread> workers;
     for (int part = 1; part < parts; ++part) {
@@ -512,7 +519,8 @@ void Overlaps::Rebuild(const EntryList& entries) {
     }
     for (const std::vector<int>& rows : early) {
         for (const int row : rows) {
-            clashing[static_cast<std::size_t>(row) / RowFlags::BlockRows][static_cast<std::size_t>(row) % RowFlags::BlockRows] = 1;
+            clashing[static_cast<std::size_t>(row) / RowFlags::BlockRows]
+                    [static_cast<std::size_t>(row) % RowFlags::BlockRows] = 1;
         }
     }
     m_flags.Adopt(std::move(clashing));
@@ -571,7 +579,8 @@ std::vector<int> Overlaps::PartnersOf(const EntryList& entries, int row) const {
     return PartnersOfLine(entries, entries.LineView(row), row);
 }
 
-std::vector<int> Overlaps::PartnersOfLine(const EntryList& entries, std::string_view line, int exclude) const {
+std::vector<int> Overlaps::PartnersOfLine(const EntryList& entries, std::string_view line,
+                                          int exclude) const {
     RecordingSpan own;
     if (!RecordingSpanOf(line, own)) {
         return {};

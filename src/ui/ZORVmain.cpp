@@ -636,7 +636,8 @@ void TMainWnd::CreateDialogs() {
     DlgFindText = new TDlgFindText(this);
     DlgRecorders = new TDlgRecorders(this);
     DlgAdd->SetOverlapText([this](ShortText line) { return m_overlaps->DialogText(line, -1); });
-    DlgChange->SetOverlapText([this](ShortText line) { return m_overlaps->DialogText(line, SelectedIndex()); });
+    DlgChange->SetOverlapText(
+        [this](ShortText line) { return m_overlaps->DialogText(line, SelectedIndex()); });
     DlgChnAdd = new TDlgChnAdd(this);
     DlgChnChg = new TDlgChnChg(this);
     DlgChnDel = new TDlgChnDel(this);

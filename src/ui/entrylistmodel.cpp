@@ -148,7 +148,8 @@ void EntryRowDelegate::PaintOverlap(QPainter& painter, const QStyleOptionViewIte
     QFont bold = m_font.Font;
     bold.setBold(true);
     painter.setFont(bold);
-    painter.setPen(selected ? option.palette.color(group, QPalette::HighlightedText) : OverlapColor(option.palette));
+    painter.setPen(selected ? option.palette.color(group, QPalette::HighlightedText)
+                            : OverlapColor(option.palette));
     painter.drawText(QPoint(left, option.rect.top() + metrics.ascent()), text.mid(column));
 }
 

@@ -94,5 +94,6 @@ QString OverlapWatch::StatusText() const {
 }
 
 QColor OverlapColor(const QPalette& palette) {
-    return palette.color(QPalette::Base).lightness() < 128 ? QColor(0xFF, 0x8A, 0x80) : QColor(0xB0, 0x00, 0x00);
+    return palette.color(QPalette::Base).lightness() < 128 ? QColor(0xFF, 0x8A, 0x80)
+                                                           : QColor(0xB0, 0x00, 0x00);
 }

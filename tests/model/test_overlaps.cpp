@@ -94,28 +94,34 @@ const std::vector<Case>& Cases() {
          {"Long", "Inside"}},
         {"a day-long recording reaches two days on",
          1,
-         {Entry("2000-03-14", "23:00-22:59", '+', "Marathon"), Entry("2000-03-15", "22:00-22:30", '+', "Late")},
+         {Entry("2000-03-14", "23:00-22:59", '+', "Marathon"),
+          Entry("2000-03-15", "22:00-22:30", '+', "Late")},
          {"Marathon", "Late"}},
         {"a clash kept by a recording of the day before",
          1,
-         {Entry("2000-03-13", "23:30-23:15", '+', "Day-long"), Entry("2000-03-14", "23:00-01:00", '+', "Film"),
-          Entry("2000-03-15", "00:30-01:00", '+', "Short")},
+         {Entry("2000-03-13", "23:30-23:15", '+', "Day-long"),
+          Entry("2000-03-14", "23:00-01:00", '+', "Film"), Entry("2000-03-15", "00:30-01:00", '+', "Short")},
          {"Day-long", "Film", "Short"}},
         {"duplicates of one line",
          1,
-         {Entry("2000-03-14", "20:15-21:45", '+', "Tatort"), Entry("2000-03-14", "20:15-21:45", '+', "Tatort")},
+         {Entry("2000-03-14", "20:15-21:45", '+', "Tatort"),
+          Entry("2000-03-14", "20:15-21:45", '+', "Tatort")},
          {"Tatort"}},
         {"duplicates of one line, two recorders",
          2,
-         {Entry("2000-03-14", "20:15-21:45", '+', "Tatort"), Entry("2000-03-14", "20:15-21:45", '+', "Tatort")},
+         {Entry("2000-03-14", "20:15-21:45", '+', "Tatort"),
+          Entry("2000-03-14", "20:15-21:45", '+', "Tatort")},
          {}},
         {"lines with bad times or dates take no part",
          1,
-         {Entry("2000-03-14", "20:00-21:00", '+', "Good"), Entry("2000-03-14", "20:00-20:00", '+', "Equal"), Entry("2000-03-14", "24:00-00:00", '+', "Nothing"), Entry("2000-03-14", "23:00-01:00", '+', "Midnight"),
+         {Entry("2000-03-14", "20:00-21:00", '+', "Good"), Entry("2000-03-14", "20:00-20:00", '+', "Equal"),
+          Entry("2000-03-14", "24:00-00:00", '+', "Nothing"),
+          Entry("2000-03-14", "23:00-01:00", '+', "Midnight"),
           Entry("2000-03-14", "  :  -  :  ", '+', "Blank"), Entry("2000-03-14", "25:00-26:00", '+', "Hour"),
           Entry("2000-03-14", "20:60-21:10", '+', "Minute"), Entry("2000-03-14", "9:30 -21:00", '+', "Short"),
           Entry("2000-02-30", "20:00-21:00", '+', "NoDay"), Entry("2000- 3-14", "20:00-21:00", '+', "Month"),
-          Entry("2000-03-14", "20.30-21.00", '+', "Dots"), "2000-03-14 20:10-20:50 K1", "2000-03-14 20:15-20:45"},
+          Entry("2000-03-14", "20.30-21.00", '+', "Dots"), "2000-03-14 20:10-20:50 K1",
+          "2000-03-14 20:15-20:45"},
          {}},
         {"entries marked - or ? beside +",
          1,
@@ -124,8 +130,8 @@ const std::vector<Case>& Cases() {
          {}},
         {"a 24:00 end and the day's first minutes",
          1,
-         {Entry("2000-03-14", "00:00-24:00", '+', "Whole day"), Entry("2000-03-14", "23:59-24:00", '+', "Last"),
-          Entry("2000-03-15", "00:00-00:01", '+', "Next")},
+         {Entry("2000-03-14", "00:00-24:00", '+', "Whole day"),
+          Entry("2000-03-14", "23:59-24:00", '+', "Last"), Entry("2000-03-15", "00:00-00:01", '+', "Next")},
          {"Whole day", "Last"}},
     };
     return cases;
@@ -172,11 +178,13 @@ std::vector<bool> CountedMinuteByMinute(const EntryList& list, int recorders) {
     std::vector<RecordingSpan> spans(static_cast<std::size_t>(list.Count()));
     std::vector<bool> takes(spans.size());
     for (int row = 0; row < list.Count(); ++row) {
-        takes[static_cast<std::size_t>(row)] = RecordingSpanOf(list.LineView(row), spans[static_cast<std::size_t>(row)]);
+        takes[static_cast<std::size_t>(row)] =
+            RecordingSpanOf(list.LineView(row), spans[static_cast<std::size_t>(row)]);
     }
     std::vector<bool> clashing(spans.size(), false);
     for (std::size_t i = 0; i < spans.size(); ++i) {
-        for (std::int64_t minute = spans[i].Start; takes[i] && minute < spans[i].End && !clashing[i]; ++minute) {
+        for (std::int64_t minute = spans[i].Start; takes[i] && minute < spans[i].End && !clashing[i];
+             ++minute) {
             int running = 0;
             for (std::size_t j = 0; j < spans.size(); ++j) {
                 running += takes[j] && spans[j].Start <= minute && minute < spans[j].End ? 1 : 0;
@@ -230,7 +238,8 @@ TEST(Overlaps, ABigListSweptInPartsGivesEveryRowItsOwnAnswer) {
         const int to = static_cast<int>(random() % 289) * 5;
         char text[64];
         std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d-%02d:%02d K1   %c R", 2000 + day / 336,
-                      1 + day / 28 % 12, 1 + day % 28, from / 60, from % 60, to / 60, to % 60, "+-?"[random() % 3]);
+                      1 + day / 28 % 12, 1 + day % 28, from / 60, from % 60, to / 60, to % 60,
+                      "+-?"[random() % 3]);
         lines.emplace_back(text);
     }
     // Identical recordings around a border between parts.
@@ -257,7 +266,8 @@ TEST(Overlaps, ABigListSweptInPartsGivesEveryRowItsOwnAnswer) {
     // down the list, at the start of a block of flags.
     const int blocks = static_cast<int>((80000 + RowFlags::BlockRows - 1) / RowFlags::BlockRows);
     const int border = blocks / 4 * static_cast<int>(RowFlags::BlockRows);
-    std::vector<std::string> bordering(static_cast<std::size_t>(border - 1), "1999-01-01 10:00-11:00 K1   - Filler");
+    std::vector<std::string> bordering(static_cast<std::size_t>(border - 1),
+                                       "1999-01-01 10:00-11:00 K1   - Filler");
     bordering.emplace_back("2000-05-05 23:00-01:00 K1   + Before");
     bordering.emplace_back("2000-05-06 00:30-00:45 K1   + After");
     bordering.resize(80000, "2001-01-01 10:00-11:00 K1   - Filler");
@@ -296,8 +306,9 @@ TEST(Overlaps, PartnersAreTheEntriesRunningWhileTooManyRun) {
 
 TEST(Overlaps, NextOverlappingAndRecordersOutsideTheRange) {
     EntryList list;
-    list.Assign({Entry("2000-03-14", "18:00-19:00", '+', "Alone"), Entry("2000-03-14", "20:00-21:00", '+', "A"),
-                 Entry("2000-03-14", "20:30-21:30", '+', "B"), Entry("2000-03-15", "20:00-21:00", '+', "Later")});
+    list.Assign({Entry("2000-03-14", "18:00-19:00", '+', "Alone"),
+                 Entry("2000-03-14", "20:00-21:00", '+', "A"), Entry("2000-03-14", "20:30-21:30", '+', "B"),
+                 Entry("2000-03-15", "20:00-21:00", '+', "Later")});
     Overlaps overlaps;
     for (const int outside : {0, 10, -3}) {
         overlaps.SetRecorders(outside, list);

@@ -92,7 +92,8 @@ private slots:
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.ListBox);
         QVERIFY(list != nullptr && list->childCount() >= 2);
         QCOMPARE(list->child(0)->text(QAccessible::Description), Description(w, 0));
-        QCOMPARE(list->child(0)->text(QAccessible::Name), QStringLiteral("2000-03-14 20:15-21:45  90 ARD  + Tatort"));
+        QCOMPARE(list->child(0)->text(QAccessible::Name),
+                 QStringLiteral("2000-03-14 20:15-21:45  90 ARD  + Tatort"));
 
         // The display line is the same; the clashing rows stand out, the others do not.
         QCOMPARE(w.ListBox->model()->index(0, 0).data().toString(),
@@ -103,7 +104,8 @@ private slots:
         QCOMPARE(ClashPixels(w, 3), 0);
 
         QCOMPARE(w.StatusState->text(), QStringLiteral("2 recordings overlap"));
-        QVERIFY(w.StatusState->width() >= w.StatusState->fontMetrics().horizontalAdvance(w.StatusState->text()));
+        QVERIFY(w.StatusState->width() >=
+                w.StatusState->fontMetrics().horizontalAdvance(w.StatusState->text()));
 
         // Cut the Krimi: nothing clashes any more; undo, redo and paste it back.
         w.SelectRow(1);
