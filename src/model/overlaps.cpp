@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
-#include <queue>
 #include <span>
 #include <string>
 #include <thread>
@@ -181,14 +179,19 @@ public:
         if (line.size() <= MarkColumn || line[MarkColumn] != '+') {
             return false;
         }
-        if (line[10] != ' ' || line[13] != ':' || line[16] != '-' || line[19] != ':' || !IsDigit(line[11]) ||
-            !IsDigit(line[12]) || !IsDigit(line[14]) || !IsDigit(line[15]) || !IsDigit(line[17]) ||
-            !IsDigit(line[18]) || !IsDigit(line[20]) || !IsDigit(line[21])) {
+        // The shape of the times, tested all at once: nearly every line has it.
+        const auto digit = [&line](std::size_t at) { return static_cast<unsigned>(line[at] - '0'); };
+        const unsigned h1 = digit(11), h2 = digit(12), m1 = digit(14), m2 = digit(15);
+        const unsigned h3 = digit(17), h4 = digit(18), m3 = digit(20), m4 = digit(21);
+        const bool shaped =
+            ((line[10] ^ ' ') | (line[13] ^ ':') | (line[16] ^ '-') | (line[19] ^ ':')) == 0 &&
+            std::max({h1, h2, m1, m2, h3, h4, m3, m4}) <= 9;
+        if (!shaped) {
             return false;
         }
-        int from = 0;
-        int to = 0;
-        if (!Clock(line, 11, from) || !Clock(line, 17, to) || from == to) {
+        const int from = static_cast<int>((h1 * 10 + h2) * 60 + m1 * 10 + m2);
+        const int to = static_cast<int>((h3 * 10 + h4) * 60 + m3 * 10 + m4);
+        if (!IsClock(h1 * 10 + h2, m1 * 10 + m2) || !IsClock(h3 * 10 + h4, m3 * 10 + m4) || from == to) {
             return false;
         }
         if (!m_known || line.compare(0, DateLength, std::string_view(m_date, DateLength)) != 0) {
@@ -206,10 +209,7 @@ public:
     }
 
 private:
-    static bool Clock(std::string_view line, std::size_t at, int& minutes) {
-        const int hour = Digits(line, at, 2);
-        const int minute = Digits(line, at + 3, 2);
-        minutes = hour * 60 + minute;
+    static bool IsClock(unsigned hour, unsigned minute) {
         return (hour <= 23 && minute <= 59) || (hour == 24 && minute == 0);
     }
     static bool ReadDate(std::string_view line, std::int64_t& dayStart) {
@@ -397,7 +397,8 @@ void Prefetch(std::string_view line) {
 // finds clashing go to early (another part's sweep may find them too).
 void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int recorders,
                RowFlags::Blocks& clashing, std::vector<int>& early) {
-    std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> runningEnds;
+    // The ends of the recordings running now: few at any moment, so a plain list serves best.
+    std::vector<std::int64_t> runningEnds;
     std::vector<std::pair<std::int64_t, int>> unmarked; // end and row of running entries not yet marked
     const auto mark = [&](int row) {
         if (row >= first) {
@@ -437,10 +438,8 @@ void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int 
             if (!reader.Read(lines[i], span)) {
                 continue;
             }
-            while (!runningEnds.empty() && runningEnds.top() <= span.Start) {
-                runningEnds.pop();
-            }
-            runningEnds.push(span.End);
+            std::erase_if(runningEnds, [&span](std::int64_t end) { return end <= span.Start; });
+            runningEnds.push_back(span.End);
             if (static_cast<int>(runningEnds.size()) > recorders) {
                 // Everything that runs now takes part in the clash; what has ended never will again.
                 for (const auto& [end, other] : unmarked) {
