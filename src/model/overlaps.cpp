@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <queue>
 #include <span>
 #include <string>
 #include <thread>
@@ -397,8 +399,9 @@ void Prefetch(std::string_view line) {
 // finds clashing go to early (another part's sweep may find them too).
 void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int recorders,
                RowFlags::Blocks& clashing, std::vector<int>& early) {
-    // The ends of the recordings running now: few at any moment, so a plain list serves best.
-    std::vector<std::int64_t> runningEnds;
+    // The ends of the recordings running now, the earliest on top: a hand-made file may hold a great
+    // many at one moment (a line repeated a million times).
+    std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> runningEnds;
     std::vector<std::pair<std::int64_t, int>> unmarked; // end and row of running entries not yet marked
     const auto mark = [&](int row) {
         if (row >= first) {
@@ -438,8 +441,10 @@ void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int 
             if (!reader.Read(lines[i], span)) {
                 continue;
             }
-            std::erase_if(runningEnds, [&span](std::int64_t end) { return end <= span.Start; });
-            runningEnds.push_back(span.End);
+            while (!runningEnds.empty() && runningEnds.top() <= span.Start) {
+                runningEnds.pop();
+            }
+            runningEnds.push(span.End);
             if (static_cast<int>(runningEnds.size()) > recorders) {
                 // Everything that runs now takes part in the clash; what has ended never will again.
                 for (const auto& [end, other] : unmarked) {

@@ -280,6 +280,18 @@ TEST(Overlaps, ABigListSweptInPartsGivesEveryRowItsOwnAnswer) {
     EXPECT_EQ(overlaps.Count(), 2);
 }
 
+// A hand-made file of one recording repeated many times: all of them run at once.
+TEST(Overlaps, OneLineRepeatedAHundredThousandTimes) {
+    EntryList list;
+    list.Assign(std::vector<std::string>(100000, "2000-03-14 20:00-21:00 K1   + Same"));
+    Overlaps overlaps;
+    overlaps.SetRecorders(9, list);
+    EXPECT_EQ(overlaps.Count(), 100000);
+    list.RemoveAt(0);
+    overlaps.Removed(list, 0, "2000-03-14 20:00-21:00 K1   + Same");
+    EXPECT_EQ(overlaps.Count(), 99999);
+}
+
 TEST(Overlaps, PartnersAreTheEntriesRunningWhileTooManyRun) {
     EntryList list;
     list.Assign({Entry("2000-03-14", "20:00-22:00", '+', "A"), Entry("2000-03-14", "20:30-21:30", '+', "B"),
