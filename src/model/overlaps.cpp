@@ -21,7 +21,7 @@ constexpr std::size_t PrefetchDistance = 32;
 constexpr int LineBatch = 512;
 // Below this many lines one thread reads them faster than several.
 constexpr int ParallelMinimum = 1 << 16;
-constexpr int SweepParts = 4;
+constexpr int SweepParts = 8;
 constexpr std::int64_t FirstYear = 0;
 constexpr std::int64_t LastYear = 9999;
 
