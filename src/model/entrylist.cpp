@@ -170,6 +170,26 @@ std::size_t EntryList::LineViews(int first, std::span<std::string_view> views) c
     return filled;
 }
 
+int EntryList::LowerBound(std::string_view line) const {
+    int low = 0;
+    int high = m_count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (CompareFolded(LineView(middle), line) < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+int EntryList::Find(std::string_view line) const {
+    // In the fold order only byte-equal lines compare equal.
+    const int row = LowerBound(line);
+    return row < m_count && LineView(row) == line ? row : -1;
+}
+
 int EntryList::Add(ShortText line) {
     const std::string_view text = line.View();
     if (m_count == INT_MAX) {

@@ -24,6 +24,10 @@ public:
     std::size_t LineViews(int first, std::span<std::string_view> views) const;
     // The length of the longest line, read from the lines' index without visiting the lines.
     std::size_t LongestLineLength() const noexcept;
+    // The first position whose line does not come before line in the fold order (Count() when none).
+    int LowerBound(std::string_view line) const;
+    // The first position of a line equal to this one byte for byte, or -1 when there is none.
+    int Find(std::string_view line) const;
     // Inserts at the sorted place (after equal lines) and returns that position.
     int Add(ShortText line);
     void RemoveAt(int index);

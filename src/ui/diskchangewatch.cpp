@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <string_view>
 
-#include "model/foldorder.h"
 #include "platform/errorreport.h"
 #include "platform/messagebox.h"
 #include "ui/ZORVmain.h"
@@ -15,21 +14,6 @@ namespace {
 
 QString PathOf(ShortText path) {
     return QFile::decodeName(QByteArray(path.Data(), path.Length()));
-}
-
-// The first position at which line would stand in the sorted list.
-int LowerBound(const EntryList& entries, std::string_view line) {
-    int low = 0;
-    int high = entries.Count();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (CompareFolded(entries.LineView(middle), line) < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
 }
 
 } // namespace
@@ -117,7 +101,7 @@ void DiskChangeWatch::ReadAgain() {
     // A load empties the edit history too: its steps were made on the list that is gone.
     m_window.LoadDocument();
     if (selected >= 0) {
-        int row = LowerBound(entries, line);
+        int row = entries.LowerBound(line);
         if (row < entries.Count() && entries.LineView(row) == line) {
             while (sameBefore > 0 && row + 1 < entries.Count() && entries.LineView(row + 1) == line) {
                 ++row;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "model/foldorder.h"
 #include "platform/errorreport.h"
 #include "support/failure.h"
 #include "ui/entrylistmodel.h"
@@ -17,22 +16,6 @@ namespace {
 // A step with more lines than this changes the list in one go and has the views start afresh, rather
 // than telling them of every row.
 constexpr std::size_t BulkLines = 512;
-
-// The row of a line equal to this one byte for byte, -1 when there is none. The list is sorted in the
-// fold order, in which only byte-equal lines compare equal.
-int FindLine(const EntryList& entries, std::string_view line) {
-    int low = 0;
-    int high = entries.Count();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (CompareFolded(entries.LineView(middle), line) < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low < entries.Count() && entries.LineView(low) == line ? low : -1;
-}
 
 std::vector<std::string> Texts(const std::vector<ShortText>& lines) {
     std::vector<std::string> texts;
@@ -91,7 +74,7 @@ public:
         if (known >= 0 && known < entries.Count() && entries.LineView(known) == line) {
             return known;
         }
-        const int row = FindLine(entries, line);
+        const int row = entries.Find(line);
         if (row < 0) {
             throw Failure("The entry " + std::string(line) + " is not in the list");
         }

@@ -7,7 +7,6 @@
 
 #include "model/channeltable.h"
 #include "model/entryline.h"
-#include "model/foldorder.h"
 #include "platform/cp1252.h"
 #include "platform/desktopnotifier.h"
 #include "platform/reminderoptions.h"
@@ -20,21 +19,6 @@ namespace {
 // from sleep (while which the timer's own clock stands still) is noticed within it: each wake-up plans
 // afresh from the wall clock.
 constexpr qint64 LongestWaitMs = 15000;
-
-// The row of an entry line in the sorted list, or -1.
-int RowOfLine(const EntryList& entries, std::string_view line) {
-    int low = 0;
-    int high = entries.Count();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (CompareFolded(entries.LineView(middle), line) < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low < entries.Count() && entries.LineView(low) == line ? low : -1;
-}
 
 } // namespace
 
@@ -91,7 +75,7 @@ void ReminderScheduler::ShowEntry(const QByteArray& line) {
     m_window.show();
     m_window.raise();
     m_window.activateWindow();
-    const int row = RowOfLine(m_window.Entries(), std::string_view(line.constData(), line.size()));
+    const int row = m_window.Entries().Find(std::string_view(line.constData(), line.size()));
     if (row >= 0) {
         m_window.SelectRow(row);
         m_window.UpdateCommands();

@@ -222,3 +222,19 @@ TEST(EntryList, LineViewsGiveTheLinesInOrderAcrossChunks) {
 }
 
 } // namespace
+
+TEST(EntryList, LowerBoundAndFindStandWhereTheFoldOrderPutsALine) {
+    EntryList list;
+    list.Assign({"b", "B", "a", "c", "b"});
+    // In order: a, B, b, b, c.
+    EXPECT_EQ(list.LowerBound("a"), 0);
+    EXPECT_EQ(list.LowerBound("A"), 0);
+    EXPECT_EQ(list.LowerBound("b"), 2);
+    EXPECT_EQ(list.LowerBound("bb"), 4);
+    EXPECT_EQ(list.LowerBound("d"), 5);
+    EXPECT_EQ(list.Find("b"), 2);
+    EXPECT_EQ(list.Find("B"), 1);
+    EXPECT_EQ(list.Find("A"), -1);
+    EXPECT_EQ(list.Find("d"), -1);
+    EXPECT_EQ(EntryList().Find("a"), -1);
+}
