@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -91,6 +90,42 @@ int main(int argc, char** argv) {
         saveSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         expected[v] = {Contents(dataFile), Contents(channelFile)};
     }
+    // The saves of the trials run in a forked child, which may take quite another time than the first
+    // saves here (the sanitizers make a fork's first writes slow, warm caches make them fast): the kills
+    // are spread over the time such a child takes, the middle of five.
+    const auto childSaveSeconds = [&](int v) {
+        int started[2];
+        if (pipe(started) != 0) {
+            return saveSeconds;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(started[0]);
+            const char begun = 1;
+            if (write(started[1], &begun, 1) != 1)
+                _exit(4);
+            try {
+                versions[v].Save(ShortText(dataFile.string()));
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+        close(started[1]);
+        char begun = 0;
+        const bool saveBegun = read(started[0], &begun, 1) == 1;
+        const auto start = std::chrono::steady_clock::now();
+        close(started[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return saveBegun ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+                         : saveSeconds;
+    };
+    std::vector<double> childSeconds;
+    for (int v = 0; v < 5; ++v)
+        childSeconds.push_back(childSaveSeconds(v % 2));
+    std::sort(childSeconds.begin(), childSeconds.end());
+    saveSeconds = childSeconds[2];
     std::uniform_real_distribution<double> delay(0.0, saveSeconds * 1.3);
 
     const auto strayFiles = [&] {
