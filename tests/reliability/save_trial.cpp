@@ -2,8 +2,9 @@
 // process at random moments, then checks that the data file and the channel file are each exactly the
 // old or the new content, and that after the next load or save nothing else is left in the folder.
 // A kill in the moment between naming the new file and the rename leaves that file; more than one
-// kill in 1,000 doing so (at least one allowed) fails the trial. A run in which too few kills landed
-// inside a save (the machine much slower or faster than the first save showed) proves little and fails.
+// kill in 1,000 doing so (at least one allowed) fails the trial. Trials go on past TRIALS (up to four
+// times as many) while too few kills landed inside a save; a run that still has too few proves little
+// and fails.
 //
 // Usage: zorv_save_trial TRIALS ENTRIES [SEED [MIN-KILLS]]   (MIN-KILLS defaults to a quarter of TRIALS)
 
@@ -136,7 +137,10 @@ int main(int argc, char** argv) {
         return stray;
     };
     int failures = 0, killedDuringSave = 0, leftByKill = 0, finishedByHelper = 0;
-    for (int trial = 0; trial < trials; ++trial) {
+    // When the machine is busy fewer kills land inside a save; trials go on, up to four times as many,
+    // until enough have.
+    int trial = 0;
+    for (; trial < trials || (killedDuringSave < minimumKills && trial < 4 * trials); ++trial) {
         const int v = trial % 2;
         // The child says on this pipe that its save has begun, so that a kill before it is not counted.
         int started[2];
@@ -206,11 +210,11 @@ int main(int argc, char** argv) {
         }
     }
     fs::remove_all(folder);
-    const int allowed = std::max(1, trials / 1000);
+    const int allowed = std::max(1, trial / 1000);
     std::printf("%d trials, %d saves killed part way (at least %d required; %d while naming and renaming, "
                 "which went on), %d left a named file that the next load or save removed (at most %d "
                 "allowed), %d failures (save of %d entries takes %.3f s)\n",
-                trials, killedDuringSave, minimumKills, finishedByHelper, leftByKill, allowed, failures,
+                trial, killedDuringSave, minimumKills, finishedByHelper, leftByKill, allowed, failures,
                 entries, saveSeconds);
     if (killedDuringSave < minimumKills)
         std::fprintf(stderr, "too few kills landed inside a save: %d of at least %d\n", killedDuringSave,
