@@ -59,9 +59,11 @@ void OnNextPopup(Act act) {
     });
 }
 
+// Until the application takes the window for its active one, a key may still reach the shortcuts of
+// the window before it.
 void Activate(QWidget* window) {
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); }));
 }
 
 // Keys go where the focus is, as a person's would.
