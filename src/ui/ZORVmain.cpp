@@ -724,16 +724,19 @@ std::int8_t TMainWnd::SetStatus(std::int8_t index) {
     return old;
 }
 
-// The panel grows to hold the count and is back to its own width for every other text.
+// The clash count shows while no other status text does.
 void TMainWnd::ShowOverlapStatus(std::int8_t index) {
-    if (StatusTexts[index][0] != '\0') {
-        StatusState->setFixedWidth(StatusStateWidth);
-        return;
+    if (StatusTexts[index][0] == '\0') {
+        ShowWideStateText(m_overlaps->StatusText());
     }
-    const QString text = m_overlaps->StatusText();
-    StatusState->setText(text);
-    const int needed = text.isEmpty() ? 0 : StatusState->fontMetrics().horizontalAdvance(text) + 8;
+}
+
+// A text that may be longer than the state panel (the clash count, an export's summary): the panel
+// grows to hold it, and the next status text puts it back to its own width.
+void TMainWnd::ShowWideStateText(const QString& text) {
+    const int needed = text.isEmpty() ? 0 : StatusState->fontMetrics().horizontalAdvance(text) + 12;
     StatusState->setFixedWidth(std::max(StatusStateWidth, needed));
+    StatusState->setText(text);
 }
 
 int TMainWnd::SelectedIndex() const {
@@ -1112,10 +1115,7 @@ void TMainWnd::MnuFileExportCalendarClick() {
     const QString summary = DlgExport->Run(m_document.Entries, m_document.Channels,
                                            PathText(m_settings.DataFile), Reminders->Options());
     if (!summary.isEmpty()) {
-        // The state panel widens for the summary until the next status text.
-        StatusState->setFixedWidth(
-            std::max(StatusStateWidth, StatusState->fontMetrics().horizontalAdvance(summary) + 12));
-        StatusState->setText(summary);
+        ShowWideStateText(summary);
     }
 }
 

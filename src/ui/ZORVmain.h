@@ -310,6 +310,7 @@ private:
     void EnableMenuEntries(bool enable);
     // The status line's left panel, while it has no status text of its own, counts the clashes.
     void ShowOverlapStatus(std::int8_t index);
+    void ShowWideStateText(const QString& text);
 
     std::int8_t m_statusIndex = 0;
     TSettings m_settings = DefaultSettings;

@@ -62,6 +62,37 @@ struct Version {
     std::string Channels;
 };
 
+// A child process saving the document. It says on a pipe that its save has begun, and the parent
+// waits for that: Began is false when the child ended before (Pid is -1 when no child could be made).
+struct SavingChild {
+    pid_t Pid = -1;
+    bool Began = false;
+};
+
+SavingChild StartSavingChild(ScheduleDocument& document, const std::string& dataFile) {
+    int started[2];
+    if (pipe(started) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(started[0]);
+        const char begun = 1;
+        if (write(started[1], &begun, 1) != 1)
+            _exit(4);
+        try {
+            document.Save(ShortText(dataFile));
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    close(started[1]);
+    char begun = 0;
+    const bool began = pid > 0 && read(started[0], &begun, 1) == 1;
+    close(started[0]);
+    return {pid, began};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,32 +126,13 @@ int main(int argc, char** argv) {
     // saves here (the sanitizers make a fork's first writes slow, warm caches make them fast): the kills
     // are spread over the time such a child takes, the middle of five.
     const auto childSaveSeconds = [&](int v) {
-        int started[2];
-        if (pipe(started) != 0) {
-            return saveSeconds;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(started[0]);
-            const char begun = 1;
-            if (write(started[1], &begun, 1) != 1)
-                _exit(4);
-            try {
-                versions[v].Save(ShortText(dataFile.string()));
-            } catch (...) {
-                _exit(3);
-            }
-            _exit(0);
-        }
-        close(started[1]);
-        char begun = 0;
-        const bool saveBegun = read(started[0], &begun, 1) == 1;
+        const SavingChild child = StartSavingChild(versions[v], dataFile.string());
         const auto start = std::chrono::steady_clock::now();
-        close(started[0]);
         int status = 0;
-        waitpid(child, &status, 0);
-        return saveBegun ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
-                         : saveSeconds;
+        if (child.Pid > 0)
+            waitpid(child.Pid, &status, 0);
+        return child.Began ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+                           : saveSeconds;
     };
     std::vector<double> childSeconds;
     for (int v = 0; v < 5; ++v)
@@ -142,36 +154,18 @@ int main(int argc, char** argv) {
     int trial = 0;
     for (; trial < trials || (killedDuringSave < minimumKills && trial < 4 * trials); ++trial) {
         const int v = trial % 2;
-        // The child says on this pipe that its save has begun, so that a kill before it is not counted.
-        int started[2];
-        if (pipe(started) != 0) {
-            std::perror("pipe");
-            return 2;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(started[0]);
-            const char begun = 1;
-            if (write(started[1], &begun, 1) != 1)
-                _exit(4);
-            try {
-                versions[v].Save(ShortText(dataFile.string()));
-            } catch (...) {
-                _exit(3);
-            }
-            _exit(0);
-        }
         // The moment of the kill is counted from the start of the save, not of the child: a fork takes
         // long under the sanitizers, and a kill before the save began would prove nothing.
-        close(started[1]);
-        char begun = 0;
-        const bool saveBegun = read(started[0], &begun, 1) == 1;
-        close(started[0]);
+        const SavingChild child = StartSavingChild(versions[v], dataFile.string());
+        if (child.Pid < 0) {
+            std::perror("fork");
+            return 2;
+        }
         std::this_thread::sleep_for(std::chrono::duration<double>(delay(random)));
-        kill(child, SIGKILL);
+        kill(child.Pid, SIGKILL);
         int status = 0;
-        waitpid(child, &status, 0);
-        if (WIFSIGNALED(status) && saveBegun)
+        waitpid(child.Pid, &status, 0);
+        if (WIFSIGNALED(status) && child.Began)
             ++killedDuringSave;
         // The killed save is over once the processes it started have ended too (they come to this
         // process, the subreaper).
