@@ -22,7 +22,7 @@
 #include <malloc.h>
 #include <memory>
 
-#include "ui/editcommands.h"
+#include "ui/edithistory.h"
 #include "ui/entrylistmodel.h"
 #endif
 

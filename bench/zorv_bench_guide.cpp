@@ -3,17 +3,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QEventLoop>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
 
-#include "ui/ZORVguid.h"
 #include "ui/ZORVmain.h"
+#include "ui/guidewindow.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
     const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     const long long held = ResidentBytes() - before;
     const long long size = QFileInfo(QString::fromLocal8Bit(argv[1])).size();
-    std::printf("programmes %zu, channels %zu, read and shown in %.3f s\n", guide.CurrentGuide().Programmes.size(),
-                guide.CurrentGuide().Channels.size(), seconds);
+    std::printf("programmes %zu, channels %zu, read and shown in %.3f s\n",
+                guide.CurrentGuide().Programmes.size(), guide.CurrentGuide().Channels.size(), seconds);
     std::printf("memory held %lld bytes, file %lld bytes, ratio %.3f\n", held, size,
                 static_cast<double>(held) / static_cast<double>(size));
     return 0;

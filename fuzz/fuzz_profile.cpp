@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/profilefile.h"
+#include "core/profilefile.h"
 #include "support/failure.h"
 #include "ui/settings.h"
 

@@ -6,9 +6,9 @@
 #include <exception>
 #include <string>
 
+#include "core/reminderoptions.h"
 #include "exchange/calendarexport.h"
 #include "model/scheduledocument.h"
-#include "platform/reminderoptions.h"
 #include "support/failure.h"
 #include "ui/settings.h"
 

@@ -21,7 +21,7 @@
 #include "channels/Zorvcchg.h"
 #include "channels/Zorvcdel.h"
 #include "channels/channellistmodel.h"
-#include "platform/cp1252.h"
+#include "core/cp1252.h"
 #include "platform/helpviewer.h"
 #include "platform/maskededit.h"
 

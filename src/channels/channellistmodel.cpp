@@ -1,7 +1,7 @@
 #include "channels/channellistmodel.h"
 
+#include "core/cp1252.h"
 #include "model/foldorder.h"
-#include "platform/cp1252.h"
 
 ChannelListModel::ChannelListModel(QObject* parent) : QAbstractListModel(parent) {}
 

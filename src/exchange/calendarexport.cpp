@@ -9,13 +9,13 @@
 #include <string_view>
 #include <sys/stat.h>
 
+#include "core/cp1252.h"
 #include "model/channeltable.h"
 #include "model/clocktime.h"
 #include "model/entryline.h"
 #include "model/entrylist.h"
 #include "model/reminders.h"
 #include "model/textlistfile.h"
-#include "platform/cp1252.h"
 #include "support/failure.h"
 
 namespace {

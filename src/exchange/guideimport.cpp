@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "core/cp1252.h"
 #include "exchange/guidetime.h"
 #include "model/entryline.h"
 #include "model/foldorder.h"
-#include "platform/cp1252.h"
 
 namespace {
 

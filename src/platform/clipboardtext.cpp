@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <algorithm>
 
-#include "platform/cp1252.h"
+#include "core/cp1252.h"
 
 bool ClipboardHasText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);

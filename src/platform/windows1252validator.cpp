@@ -1,6 +1,6 @@
 #include "platform/windows1252validator.h"
 
-#include "platform/cp1252.h"
+#include "core/cp1252.h"
 
 Windows1252Validator::Windows1252Validator(QObject* parent) : QValidator(parent) {}
 

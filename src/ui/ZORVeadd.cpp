@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "platform/cp1252.h"
+#include "core/cp1252.h"
 #include "platform/maskededit.h"
 
 using namespace Qt::Literals::StringLiterals;

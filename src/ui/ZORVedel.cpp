@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/cp1252.h"
 #include "model/clocktime.h"
 #include "model/entryline.h"
-#include "platform/cp1252.h"
 #include "ui/entrydialog.h"
 
 using namespace Qt::Literals::StringLiterals;

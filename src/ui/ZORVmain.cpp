@@ -31,12 +31,12 @@
 #include "channels/Zorvcchg.h"
 #include "channels/Zorvcdel.h"
 #include "channels/Zorvechn.h"
+#include "core/cp1252.h"
 #include "model/datesearch.h"
 #include "model/entryline.h"
 #include "model/textsearch.h"
 #include "platform/busycursor.h"
 #include "platform/clipboardtext.h"
-#include "platform/cp1252.h"
 #include "platform/errorreport.h"
 #include "platform/fontdialog.h"
 #include "platform/helpviewer.h"
@@ -50,17 +50,17 @@
 #include "ui/ZORVeadd.h"
 #include "ui/ZORVechg.h"
 #include "ui/ZORVedel.h"
-#include "ui/ZORVfexp.h"
-#include "ui/ZORVguid.h"
-#include "ui/ZORVorec.h"
-#include "ui/ZORVorem.h"
 #include "ui/Zorvsdat.h"
-#include "ui/Zorvstxt.h"
+#include "ui/calendarexportdialog.h"
 #include "ui/diskchangewatch.h"
 #include "ui/entrydialog.h"
 #include "ui/entrylistview.h"
+#include "ui/findtextdialog.h"
+#include "ui/guidewindow.h"
 #include "ui/overlapwatch.h"
+#include "ui/recordersdialog.h"
 #include "ui/reminderscheduler.h"
+#include "ui/remindersdialog.h"
 #include "ui/todayscroll.h"
 
 const char* const StatusTexts[StatusTextCount] = {
@@ -913,8 +913,8 @@ bool TMainWnd::ListBoxKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 // With no row selected, the list's first arrow key would only move its focus frame past the row the user
 // sees framed; here it selects that row, so that the commands on the selected entry work at once.
 bool TMainWnd::SelectFirstRowOnMove(int key) {
-    const bool moves = key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Home || key == Qt::Key_End ||
-                       key == Qt::Key_PageDown || key == Qt::Key_PageUp;
+    const bool moves = key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Home ||
+                       key == Qt::Key_End || key == Qt::Key_PageDown || key == Qt::Key_PageUp;
     if (!moves || SelectedIndex() >= 0 || m_document.Entries.Count() == 0) {
         return false;
     }

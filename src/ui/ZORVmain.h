@@ -11,7 +11,7 @@
 
 #include "model/scheduledocument.h"
 #include "support/shorttext.h"
-#include "ui/editcommands.h"
+#include "ui/edithistory.h"
 #include "ui/entrylistmodel.h"
 #include "ui/settings.h"
 
@@ -238,7 +238,8 @@ public:
     void ResetHistory();
     // Entries taken from a guide, with the channel lines made for them, as one step of the history:
     // the lines (in list order) are added, the first one selected.
-    void AddImportedEntries(const std::vector<ShortText>& lines, const std::vector<ShortText>& newChannelLines);
+    void AddImportedEntries(const std::vector<ShortText>& lines,
+                            const std::vector<ShortText>& newChannelLines);
 
     // Event handlers; each returns at once when its command is not available.
     void MnuFileClick();

@@ -18,11 +18,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/cp1252.h"
 #include "model/clocktime.h"
 #include "model/datecheck.h"
 #include "model/entryline.h"
 #include "model/foldorder.h"
-#include "platform/cp1252.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "platform/radiogroupfocus.h"

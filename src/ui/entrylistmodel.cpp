@@ -6,8 +6,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "core/cp1252.h"
 #include "model/entryline.h"
-#include "platform/cp1252.h"
 #include "platform/readablecolor.h"
 #include "ui/overlapwatch.h"
 
@@ -23,7 +23,7 @@ EntryListModel::EntryListModel(EntryList& entries, const bool& showDuration, QOb
 
 QModelIndex EntryListModel::index(int row, int column, const QModelIndex& parent) const {
     return row >= 0 && row < m_entries.Count() && column == 0 && !parent.isValid() ? createIndex(row, 0)
-                                                                                    : QModelIndex();
+                                                                                   : QModelIndex();
 }
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {

@@ -2,8 +2,8 @@
 
 #include <QAbstractItemModel>
 
+#include "core/cp1252.h"
 #include "model/entryline.h"
-#include "platform/cp1252.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -5,11 +5,11 @@
 #include <QListView>
 #include <algorithm>
 
+#include "core/cp1252.h"
+#include "core/reminderoptions.h"
 #include "model/channeltable.h"
 #include "model/entryline.h"
-#include "platform/cp1252.h"
 #include "platform/desktopnotifier.h"
-#include "platform/reminderoptions.h"
 #include "ui/ZORVmain.h"
 #include "ui/settings.h"
 

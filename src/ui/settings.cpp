@@ -11,9 +11,9 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "core/profilefile.h"
 #include "model/overlaps.h"
 #include "platform/messagebox.h"
-#include "platform/profilefile.h"
 #include "support/failure.h"
 
 const TSettings DefaultSettings = {ShortText(), true, true, true, 20, 10, 400, 800};

@@ -15,7 +15,7 @@
 #include "channels/Zorvcchg.h"
 #include "channels/Zorvcdel.h"
 #include "channels/Zorvechn.h"
-#include "platform/cp1252.h"
+#include "core/cp1252.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 

@@ -3,9 +3,9 @@
 
 #include <QTest>
 
+#include "core/cp1252.h"
 #include "exchange/guideimport.h"
 #include "model/entryline.h"
-#include "platform/cp1252.h"
 
 using namespace Qt::StringLiterals;
 

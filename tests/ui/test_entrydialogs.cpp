@@ -14,9 +14,9 @@
 #include <functional>
 #include <memory>
 
+#include "core/cp1252.h"
 #include "model/channeltable.h"
 #include "model/entryline.h"
-#include "platform/cp1252.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "ui/ZORVeadd.h"

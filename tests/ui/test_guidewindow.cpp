@@ -15,8 +15,8 @@
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/ZORVguid.h"
-#include "ui/editcommands.h"
+#include "ui/edithistory.h"
+#include "ui/guidewindow.h"
 
 using namespace Qt::StringLiterals;
 

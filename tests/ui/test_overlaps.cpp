@@ -16,8 +16,8 @@
 #include "test_mainwindow_fixture.h"
 #include "ui/ZORVeadd.h"
 #include "ui/ZORVechg.h"
-#include "ui/ZORVorec.h"
 #include "ui/overlapwatch.h"
+#include "ui/recordersdialog.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QSpinBox>
 
 #include "../platform/notificationservice.h"
-#include "platform/autostart.h"
+#include "core/autostart.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/ZORVorem.h"
 #include "ui/reminderscheduler.h"
+#include "ui/remindersdialog.h"
 
 namespace {
 

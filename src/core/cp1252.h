@@ -7,7 +7,9 @@
 #include "support/shorttext.h"
 
 QString FromWindows1252(std::string_view bytes);
-inline QString FromWindows1252(const ShortText& text) { return FromWindows1252(text.View()); }
+inline QString FromWindows1252(const ShortText& text) {
+    return FromWindows1252(text.View());
+}
 // Each character Windows-1252 cannot hold becomes "?"; the result keeps the first 255 bytes.
 ShortText ToWindows1252(const QString& text);
 bool IsWindows1252(QChar c);

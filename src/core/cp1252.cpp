@@ -1,4 +1,4 @@
-#include "platform/cp1252.h"
+#include "core/cp1252.h"
 
 #include <algorithm>
 #include <array>

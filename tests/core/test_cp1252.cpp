@@ -1,7 +1,7 @@
 // The conversion between the files' Windows-1252 bytes and the widgets' text.
 #include <QTest>
 
-#include "platform/cp1252.h"
+#include "core/cp1252.h"
 
 class TestCp1252 final : public QObject {
     Q_OBJECT

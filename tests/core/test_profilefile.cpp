@@ -6,7 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "platform/profilefile.h"
+#include "core/profilefile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/profilefile.h"
+#include "core/profilefile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
 #include "ui/Zorvsdat.h"
-#include "ui/Zorvstxt.h"
+#include "ui/findtextdialog.h"
 
 namespace {
 
@@ -188,4 +188,4 @@ private slots:
 };
 
 QTEST_MAIN(TestFindText)
-#include "test_findtext.moc"
+#include "test_findtextdialog.moc"

@@ -1,4 +1,4 @@
-#include "ui/Zorvstxt.h"
+#include "ui/findtextdialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/cp1252.h"
+#include "core/cp1252.h"
 #include "platform/windows1252validator.h"
 #include "ui/entrydialog.h"
 
@@ -49,4 +49,4 @@ ShortText TDlgFindText::Text() const {
 }
 
 // Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.
-#include "moc_Zorvstxt.cpp"
+#include "moc_findtextdialog.cpp"

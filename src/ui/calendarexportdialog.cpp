@@ -1,4 +1,4 @@
-#include "ui/ZORVfexp.h"
+#include "ui/calendarexportdialog.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -85,4 +85,4 @@ QString TDlgExport::Run(const EntryList& entries, const ChannelTable& channels, 
 }
 
 // Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.
-#include "moc_ZORVfexp.cpp"
+#include "moc_calendarexportdialog.cpp"

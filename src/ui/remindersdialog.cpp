@@ -1,4 +1,4 @@
-#include "ui/ZORVorem.h"
+#include "ui/remindersdialog.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -10,9 +10,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "platform/autostart.h"
+#include "core/autostart.h"
+#include "core/reminderoptions.h"
 #include "platform/messagebox.h"
-#include "platform/reminderoptions.h"
 #include "ui/entrydialog.h"
 #include "ui/reminderscheduler.h"
 #include "ui/settings.h"
@@ -116,4 +116,4 @@ void TDlgReminders::Execute(ReminderScheduler& scheduler) {
 }
 
 // Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.
-#include "moc_ZORVorem.cpp"
+#include "moc_remindersdialog.cpp"

@@ -11,7 +11,7 @@
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/ZORVfexp.h"
+#include "ui/calendarexportdialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -176,4 +176,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCalendarExportWindow)
-#include "test_calendarexport_window.moc"
+#include "test_calendarexportdialog.moc"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/reminderoptions.h"
+#include "core/reminderoptions.h"
 
 namespace {
 

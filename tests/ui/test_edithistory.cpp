@@ -17,7 +17,7 @@
 #include "test_mainwindow_fixture.h"
 #include "ui/ZORVeadd.h"
 #include "ui/ZORVechg.h"
-#include "ui/editcommands.h"
+#include "ui/edithistory.h"
 
 namespace {
 
@@ -423,4 +423,4 @@ private slots:
 };
 
 QTEST_MAIN(TestEditCommands)
-#include "test_editcommands.moc"
+#include "test_edithistory.moc"

@@ -1,4 +1,4 @@
-#include "ui/editcommands.h"
+#include "ui/edithistory.h"
 
 #include <QAction>
 #include <QEvent>
@@ -268,4 +268,4 @@ bool TEditHistory::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Here rather than in the folder's shared meta-object file, so that the unit links on its own.
-#include "moc_editcommands.cpp"
+#include "moc_edithistory.cpp"

@@ -1,4 +1,4 @@
-#include "ui/ZORVguid.h"
+#include "ui/guidewindow.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -30,7 +30,7 @@
 #include "platform/messagebox.h"
 #include "platform/radiogroupfocus.h"
 #include "ui/ZORVmain.h"
-#include "ui/editcommands.h"
+#include "ui/edithistory.h"
 
 // What the worker thread reads into; the window takes it over when the thread has ended.
 struct TDlgGuide::Reading {

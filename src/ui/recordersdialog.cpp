@@ -1,4 +1,4 @@
-#include "ui/ZORVorec.h"
+#include "ui/recordersdialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -48,4 +48,4 @@ bool TDlgRecorders::EditRecorders(int& recorders) {
 }
 
 // Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.
-#include "moc_ZORVorec.cpp"
+#include "moc_recordersdialog.cpp"

@@ -1,9 +1,9 @@
-#include "platform/reminderoptions.h"
+#include "core/reminderoptions.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "platform/profilefile.h"
+#include "core/profilefile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/autostart.h"
+#include "core/autostart.h"
 
 class TestAutostart final : public QObject {
     Q_OBJECT
