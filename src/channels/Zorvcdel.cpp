@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/fieldwidth.h"
+
 namespace {
 
 // Read-only, yet focusable, so that a screen reader can reach the text through its label.
@@ -36,7 +38,7 @@ TDlgChnDel::TDlgChnDel(QWidget* parent) : QDialog(parent) {
     box->setPalette(grey);
 
     TxtIdent = MakeShownField(box);
-    TxtIdent->setFixedWidth(TxtIdent->fontMetrics().horizontalAdvance(u'W') * 6);
+    FitWidthToChars(*TxtIdent, 4);
     TxtDescr = MakeShownField(box);
     TxtDescr->setMinimumWidth(TxtDescr->fontMetrics().horizontalAdvance(u'W') * 40);
     auto* identLabel = new QLabel(QStringLiteral("Identifier:"), box);

@@ -93,10 +93,6 @@ TDlgChnList::TDlgChnList(TDlgChnAdd& add, TDlgChnChg& change, TDlgChnDel& remove
     QFont listFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     listFont.setPixelSize(18);
     ChnList->setFont(listFont);
-    QPalette listColours = ChnList->palette();
-    listColours.setColor(QPalette::Text, Qt::black);
-    listColours.setColor(QPalette::Base, Qt::white);
-    ChnList->setPalette(listColours);
     const QFontMetrics metrics(listFont);
     ChnList->setMinimumSize(metrics.horizontalAdvance(u'W') * 44, metrics.height() * 12);
     ChnList->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -8,8 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/windows1252validator.h"
+#include "platform/fieldwidth.h"
 #include "platform/maskededit.h"
+#include "platform/windows1252validator.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TChnEditDialog::TChnEditDialog(const QString& caption, qreal fontScale, QWidget*
 
     TxtIdent = new MaskedEdit(ChannelIdentMask, this);
     TxtIdent->setFont(fieldFont);
-    TxtIdent->setFixedWidth(TxtIdent->fontMetrics().horizontalAdvance(u'W') * 6);
+    FitWidthToChars(*TxtIdent, 4);
     TxtDescr = new QLineEdit(this);
     TxtDescr->setFont(fieldFont);
     TxtDescr->setValidator(new Windows1252Validator(TxtDescr));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/fieldwidth.h"
 #include "platform/maskededit.h"
 #include "ui/entrydialog.h"
 

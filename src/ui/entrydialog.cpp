@@ -23,6 +23,7 @@
 #include "model/datecheck.h"
 #include "model/entryline.h"
 #include "model/foldorder.h"
+#include "platform/fieldwidth.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "platform/radiogroupfocus.h"
@@ -89,11 +90,6 @@ void UseFieldFont(QWidget& field) {
     field.setFont(font);
 }
 
-void FitWidthToChars(QWidget& field, int chars) {
-    const QFontMetrics metrics(field.font());
-    field.setFixedWidth(metrics.horizontalAdvance(QString(chars + 1, u'0')) + 12);
-}
-
 QFrame* AddFramedPanel(QDialog& dialog, QBoxLayout& layout) {
     auto* panel = new QFrame(&dialog);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -119,8 +115,8 @@ DialogButtons AddOkCancelRow(QDialog& dialog, QBoxLayout& layout) {
 }
 
 EntryFormParts LayOutEntryForm(QDialog& dialog, const EntryFormFields& fields) {
-    for (QWidget* field :
-         {fields.Date, fields.TimeFrom, fields.TimeTo, fields.Duration, fields.Channel, fields.Title})
+    for (QWidget* field : std::initializer_list<QWidget*>{fields.Date, fields.TimeFrom, fields.TimeTo,
+                                                          fields.Duration, fields.Channel, fields.Title})
         UseFieldFont(*field);
     FitWidthToChars(*fields.Date, 10);
     FitWidthToChars(*fields.TimeFrom, 5);

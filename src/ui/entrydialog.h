@@ -72,8 +72,6 @@ ShortText ComposeEntryFromDialog(const TEntryDialog& dialog);
 inline constexpr QSize EntryDialogClientSize{594, 213};
 void SetUpFixedDialog(QDialog& dialog, const QString& caption, QSize clientSize);
 void UseFieldFont(QWidget& field);
-// Wide enough for the given number of characters of the field's fixed-pitch font.
-void FitWidthToChars(QWidget& field, int chars);
 QFrame* AddFramedPanel(QDialog& dialog, QBoxLayout& layout);
 struct DialogButtons {
     QPushButton* OK;
@@ -84,10 +82,10 @@ DialogButtons AddOkCancelRow(QDialog& dialog, QBoxLayout& layout);
 // The four rows of the entry form (date and record mark; times and duration; channel; title) in a framed
 // panel, with OK and Cancel below; used by Add, Change and Delete alike.
 struct EntryFormFields {
-    QWidget* Date;
-    QWidget* TimeFrom;
-    QWidget* TimeTo;
-    QWidget* Duration;
+    QLineEdit* Date;
+    QLineEdit* TimeFrom;
+    QLineEdit* TimeTo;
+    QLineEdit* Duration;
     QWidget* Channel;
     QWidget* Title;
 };

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/cp1252.h"
+#include "platform/fieldwidth.h"
 #include "platform/windows1252validator.h"
 #include "ui/entrydialog.h"
 

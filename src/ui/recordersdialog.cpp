@@ -17,7 +17,8 @@ TDlgRecorders::TDlgRecorders(QWidget* parent) : QDialog(parent) {
     TxtRecorders = new QSpinBox(this);
     TxtRecorders->setRange(MinRecorders, MaxRecorders);
     UseFieldFont(*TxtRecorders);
-    FitWidthToChars(*TxtRecorders, 4); // the digit and the arrows
+    // As wide as its own size hint under the style drawing it: the digits of the range and the arrows.
+    TxtRecorders->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -112,7 +114,15 @@ class TestChannelList : public QObject {
 
     void ClickRow(int row, Qt::MouseButton button = Qt::LeftButton) {
         const QRect rect = m_list.ChnList->visualRect(m_list.ChnList->model()->index(row, 0));
-        QTest::mouseClick(m_list.ChnList->viewport(), button, Qt::NoModifier, rect.center());
+        QWidget* viewport = m_list.ChnList->viewport();
+        QTest::mouseClick(viewport, button, Qt::NoModifier, rect.center());
+        // The window system follows a right click with a context menu request; a click sent to the
+        // widget alone does not.
+        if (button == Qt::RightButton) {
+            QContextMenuEvent context(QContextMenuEvent::Mouse, rect.center(),
+                                      viewport->mapToGlobal(rect.center()));
+            QApplication::sendEvent(viewport, &context);
+        }
     }
 
     // From the list, as a person would: Enter there could open the change dialog instead.
@@ -365,6 +375,32 @@ private slots:
             Key(Qt::Key_Escape);
         });
         QVERIFY(!m_list.EditChannels(table, true));
+    }
+
+    // Under a dark scheme the list is drawn in the scheme's colours, not black on white.
+    void listFollowsTheColourScheme() {
+        if (!QStyleFactory::keys().contains(u"Adwaita-Dark"_s, Qt::CaseInsensitive))
+            QSKIP("the Adwaita styles (adwaita-qt6) are not installed");
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(u"Adwaita-Dark"_s);
+        const QColor base = QApplication::palette().color(QPalette::Base);
+        const QColor text = QApplication::palette().color(QPalette::Text);
+        QVERIFY(base.lightness() < 128);
+        ChannelTable table = MakeTable({u"A01  first"_s});
+        QPalette shown;
+        QImage drawn;
+        OnNextDialog([&](QWidget* dialog) {
+            Activate(dialog);
+            shown = m_list.ChnList->palette();
+            drawn = m_list.ChnList->viewport()->grab().toImage();
+            Key(Qt::Key_Escape);
+        });
+        QVERIFY(!m_list.EditChannels(table, true));
+        QApplication::setStyle(before);
+        QCOMPARE(shown.color(QPalette::Base), base);
+        QCOMPARE(shown.color(QPalette::Text), text);
+        // Below the one row: the list's background.
+        QCOMPARE(drawn.pixelColor(drawn.width() / 2, drawn.height() - 4).rgb(), base.rgb());
     }
 };
 
