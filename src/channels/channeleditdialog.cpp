@@ -32,6 +32,7 @@ TChnEditDialog::TChnEditDialog(const QString& caption, qreal fontScale, QWidget*
     TxtIdent = new MaskedEdit(ChannelIdentMask, this);
     TxtIdent->setFont(fieldFont);
     FitWidthToChars(*TxtIdent, 4);
+    TxtIdent->SetFormHint(ChannelIdentForm);
     TxtDescr = new QLineEdit(this);
     TxtDescr->setFont(fieldFont);
     TxtDescr->setValidator(new Windows1252Validator(TxtDescr));

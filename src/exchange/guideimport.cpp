@@ -13,20 +13,6 @@ namespace {
 // Columns 1-28 of an entry line, up to the record mark, and the title part from column 30.
 constexpr std::size_t MarkColumn = 28;
 
-std::string UpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return upper;
-}
-
-std::string TrimmedIdent(ShortText line) {
-    return UpperAscii(TrimRight(ChannelIdOf(line)).View());
-}
-
 std::string DuplicateKey(ShortText line) {
     std::string key(line.View());
     if (key.size() > MarkColumn) {
@@ -95,41 +81,20 @@ QString GuideChannelName(const GuideChannel& channel) {
     return CleanGuideText(channel.Id);
 }
 
-ShortText MakeChannelIdent(const QString& name) {
-    std::string ident;
-    for (const QChar c : name.normalized(QString::NormalizationForm_KD)) {
-        if (ident.size() == 4) {
-            break;
-        }
-        const char16_t u = c.unicode();
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) {
-            ident += static_cast<char>(u);
-        }
-    }
-    return ShortText(UpperAscii(ident));
-}
-
 GuideChannelMap::GuideChannelMap(const Guide& guide, const ChannelTable& channels, const EntryList& entries)
     : m_guide(guide) {
     for (int i = 0; i < channels.Count(); ++i) {
         const ShortText line = channels.Line(i);
         m_descriptions.emplace_back(FromWindows1252(TrimRight(TrimLeft(ChannelDescrOf(line)))),
                                     ChannelIdOf(line));
-        m_inUse.push_back(TrimmedIdent(line));
+        m_identMaker.Reserve(ChannelIdOf(line).View());
     }
     for (int i = 0; i < entries.Count(); ++i) {
         const std::string_view line = entries.LineView(i);
         if (line.size() >= 27) {
-            m_inUse.push_back(TrimmedIdent(ShortText(line.substr(23, 4))));
+            m_identMaker.Reserve(line.substr(23, 4));
         }
     }
-    std::sort(m_inUse.begin(), m_inUse.end());
-    m_inUse.erase(std::unique(m_inUse.begin(), m_inUse.end()), m_inUse.end());
-}
-
-bool GuideChannelMap::InUse(const std::string& ident) const {
-    return std::binary_search(m_inUse.begin(), m_inUse.end(), ident) ||
-           std::find(m_made.begin(), m_made.end(), ident) != m_made.end();
 }
 
 ShortText GuideChannelMap::IdentOf(int channel) {
@@ -153,22 +118,17 @@ ShortText GuideChannelMap::IdentOf(int channel) {
         }
     }
     const QString name = GuideChannelName(guideChannel);
-    std::string base(MakeChannelIdent(name).View());
-    if (base.empty()) {
-        base = "CH";
+    const ShortText ident = m_identMaker.Make(name);
+    if (ident.Length() == 0) {
+        // Every identifier of the editor's form is taken: the entries go without a channel.
+        m_idents.emplace(channel, Mapped{ident, ShortText(), false});
+        return ident;
     }
-    std::string ident = base;
-    for (int number = 1; InUse(ident); ++number) {
-        const std::string digits = std::to_string(number);
-        ident = base.substr(0, std::min(base.size(), 4 - std::min<std::size_t>(digits.size(), 4))) + digits;
-    }
-    // Reserved at once, so that the next channel made here does not take it too.
-    m_made.push_back(ident);
-    const ShortText line = MakeChannelLine(ShortText(ident), ToWindows1252(name));
+    const ShortText line = MakeChannelLine(ident, ToWindows1252(name));
     m_descriptions.emplace_back(FromWindows1252(TrimRight(TrimLeft(ChannelDescrOf(line)))),
                                 ChannelIdOf(line));
-    m_idents.emplace(channel, Mapped{ShortText(ident), line, false});
-    return ShortText(ident);
+    m_idents.emplace(channel, Mapped{ident, line, false});
+    return ident;
 }
 
 void GuideChannelMap::Use(int channel) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "exchange/channelident.h"
 #include "exchange/xmltvreader.h"
 #include "model/channeltable.h"
 #include "model/entrylist.h"
@@ -28,12 +29,9 @@ bool MakeGuideEntry(const GuideProgramme& programme, ShortText ident, char mark,
 
 // The name a guide channel goes by: its first display name, else its id.
 QString GuideChannelName(const GuideChannel& channel);
-// An identifier made from a name: its letters and digits (accents dropped), upper case, the first four.
-ShortText MakeChannelIdent(const QString& name);
-
 // Finds or makes the identifier of each guide channel: the channel line whose description equals
-// one of its display names (case ignored), else a new identifier from its name, clear of every
-// identifier in use, with a new channel line "<ID> <name>".
+// one of its display names (case ignored), else a new identifier from its name (ChannelIdentMaker),
+// clear of every identifier in use, with a new channel line "<ID> <name>".
 class GuideChannelMap {
 public:
     GuideChannelMap(const Guide& guide, const ChannelTable& channels, const EntryList& entries);
@@ -51,12 +49,9 @@ private:
         ShortText NewLine; // empty when the table already has the channel
         bool Used = false;
     };
-    bool InUse(const std::string& ident) const;
-
     const Guide& m_guide;
     std::vector<std::pair<QString, ShortText>> m_descriptions; // description, identifier
-    std::vector<std::string> m_inUse;                          // upper case, sorted
-    std::vector<std::string> m_made;                           // identifiers made here
+    ChannelIdentMaker m_identMaker;
     std::unordered_map<int, Mapped> m_idents;
     std::vector<ShortText> m_newLines;
 };

@@ -282,6 +282,10 @@ bool MaskedEdit::IsEdited() const {
     return m_edited;
 }
 
+void MaskedEdit::SetFormHint(const QString& hint) {
+    m_formHint = hint;
+}
+
 void MaskedEdit::MarkAsCancelButton(QWidget* button) {
     button->setProperty(CancelButtonProperty, true);
 }
@@ -580,5 +584,6 @@ void MaskedEdit::ReportInvalidInput() {
     setFocus(Qt::OtherFocusReason);
     FocusBeingReclaimed = false;
     setCursorPosition(std::max(FirstUnfilledRequired(), 0));
-    ShowErrorBox(this, InvalidInputMessage);
+    ShowErrorBox(this, m_formHint.isEmpty() ? InvalidInputMessage
+                                            : InvalidInputMessage + QStringLiteral("\n\n") + m_formHint);
 }

@@ -27,6 +27,9 @@ public:
     // True when the user has typed into the field since it last got the focus or its text was set.
     bool IsEdited() const;
 
+    // A line saying what the field takes, shown below the refusal of an incomplete text.
+    void SetFormHint(const QString& hint);
+
     // Focus moving from an edited, incomplete field to this button (a dialog's Cancel button) is let
     // through without the check, so that Cancel always closes the dialog.
     static void MarkAsCancelButton(QWidget* button);
@@ -104,6 +107,7 @@ private:
     std::optional<QString> m_stored;
     Snapshot m_beforeEdit;
     QString m_rendered;
+    QString m_formHint;
     bool m_edited = false;
     bool m_swallowingPress = false;
 };
@@ -114,3 +118,5 @@ inline const QString DurationMask = QStringLiteral("!999;1;_");
 inline const QString ChannelIdentMask = QStringLiteral(">L00l;1;_");
 inline const QString InvalidInputMessage =
     QStringLiteral("Invalid input value.  Use escape key to abandon changes");
+inline const QString ChannelIdentForm =
+    QStringLiteral("An identifier is a letter, two digits and an optional letter, such as K12.");

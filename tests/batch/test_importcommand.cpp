@@ -96,9 +96,9 @@ private slots:
         QCOMPARE(Contents(Path(u"week.zvd"_s)),
                  QByteArray("2026-03-14 18:00-19:00 R3   - Earlier\r\n"
                             "2026-03-14 19:30-21:00 R3   ? Evening Concert\r\n"
-                            "2026-03-14 20:15-21:00 BBCF ? The Sky at Night - Mars\r\n"
-                            "2026-03-14 21:00-22:00 BBCF ? Great Railway Journeys\r\n"));
-        QCOMPARE(Contents(Path(u"week.ZVC"_s)), QByteArray("BBCF BBC Four\r\nR3   BBC Radio 3\r\n"));
+                            "2026-03-14 20:15-21:00 B01  ? The Sky at Night - Mars\r\n"
+                            "2026-03-14 21:00-22:00 B01  ? Great Railway Journeys\r\n"));
+        QCOMPARE(Contents(Path(u"week.ZVC"_s)), QByteArray("B01  BBC Four\r\nR3   BBC Radio 3\r\n"));
 
         // A second run, as the next night's cron job: nothing twice, the files as they were.
         const QByteArray before = Contents(Path(u"week.zvd"_s));
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(run.Status, 0);
         QCOMPARE(run.Out, u"1 added, 0 already in the list, 0 skipped\n"_s);
         QCOMPARE(Contents(Path(u"week.zvd"_s)),
-                 QByteArray("2026-03-14 20:15-21:00 BBCF + The Sky at Night - Mars\r\n"));
+                 QByteArray("2026-03-14 20:15-21:00 B01  + The Sky at Night - Mars\r\n"));
         // The sub-title is not searched; the unreadable start counts among the skipped.
         run = Zorv({u"guide.xml"_s, u"--title"_s, u"mars"_s, u"--title"_s, u"night"_s, u"week.zvd"_s});
         QCOMPARE(run.Out, u"0 added, 1 already in the list, 1 skipped\n"_s);
@@ -155,7 +155,7 @@ private slots:
         run = Zorv({u"guide.xml"_s, u"new.zvd"_s});
         QCOMPARE(run.Status, 0);
         QVERIFY(QFile::exists(Path(u"new.zvd"_s)));
-        QCOMPARE(Contents(Path(u"new.ZVC"_s)), QByteArray("BBCF BBC Four\r\nBBCR BBC Radio 3\r\n"));
+        QCOMPARE(Contents(Path(u"new.ZVC"_s)), QByteArray("B01  BBC Four\r\nB02  BBC Radio 3\r\n"));
     }
 
     void wrongArguments_data() {

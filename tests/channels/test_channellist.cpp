@@ -229,7 +229,8 @@ private slots:
                     QList<ShownMessage> shown;
                     QTRY_VERIFY((shown += TakeShownMessages(), !shown.isEmpty()));
                     QCOMPARE(shown.size(), 1);
-                    QCOMPARE(shown.first().Text, InvalidInputMessage);
+                    // The refusal says what an identifier is.
+                    QCOMPARE(shown.first().Text, InvalidInputMessage + u"\n\n"_s + ChannelIdentForm);
                     QVERIFY(m_add.isVisible());
                     QCOMPARE(QApplication::focusWidget(), m_add.TxtIdent);
                 }

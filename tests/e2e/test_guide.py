@@ -47,9 +47,9 @@ class GuideTest(DesktopTest):
         self.assertEqual(self.zorv.wait_exit(), 0)
         self.assertEqual(self.read_bytes("week.zvd"),
                          b"2026-12-24 19:30-21:00 BBCR ? Carols from King's\r\n"
-                         b"2026-12-24 20:15-21:00 BBCF + The Sky at Night - Comets\r\n"
-                         b"2026-12-24 21:00-22:00 BBCF + Great Railway Journeys\r\n")
-        self.assertEqual(self.read_bytes("week.ZVC"), b"BBCF BBC Four\r\nBBCR BBC Radio 3\r\n")
+                         b"2026-12-24 20:15-21:00 B01  + The Sky at Night - Comets\r\n"
+                         b"2026-12-24 21:00-22:00 B01  + Great Railway Journeys\r\n")
+        self.assertEqual(self.read_bytes("week.ZVC"), b"B01  BBC Four\r\nBBCR BBC Radio 3\r\n")
 
     def test_the_program_ends_with_the_guide_window_open(self):
         self.open_guide()

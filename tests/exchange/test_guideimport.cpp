@@ -138,20 +138,27 @@ private slots:
         const char* erste = "<channel id=\"c.example\"><display-name>ARD</display-name>"
                             "<display-name>Das Erste</display-name></channel>";
         row("an existing description", erste, {u"AR1  das erste"_s, u"ZDF  ZDF"_s}, {}, "AR1", "");
-        row("a new identifier", erste, {u"ZDF  ZDF"_s}, {}, "ARD", "ARD  ARD");
-        row("an identifier in use", erste, {u"ARD  Another"_s}, {}, "ARD1", "ARD1 ARD");
-        row("in use by an entry", erste, {}, {u"2026-03-14 20:00-21:00 ard  ? x"_s}, "ARD1", "ARD1 ARD");
-        row("the end replaced", "<channel id=\"c.example\"><display-name>Arte HD</display-name></channel>",
-            {u"ARTE x"_s}, {}, "ART1", "ART1 Arte HD");
-        row("clash after clash", "<channel id=\"c.example\"><display-name>Arte HD</display-name></channel>",
-            {u"ARTE x"_s, u"ART1 y"_s, u"ART2 z"_s}, {}, "ART3", "ART3 Arte HD");
-        row("letters and digits, accents dropped",
+        row("a new identifier", erste, {u"ZDF  ZDF"_s}, {}, "A01", "A01  ARD");
+        row("an identifier in use", erste, {u"A01  Another"_s}, {}, "A02", "A02  ARD");
+        row("in use by an entry", erste, {}, {u"2026-03-14 20:00-21:00 a01  ? x"_s}, "A02", "A02  ARD");
+        row("the next free number",
+            "<channel id=\"c.example\"><display-name>Arte HD</display-name></channel>",
+            {u"A01  x"_s, u"A02  y"_s, u"A04  z"_s}, {}, "A03", "A03  Arte HD");
+        QStringList everyNumber;
+        for (int number = 1; number <= 99; ++number) {
+            everyNumber.append(u"A%1  taken"_s.arg(number, 2, 10, QLatin1Char('0')));
+        }
+        row("every number of the letter taken", erste, everyNumber, {}, "A01A", "A01A ARD");
+        row("the first letter, accents dropped",
             "<channel id=\"c.example\"><display-name>\xc3\x96-1 Kultur</display-name></channel>", {}, {},
-            "O1KU", "O1KU \xd6-1 Kultur");
-        row("no channel element", "", {}, {}, "CEXA", "CEXA c.example");
+            "O01", "O01  \xd6-1 Kultur");
+        row("a name that starts with digits",
+            "<channel id=\"c.example\"><display-name>3sat</display-name></channel>", {}, {}, "S01",
+            "S01  3sat");
+        row("no channel element", "", {}, {}, "C01", "C01  c.example");
         row("no channel element, known by its id", "", {u"K9   C.EXAMPLE"_s}, {}, "K9", "");
-        row("no letters at all", "<channel id=\"c.example\"><display-name>++</display-name></channel>", {},
-            {}, "CH", "CH   ++");
+        row("no letters at all", "<channel id=\"c.example\"><display-name>123</display-name></channel>", {},
+            {}, "A01", "A01  123");
     }
     void channelMapping() {
         QFETCH(QByteArray, channelElement);
@@ -180,22 +187,30 @@ private slots:
         }
     }
 
+    // Channels whose names start alike get the next numbers of their letter, each its own.
     void channelsMadeInOneImportDoNotClash() {
         const Guide guide =
-            ReadText("<tv><channel id=\"a\"><display-name>BBC One</display-name></channel>"
-                     "<channel id=\"b\"><display-name>BBC Two</display-name></channel>"
-                     "<channel id=\"c\"><display-name>bbc one</display-name></channel>"
-                     "<channel id=\"unused\"><display-name>BBC Three</display-name></channel>" +
+            ReadText("<tv><channel id=\"a\"><display-name>Sport 1</display-name></channel>"
+                     "<channel id=\"b\"><display-name>Sport 2</display-name></channel>"
+                     "<channel id=\"c\"><display-name>sport 1</display-name></channel>"
+                     "<channel id=\"unused\"><display-name>Sport 3</display-name></channel>"
+                     "<channel id=\"d\"><display-name>Das Erste</display-name></channel>"
+                     "<channel id=\"e\"><display-name>Deutschlandfunk</display-name></channel>" +
                      Programme("20260314200000", nullptr, "a", "First") +
                      Programme("20260314200000", nullptr, "b", "Second") +
-                     Programme("20260314210000", nullptr, "c", "Third") + "</tv>");
+                     Programme("20260314210000", nullptr, "c", "Third") +
+                     Programme("20260314220000", nullptr, "d", "Fourth") +
+                     Programme("20260314230000", nullptr, "e", "Fifth") + "</tv>");
         const GuideImport import = PlanGuideImport(guide, All(guide), ChannelTable(), EntryList(), '?');
-        QCOMPARE(import.Added, 3);
-        QCOMPARE(import.NewChannelLines.size(), std::size_t(2));
-        QCOMPARE(Latin(import.NewChannelLines[0]), u"BBCO BBC One"_s);
-        QCOMPARE(Latin(import.NewChannelLines[1]), u"BBCT BBC Two"_s);
+        QCOMPARE(import.Added, 5);
+        QStringList made;
+        for (const ShortText& line : import.NewChannelLines) {
+            made.append(Latin(line));
+        }
+        QCOMPARE(made, (QStringList{u"S01  Sport 1"_s, u"S02  Sport 2"_s, u"D01  Das Erste"_s,
+                                    u"D02  Deutschlandfunk"_s}));
         // The third channel has the first one's name: it finds the line just made.
-        QCOMPARE(Latin(EntryChannelOf(import.Lines[2])), u"BBCO"_s);
+        QCOMPARE(Latin(EntryChannelOf(import.Lines[2])), u"S01 "_s);
     }
 
     void entriesAlreadyInTheListAndSkippedOnes() {

@@ -175,12 +175,12 @@ private slots:
         QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
         QTRY_COMPARE(window->LblStatus->text(), u"2 entries added, 1 already in the list"_s);
         QCOMPARE(m_f.Lines(), (QStringList{u"2026-03-14 19:30-21:00 R3   + Evening Concert"_s,
-                                           u"2026-03-14 20:15-21:00 BBCF + The Sky at Night - Mars"_s,
-                                           u"2026-03-14 21:00-22:00 BBCF + Great Railway Journeys"_s}));
+                                           u"2026-03-14 20:15-21:00 B01  + The Sky at Night - Mars"_s,
+                                           u"2026-03-14 21:00-22:00 B01  + Great Railway Journeys"_s}));
         QVERIFY(m_f.Wnd->Modified());
         QCOMPARE(m_f.Wnd->SelectedIndex(), 1);
         QCOMPARE(m_f.Wnd->Channels().Count(), 2);
-        QCOMPARE(QString::fromLatin1(m_f.Wnd->Channels().Line(0).Str()), u"BBCF BBC Four"_s);
+        QCOMPARE(QString::fromLatin1(m_f.Wnd->Channels().Line(0).Str()), u"B01  BBC Four"_s);
 
         // Again, from the button itself: nothing twice.
         QTest::keyClick(window->BtnRecYes, Qt::Key_Tab);
