@@ -94,6 +94,8 @@ private slots:
     void accessibleEditsGoThroughTheMask_data();
     void accessibleEditsGoThroughTheMask();
     void accessibleCharacterPlaces();
+    void accessibleSelectionIsTheFieldsSelection_data();
+    void accessibleSelectionIsTheFieldsSelection();
 };
 
 void TestMaskedEdit::typing_data() {
@@ -588,6 +590,45 @@ void TestMaskedEdit::accessibleCharacterPlaces() {
     QVERIFY(form.Edit->rect().contains(form.Edit->mapFromGlobal(fourth.center())));
     QCOMPARE(text->offsetAtPoint(QPoint(fourth.left() + 1, fourth.center().y())), 3);
     QVERIFY(text->characterRect(5).isEmpty());
+}
+
+void TestMaskedEdit::accessibleSelectionIsTheFieldsSelection_data() {
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("selectedStart"); // what the field then has selected
+    QTest::addColumn<int>("selectedLength");
+    QTest::newRow("inside the date") << DateMask << QStringLiteral("2026-12-25") << 3 << 7 << 3 << 4;
+    QTest::newRow("backwards") << DateMask << QStringLiteral("2026-12-25") << 7 << 3 << 3 << 4;
+    QTest::newRow("past the end") << TimeMask << QStringLiteral("20:15") << 2 << 40 << 2 << 3;
+    QTest::newRow("a text that does not fit the mask")
+        << TimeMask << QStringLiteral("2015") << 1 << 3 << 1 << 2;
+}
+
+// A screen reader selecting a stretch selects it in the field, and reads back what it selected.
+void TestMaskedEdit::accessibleSelectionIsTheFieldsSelection() {
+    QFETCH(QString, mask);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, selectedStart);
+    QFETCH(int, selectedLength);
+    Form form(mask);
+    form.Edit->SetMaskedText(text);
+    QVERIFY(form.Open());
+    QAccessibleTextInterface* accessible = TextOf(form.Edit);
+    QVERIFY(accessible != nullptr);
+    accessible->setSelection(0, start, end);
+    QCOMPARE(form.Edit->selectionStart(), selectedStart);
+    QCOMPARE(form.Edit->selectionLength(), selectedLength);
+    QCOMPARE(accessible->selectionCount(), 1);
+    int readStart = -1;
+    int readEnd = -1;
+    accessible->selection(0, &readStart, &readEnd);
+    QCOMPARE(readStart, selectedStart);
+    QCOMPARE(readEnd - readStart, selectedLength);
+    QCOMPARE(accessible->text(readStart, readEnd), form.Edit->text().mid(selectedStart, selectedLength));
 }
 
 QTEST_MAIN(TestMaskedEdit)
