@@ -308,14 +308,19 @@ QString Shown(const MaskedEdit& field) {
     return FromWindows1252(TrimRight(TrimLeft(FieldText(field))));
 }
 
-// What is wrong with a date or time that was filled in, or an empty text: the date's filled parts must
-// exist, and a time that is not left blank must be a clock time.
-QString FieldFault(const TEntryDialog& dialog) {
+struct FieldFault {
+    QString Message; // empty when nothing is wrong
+    MaskedEdit* Field = nullptr;
+};
+
+// What is wrong with a date or time that was filled in, and in which field: the date's filled parts
+// must exist, and a time that is not left blank must be a clock time.
+FieldFault FindFieldFault(const TEntryDialog& dialog) {
     if (!IsPossibleDate(FieldText(*dialog.TxtDate)))
-        return Shown(*dialog.TxtDate) + u" is not a date."_s;
-    for (const MaskedEdit* time : {dialog.TxtTimeFrom, dialog.TxtTimeTo}) {
+        return {Shown(*dialog.TxtDate) + u" is not a date."_s, dialog.TxtDate};
+    for (MaskedEdit* time : {dialog.TxtTimeFrom, dialog.TxtTimeTo}) {
         if (!HoldsOnly(*time, u':') && !IsClockTime(FieldText(*time)))
-            return Shown(*time) + u" is not a time of day."_s;
+            return {Shown(*time) + u" is not a time of day."_s, time};
     }
     return {};
 }
@@ -329,10 +334,13 @@ bool RunEntryDialog(TEntryDialog& dialog) {
             ShowErrorBox(dialog.parentWidget(), u"Need non-empty Date and Title fields"_s);
             continue;
         }
-        const QString fault = FieldFault(dialog);
-        if (fault.isEmpty())
+        const FieldFault fault = FindFieldFault(dialog);
+        if (fault.Field == nullptr)
             return true;
-        ShowErrorBox(dialog.parentWidget(), fault);
+        ShowErrorBox(dialog.parentWidget(), fault.Message);
+        // The dialog comes back at the field to be put right, its text selected to be typed over.
+        fault.Field->setFocus(Qt::OtherFocusReason);
+        fault.Field->selectAll();
     }
     return false;
 }

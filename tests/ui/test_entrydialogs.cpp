@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "core/cp1252.h"
@@ -384,20 +385,23 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::addColumn<QString>("atFault"); // the field the dialog comes back at
         QTest::newRow("30 February") << u"Add"_s << u"20260230"_s << QString() << QString()
-                                     << u"2026-02-30 is not a date."_s;
+                                     << u"2026-02-30 is not a date."_s << u"date"_s;
         QTest::newRow("month 13") << u"Change"_s << u"20261345"_s << QString() << QString()
-                                  << u"2026-13-45 is not a date."_s;
+                                  << u"2026-13-45 is not a date."_s << u"date"_s;
         QTest::newRow("day 0") << u"Add"_s << u"20260500"_s << QString() << QString()
-                               << u"2026-05-00 is not a date."_s;
+                               << u"2026-05-00 is not a date."_s << u"date"_s;
         QTest::newRow("hour 25") << u"Add"_s << u"20260228"_s << u"2500"_s << QString()
-                                 << u"25:00 is not a time of day."_s;
+                                 << u"25:00 is not a time of day."_s << u"from"_s;
         QTest::newRow("minute 61") << u"Change"_s << u"20260228"_s << u"1200"_s << u"1261"_s
-                                   << u"12:61 is not a time of day."_s;
+                                   << u"12:61 is not a time of day."_s << u"to"_s;
         QTest::newRow("29 February of a leap year")
-            << u"Add"_s << u"20280229"_s << u"2400"_s << u"0030"_s << QString();
-        QTest::newRow("blank month and day") << u"Add"_s << u"2026"_s << QString() << QString() << QString();
-        QTest::newRow("blank day") << u"Change"_s << u"202604"_s << QString() << QString() << QString();
+            << u"Add"_s << u"20280229"_s << u"2400"_s << u"0030"_s << QString() << QString();
+        QTest::newRow("blank month and day")
+            << u"Add"_s << u"2026"_s << QString() << QString() << QString() << QString();
+        QTest::newRow("blank day") << u"Change"_s << u"202604"_s << QString() << QString() << QString()
+                                   << QString();
     }
     void impossibleDateOrTimeIsRefusedWithTheInputKept() {
         QFETCH(QString, kind);
@@ -405,17 +409,22 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(QString, message);
+        QFETCH(QString, atFault);
         const std::unique_ptr<TEntryDialog> dialog = MakeEntryDialog(kind);
         if (kind == u"Add"_s)
             static_cast<TDlgAdd&>(*dialog).Preset(ShortText(), ChannelTable());
         else
             static_cast<TDlgChange&>(*dialog).Preset(ShortText("2026-01-01      -      ? Old"),
                                                      ChannelTable());
+        const std::map<QString, QLineEdit*> fields{
+            {u"date"_s, dialog->TxtDate}, {u"from"_s, dialog->TxtTimeFrom}, {u"to"_s, dialog->TxtTimeTo}};
         const bool accepted = message.isEmpty();
         if (!accepted)
             QueueMessageAnswer(MsgAnswer::Ok);
         QString dateAgain;
         QString toAgain;
+        QWidget* focusAgain = nullptr;
+        QString selectedAgain;
         WhenModal([&](QWidget*) {
             for (auto [field, keys] : {std::pair{dialog->TxtDate, date}, std::pair{dialog->TxtTimeFrom, from},
                                        std::pair{dialog->TxtTimeTo, to}}) {
@@ -427,9 +436,14 @@ private slots:
             dialog->TxtTitle->setFocus();
             QTest::keyClick(dialog->TxtTitle, Qt::Key_Return);
             if (!accepted)
-                WhenModal([&](QWidget*) {
+                WhenModal([&](QWidget* again) {
+                    QApplication::setActiveWindow(again);
+                    QVERIFY(QTest::qWaitForWindowActive(again));
                     dateAgain = dialog->TxtDate->MaskedText();
                     toAgain = dialog->TxtTimeTo->MaskedText();
+                    focusAgain = QApplication::focusWidget();
+                    if (auto* field = qobject_cast<QLineEdit*>(focusAgain))
+                        selectedAgain = field->selectedText();
                     QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
                 });
         });
@@ -441,6 +455,8 @@ private slots:
             QCOMPARE(shown.front().Text, message);
             QCOMPARE(dateAgain.remove(u'-').trimmed(), date);
             QCOMPARE(toAgain.remove(u':').trimmed(), to);
+            QCOMPARE(focusAgain, fields.at(atFault));
+            QCOMPARE(selectedAgain, fields.at(atFault)->text());
         }
     }
 
