@@ -339,9 +339,12 @@ void CheckCalendarFile(const std::string& calendarFile, const std::string& dataF
     }
 }
 
-QString ExportSummaryText(const CalendarExportCounts& counts, bool withSkipped) {
+QString ExportSummaryText(const CalendarExportCounts& counts, bool withSkipped, const QString& fileName) {
     QString text = counts.Exported == 1 ? QStringLiteral("1 entry exported")
                                         : QStringLiteral("%1 entries exported").arg(counts.Exported);
+    if (!fileName.isEmpty()) {
+        text += QStringLiteral(" to ") + fileName;
+    }
     if (withSkipped || counts.Skipped > 0) {
         text += QStringLiteral(", %1 skipped").arg(counts.Skipped);
     }

@@ -55,5 +55,7 @@ CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList&
 // data file or its channel file (by the file itself, whatever the name says).
 void CheckCalendarFile(const std::string& calendarFile, const std::string& dataFile);
 
-// "12 entries exported", with ", 1 skipped" when some were skipped or withSkipped asks for it always.
-QString ExportSummaryText(const CalendarExportCounts& counts, bool withSkipped = false);
+// "12 entries exported", with " to week.ics" when a file name is given, and ", 1 skipped" when some
+// were skipped or withSkipped asks for it always.
+QString ExportSummaryText(const CalendarExportCounts& counts, bool withSkipped = false,
+                          const QString& fileName = QString());

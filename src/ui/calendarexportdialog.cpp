@@ -1,11 +1,11 @@
 #include "ui/calendarexportdialog.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "platform/busycursor.h"
@@ -19,21 +19,17 @@ TDlgExport::TDlgExport(QWidget* parent) : QDialog(parent) {
     outer->setContentsMargins(8, 8, 8, 8);
     auto* group = new QGroupBox(u"Entries"_s, this);
     auto* column = new QVBoxLayout(group);
-    BtnAll = new QRadioButton(u"&All entries"_s, group);
-    BtnFromToday = new QRadioButton(u"&From today on"_s, group);
-    BtnRecordOnly = new QRadioButton(u"&Only entries marked +"_s, group);
-    for (QRadioButton* button : {BtnAll, BtnFromToday, BtnRecordOnly}) {
-        column->addWidget(button);
-    }
-    BtnAll->setChecked(true);
+    ChkFromToday = new QCheckBox(u"&From today on"_s, group);
+    ChkRecordOnly = new QCheckBox(u"&Only entries marked +"_s, group);
+    column->addWidget(ChkFromToday);
+    column->addWidget(ChkRecordOnly);
     outer->addWidget(group);
 
     const DialogButtons buttons = AddOkCancelRow(*this, *outer);
     OKBtn = buttons.OK;
     CancelBtn = buttons.Cancel;
-    setTabOrder(BtnAll, BtnFromToday);
-    setTabOrder(BtnFromToday, BtnRecordOnly);
-    setTabOrder(BtnRecordOnly, OKBtn);
+    setTabOrder(ChkFromToday, ChkRecordOnly);
+    setTabOrder(ChkRecordOnly, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
 }
 
@@ -53,8 +49,8 @@ QFileDialog* TDlgExport::DlgFileExport() {
 
 CalendarExportOptions TDlgExport::Choice() const {
     CalendarExportOptions options;
-    options.FromToday = BtnFromToday->isChecked();
-    options.RecordOnly = BtnRecordOnly->isChecked();
+    options.FromToday = ChkFromToday->isChecked();
+    options.RecordOnly = ChkRecordOnly->isChecked();
     return options;
 }
 
@@ -81,7 +77,7 @@ QString TDlgExport::Run(const EntryList& entries, const ChannelTable& channels, 
     TakeReminderAlarm(options, reminders);
     const BusyCursor busy;
     const CalendarExportCounts counts = WriteCalendarFile(path, entries, channels, options);
-    return ExportSummaryText(counts);
+    return ExportSummaryText(counts, false, QFileInfo(chosen).fileName());
 }
 
 // Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.

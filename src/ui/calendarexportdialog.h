@@ -10,28 +10,29 @@ class ChannelTable;
 class EntryList;
 struct ReminderOptions;
 class QFileDialog;
+class QCheckBox;
 class QPushButton;
-class QRadioButton;
 
 class TDlgExport final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TDlgExport)
 public:
     explicit TDlgExport(QWidget* parent = nullptr);
-    QRadioButton* BtnAll = nullptr;
-    QRadioButton* BtnFromToday = nullptr;
-    QRadioButton* BtnRecordOnly = nullptr;
+    // Each narrows the entries on its own, as --from-today and --record-only do; neither: all entries.
+    QCheckBox* ChkFromToday = nullptr;
+    QCheckBox* ChkRecordOnly = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     // The save dialog for the .ics file, filter "iCalendar (*.ics)"; made on first use, so that the
     // window starts as fast as it did.
     QFileDialog* DlgFileExport();
 
-    // The choice of the radio buttons, without the alarm.
+    // The choice of the check boxes, without the alarm.
     CalendarExportOptions Choice() const;
 
     // Asks which entries, then for the file (first offered beside the data file, named after it; later
-    // the file chosen last), and writes it. Returns the status text ("12 entries exported, 1 skipped"),
+    // the file chosen last), and writes it. Returns the status text, which names the file ("12 entries
+    // exported to week.ics, 1 skipped"),
     // or an empty text when either dialog was cancelled. A failed write throws Failure with the reason;
     // the file is then untouched.
     // The events carry the alarm of the reminder options.

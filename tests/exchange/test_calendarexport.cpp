@@ -422,19 +422,26 @@ private slots:
         QTest::addColumn<int>("exported");
         QTest::addColumn<int>("skipped");
         QTest::addColumn<bool>("always");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("text");
-        QTest::newRow("some") << 12 << 0 << false << u"12 entries exported"_s;
-        QTest::newRow("one") << 1 << 0 << false << u"1 entry exported"_s;
-        QTest::newRow("none") << 0 << 0 << false << u"0 entries exported"_s;
-        QTest::newRow("skipped") << 12 << 1 << false << u"12 entries exported, 1 skipped"_s;
-        QTest::newRow("always with skipped") << 3 << 0 << true << u"3 entries exported, 0 skipped"_s;
+        QTest::newRow("some") << 12 << 0 << false << QString() << u"12 entries exported"_s;
+        QTest::newRow("one") << 1 << 0 << false << QString() << u"1 entry exported"_s;
+        QTest::newRow("none") << 0 << 0 << false << QString() << u"0 entries exported"_s;
+        QTest::newRow("skipped") << 12 << 1 << false << QString() << u"12 entries exported, 1 skipped"_s;
+        QTest::newRow("always with skipped")
+            << 3 << 0 << true << QString() << u"3 entries exported, 0 skipped"_s;
+        QTest::newRow("the file named")
+            << 12 << 0 << false << u"week.ics"_s << u"12 entries exported to week.ics"_s;
+        QTest::newRow("the file named, one skipped")
+            << 1 << 1 << false << u"week.ics"_s << u"1 entry exported to week.ics, 1 skipped"_s;
     }
     void theSummaryLine() {
         QFETCH(int, exported);
         QFETCH(int, skipped);
         QFETCH(bool, always);
+        QFETCH(QString, file);
         QFETCH(QString, text);
-        QCOMPARE(ExportSummaryText({exported, skipped}, always), text);
+        QCOMPARE(ExportSummaryText({exported, skipped}, always, file), text);
     }
 };
 

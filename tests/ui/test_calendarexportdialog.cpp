@@ -1,6 +1,7 @@
 // File > Export calendar... as a user works it: the choice of entries, the save dialog, the status line,
 // the alarm from the reminder options, a cancelled dialog, and a file that must not be replaced.
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,13 +59,19 @@ private:
         m_f.Open();
     }
 
-    // Runs the command: chooses the radio button, confirms, and in the save dialog takes the offered
+    // Runs the command: ticks the check boxes, confirms, and in the save dialog takes the offered
     // name (recorded in offered) or types another.
-    void Export(QRadioButton* TDlgExport::*choice, const QString& path, QString* offered = nullptr) {
-        OnNextModal([this, choice, path, offered](QWidget* modal) {
+    void Export(std::initializer_list<QCheckBox * TDlgExport::*> choices, const QString& path,
+                QString* offered = nullptr) {
+        const std::vector<QCheckBox * TDlgExport::*> ticked(choices);
+        OnNextModal([this, ticked, path, offered](QWidget* modal) {
             auto* dialog = qobject_cast<TDlgExport*>(modal);
             QVERIFY(dialog != nullptr);
-            QTest::mouseClick(dialog->*choice, Qt::LeftButton);
+            for (QCheckBox* TDlgExport::*choice : ticked) {
+                // On the box itself: the widget may be wider than its box and caption.
+                QCheckBox* box = dialog->*choice;
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+            }
             QTest::keyClick(dialog->OKBtn, Qt::Key_Space);
             OnNextModal([path, offered](QWidget* files) {
                 auto* name = files->findChild<QLineEdit*>(u"fileNameEdit"_s);
@@ -87,28 +94,44 @@ private slots:
         TakeShownMessages();
     }
 
-    void theDialogOffersThreeChoices() {
+    // Two choices that combine, as --from-today and --record-only do; neither ticked is all entries.
+    void theDialogOffersTwoChoicesThatCombine() {
         OpenWithReminders({});
         TDlgExport& dialog = *m_f.Wnd->DlgExport;
-        const QList<QRadioButton*> buttons = dialog.findChildren<QRadioButton*>();
+        QVERIFY(dialog.findChildren<QRadioButton*>().isEmpty());
         QStringList captions;
-        for (QRadioButton* button : buttons) {
-            captions << button->text().remove(QLatin1Char('&'));
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+            captions << box->text().remove(QLatin1Char('&'));
         }
-        QCOMPARE(captions, (QStringList{u"All entries"_s, u"From today on"_s, u"Only entries marked +"_s}));
-        QVERIFY(dialog.BtnAll->isChecked());
+        QCOMPARE(captions, (QStringList{u"From today on"_s, u"Only entries marked +"_s}));
+        QVERIFY(!dialog.ChkFromToday->isChecked() && !dialog.ChkRecordOnly->isChecked());
         QCOMPARE(dialog.DlgFileExport()->nameFilters(), QStringList{u"iCalendar (*.ics)"_s});
         const QList<QAction*> file = m_f.Wnd->MnuFile->actions();
         QCOMPARE(file.indexOf(m_f.Wnd->MnuFileImportGuide), file.indexOf(m_f.Wnd->MnuFileSaveAs) + 1);
         QCOMPARE(file.indexOf(m_f.Wnd->MnuFileExportCalendar), file.indexOf(m_f.Wnd->MnuFileImportGuide) + 1);
     }
 
+    void fromTodayOnAndOnlyMarkedTogether() {
+        const QByteArray yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate).toLatin1();
+        const QByteArray tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate).toLatin1();
+        m_f.WriteFile(u"week.zvd"_s, yesterday + " 20:00-21:00 D01  + Gone\r\n" + tomorrow +
+                                         " 20:00-21:00 D01  + Coming\r\n" + tomorrow +
+                                         " 22:00-23:00 D01  ? Perhaps\r\n");
+        m_f.WriteIni("DataFile=" + QByteArray::fromStdString(m_f.PathBytes(u"week.zvd"_s)) + "\n");
+        m_f.Open();
+        Export({&TDlgExport::ChkFromToday, &TDlgExport::ChkRecordOnly}, m_f.Path(u"soon.ics"_s));
+        QCOMPARE(m_f.Wnd->StatusState->text(), u"1 entry exported to soon.ics"_s);
+        const QByteArray ics = m_f.ReadFile(u"soon.ics"_s);
+        QCOMPARE(ics.count("BEGIN:VEVENT"), 1);
+        QVERIFY(ics.contains("SUMMARY:Coming\r\n"));
+    }
+
     void onlyMarkedEntriesWithoutAlarm() {
         OpenWithReminders("[Reminders]\nEnabled=0\n");
         QString offered;
-        Export(&TDlgExport::BtnRecordOnly, m_f.Path(u"week.ics"_s), &offered);
+        Export({&TDlgExport::ChkRecordOnly}, m_f.Path(u"week.ics"_s), &offered);
         QCOMPARE(offered, m_f.Path(u"week.ics"_s));
-        QCOMPARE(m_f.Wnd->StatusState->text(), u"1 entry exported, 1 skipped"_s);
+        QCOMPARE(m_f.Wnd->StatusState->text(), u"1 entry exported to week.ics, 1 skipped"_s);
         // The panel shows the whole text.
         QVERIFY(m_f.Wnd->StatusState->width() >=
                 m_f.Wnd->StatusState->fontMetrics().horizontalAdvance(m_f.Wnd->StatusState->text()));
@@ -123,8 +146,8 @@ private slots:
 
     void allEntriesWithTheRemindersAlarm() {
         OpenWithReminders("[Reminders]\nEnabled=1\nMinutesBefore=15\n");
-        Export(&TDlgExport::BtnAll, m_f.Path(u"all"_s));
-        QCOMPARE(m_f.Wnd->StatusState->text(), u"3 entries exported, 1 skipped"_s);
+        Export({}, m_f.Path(u"all"_s));
+        QCOMPARE(m_f.Wnd->StatusState->text(), u"3 entries exported to all.ics, 1 skipped"_s);
         const QByteArray ics = m_f.ReadFile(u"all.ics"_s);
         QCOMPARE(ics.count("BEGIN:VEVENT"), 3);
         QCOMPARE(ics.count("TRIGGER:-PT15M\r\n"), 3);
