@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <zlib.h>
 
+#include "exchange/guidefault.h"
 #include "exchange/guidetime.h"
 
 namespace {
@@ -90,7 +91,7 @@ private:
         if (!m_ownError.empty()) {
             Fail(m_ownError, m_ownErrorLine);
         }
-        Fail(XML_ErrorString(XML_GetErrorCode(m_parser)), XML_GetCurrentLineNumber(m_parser));
+        Fail(GuideParseFault(XML_GetErrorCode(m_parser), m_sawRoot), XML_GetCurrentLineNumber(m_parser));
     }
 
     void StopWith(const std::string& reason) {
@@ -360,7 +361,7 @@ bool ReadGuideFile(const std::string& path, const GuideReadOptions& options, Gui
             int code = Z_OK;
             const char* reason = gzerror(gz.get(), &code);
             if (got < 0 || (code != Z_OK && code != Z_STREAM_END)) {
-                parser.Fail(code == Z_ERRNO ? std::strerror(errno) : reason, 0);
+                parser.Fail(code == Z_ERRNO ? std::strerror(errno) : GuideUnpackFault(code, reason), 0);
             }
             const auto offset = gzoffset(gz.get());
             done = offset < 0 ? done : static_cast<std::uint64_t>(offset);

@@ -123,8 +123,9 @@ private slots:
     void aBadGuideLeavesTheFilesUntouched_data() {
         QTest::addColumn<QByteArray>("guide");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not XML") << QByteArray("hello\n") << u"syntax error (line 1)"_s;
-        QTest::newRow("truncated") << Guide.left(Guide.size() / 2) << u"unclosed token (line 8)"_s;
+        QTest::newRow("not XML") << QByteArray("hello\n") << u"not an XMLTV guide (line 1)"_s;
+        QTest::newRow("truncated") << Guide.left(Guide.size() / 2)
+                                   << u"the file ends before the guide does (cut short?) (line 8)"_s;
         QTest::newRow("not a guide") << QByteArray("<html></html>")
                                      << u"not an XMLTV guide (the document is <html>, not <tv>) (line 1)"_s;
     }

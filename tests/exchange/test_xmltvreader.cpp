@@ -209,28 +209,43 @@ private slots:
         // Cut short: the compressed stream ends early.
         const QByteArray packed = Gzipped(plain);
         const std::string cut = WriteGuide(folder, u"cut.xml.gz"_s, packed.left(packed.size() / 2));
-        QVERIFY_THROWS_EXCEPTION(GuideError, ReadGuideFile(cut, {}, guide));
+        try {
+            ReadGuideFile(cut, {}, guide);
+            QFAIL("a guide cut short was read");
+        } catch (const GuideError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     u"Cannot read guide "_s + QString::fromStdString(cut) +
+                         u": the file ends before the guide does (cut short?)"_s);
+        }
     }
 
     void filesThatAreNotGuides_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << QByteArray() << u"Cannot read guide test.xml: no element found (line 1)"_s;
+        // In a user's words, never the parser's ("unclosed token", "no element found").
+        QTest::newRow("empty") << QByteArray()
+                               << u"Cannot read guide test.xml: not an XMLTV guide (line 1)"_s;
         QTest::newRow("text") << QByteArray("Tonight: news\n")
-                              << u"Cannot read guide test.xml: syntax error (line 1)"_s;
+                              << u"Cannot read guide test.xml: not an XMLTV guide (line 1)"_s;
         QTest::newRow("other XML")
             << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>")
             << u"Cannot read guide test.xml: not an XMLTV guide (the document is <html>, not <tv>) (line 2)"_s;
-        QTest::newRow("truncated") << SmallGuide(
-                                          "<programme start=\"20260314200000\" channel=\"one.example\">"
-                                          "<title>Cut</title></programme>\n")
-                                          .chopped(12)
-                                   << u"Cannot read guide test.xml: unclosed token (line 5)"_s;
+        QTest::newRow("truncated")
+            << SmallGuide("<programme start=\"20260314200000\" channel=\"one.example\">"
+                          "<title>Cut</title></programme>\n")
+                   .chopped(12)
+            << u"Cannot read guide test.xml: the file ends before the guide does (cut short?) (line 5)"_s;
+        QTest::newRow("truncated after a whole element")
+            << QByteArray("<tv>\n<channel id=\"a\"/>\n")
+            << u"Cannot read guide test.xml: the file ends before the guide does (cut short?) (line 3)"_s;
         QTest::newRow("broken tag")
             << QByteArray("<tv>\n<programme start=\"1\"\n<title>x</title></tv>")
-            << u"Cannot read guide test.xml: not well-formed (invalid token) (line 3)"_s;
+            << u"Cannot read guide test.xml: the guide is damaged: its XML is broken here (line 3)"_s;
+        QTest::newRow("an element ends that was not begun")
+            << QByteArray("<tv>\n<channel id=\"a\">\n</programme></tv>")
+            << u"Cannot read guide test.xml: the guide is damaged: an element ends that was not begun (line 3)"_s;
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11)
-                                << u"Cannot read guide test.xml: not well-formed (invalid token) (line 1)"_s;
+                                << u"Cannot read guide test.xml: not an XMLTV guide (line 1)"_s;
     }
     void filesThatAreNotGuides() {
         QFETCH(QByteArray, bytes);

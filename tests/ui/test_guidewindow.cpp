@@ -245,8 +245,8 @@ private slots:
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().Title, u"Error"_s);
-        QCOMPARE(shown.first().Text,
-                 u"Cannot read guide "_s + m_f.Path(u"broken.xml"_s) + u": unclosed token (line 12)"_s);
+        QCOMPARE(shown.first().Text, u"Cannot read guide "_s + m_f.Path(u"broken.xml"_s) +
+                                         u": the file ends before the guide does (cut short?) (line 12)"_s);
         QCOMPARE(window->LblStatus->text(), shown.first().Text);
         // The guide read before stays, and nothing was added.
         QCOMPARE(window->LstChannels->count(), 3);
