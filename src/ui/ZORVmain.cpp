@@ -53,6 +53,7 @@
 #include "ui/Zorvsdat.h"
 #include "ui/calendarexportdialog.h"
 #include "ui/diskchangewatch.h"
+#include "ui/emptylisthint.h"
 #include "ui/entrydialog.h"
 #include "ui/entrylistview.h"
 #include "ui/findtextdialog.h"
@@ -399,6 +400,7 @@ void TMainWnd::CreateControls() {
     ListBox->setFont(m_listFont.Font);
     ListBox->installEventFilter(this);
     ListBox->viewport()->installEventFilter(this);
+    new EmptyListHint(*ListBox, EntryListEmptyHint);
     layout->addWidget(ListBox, 1);
     // The keyboard works the list from the moment the window opens.
     ListBox->setFocus();

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "core/cp1252.h"
@@ -216,6 +217,10 @@ TEntryDialog::TEntryDialog(const QString& caption, QWidget* parent) : QDialog(pa
     m_okButton = parts.Buttons.OK;
     m_cancelButton = parts.Buttons.Cancel;
 
+    // F4 opens the channel list here too, as in the main window.
+    auto* channelList = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(channelList, &QShortcut::activated, this, &TEntryDialog::RunChannelList);
+
     connect(TxtTimeTo, &MaskedEdit::Exited, this, &TEntryDialog::TxtTimeToExit);
     connect(TxtDuration, &MaskedEdit::Exited, this, &TEntryDialog::TxtDurationExit);
 
@@ -277,6 +282,29 @@ void TEntryDialog::SetChannelItems(const ChannelTable& channels) {
     for (int i = 0; i < channels.Count(); ++i)
         TxtChannel->addItem(FromWindows1252(channels.Line(i)));
     TxtChannel->setCurrentIndex(-1);
+    const QString hint = channels.Count() == 0 ? NoChannelsText : QString();
+    TxtChannel->setPlaceholderText(hint);
+    TxtChannel->setAccessibleDescription(hint);
+}
+
+void TEntryDialog::SetChannelListCommand(std::function<const ChannelTable*()> channelList) {
+    m_channelList = std::move(channelList);
+}
+
+void TEntryDialog::RunChannelList() {
+    if (!m_channelList)
+        return;
+    const QString chosen = TxtChannel->currentText();
+    const QVariant own = TxtChannel->currentData(OwnIdentifierRole);
+    const ChannelTable* channels = m_channelList();
+    if (channels == nullptr)
+        return;
+    SetChannelItems(*channels);
+    // The entry's own identifier, which no channel line had, stays to be chosen.
+    if (own.isValid())
+        AddOwnChannelItem(ToWindows1252(own.toString()));
+    TxtChannel->setCurrentIndex(TxtChannel->findText(chosen));
+    TxtChannel->setFocus();
 }
 
 int TEntryDialog::AddOwnChannelItem(ShortText ident) {

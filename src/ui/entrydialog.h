@@ -42,8 +42,12 @@ public:
 
     void TxtTimeToExit();
     void TxtDurationExit();
-    // The items of TxtChannel become the table's lines in order, none chosen.
+    // The items of TxtChannel become the table's lines in order, none chosen. Without channels the box
+    // says so (NoChannelsText) and F4 offers the channel list.
     void SetChannelItems(const ChannelTable& channels);
+    // What F4 in the dialog runs: the channel list, answering the channel table as it then is (nullptr:
+    // no change). Its channels then become TxtChannel's items, the chosen one kept.
+    void SetChannelListCommand(std::function<const ChannelTable*()> channelList);
     // Adds an item for an identifier that no channel line has, at its sorted place, and returns its
     // index; choosing it gives the identifier back unchanged.
     int AddOwnChannelItem(ShortText ident);
@@ -58,8 +62,12 @@ protected:
 
 private:
     void ShowOverlap();
+    void RunChannelList();
     std::function<QString(ShortText line)> m_overlapText;
+    std::function<const ChannelTable*()> m_channelList;
 };
+
+inline const QString NoChannelsText = QStringLiteral("No channels yet: F4 opens the channel list");
 
 // Shows the dialog until it is cancelled (false) or confirmed with a date and a title (true); an empty
 // one gets "Need non-empty Date and Title fields" and the dialog again with the user's input.

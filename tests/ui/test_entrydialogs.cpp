@@ -317,6 +317,42 @@ private slots:
         QCOMPARE(Text(ComposeEntryFromDialog(dialog)), u"2000-03-14 20:15-21:45 K12  ? Evening concert"_s);
     }
 
+    // Without channels the box says so; F4 there opens the channel list and offers its channels.
+    void anEmptyChannelBoxOffersTheChannelList() {
+        TDlgAdd dialog;
+        dialog.Preset(ShortText("2026-12-25"), ChannelTable());
+        QCOMPARE(dialog.TxtChannel->count(), 0);
+        QCOMPARE(dialog.TxtChannel->placeholderText(), NoChannelsText);
+        QCOMPARE(dialog.TxtChannel->accessibleDescription(), NoChannelsText);
+        QVERIFY(NoChannelsText.contains(u"F4"_s));
+        ShowActive(dialog);
+        QTest::keyClick(dialog.TxtDate, Qt::Key_F4); // no channel list to open: nothing happens
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(QApplication::focusWidget(), dialog.TxtDate);
+
+        const ChannelTable made = Channels({"K12  Concert channel"});
+        int opened = 0;
+        dialog.SetChannelListCommand([&] {
+            ++opened;
+            return &made;
+        });
+        QTest::keyClick(dialog.TxtDate, Qt::Key_F4);
+        QCOMPARE(opened, 1);
+        QCOMPARE(dialog.TxtChannel->count(), 1);
+        QCOMPARE(dialog.TxtChannel->currentIndex(), -1);
+        QCOMPARE(dialog.TxtChannel->placeholderText(), QString());
+        QCOMPARE(dialog.TxtChannel->accessibleDescription(), QString());
+        QCOMPARE(QApplication::focusWidget(), dialog.TxtChannel);
+        QTest::keyClick(dialog.TxtChannel, Qt::Key_Down);
+        QCOMPARE(dialog.TxtChannel->currentText(), u"K12  Concert channel"_s);
+
+        // A channel list closed without a change keeps the choice.
+        dialog.SetChannelListCommand([] { return nullptr; });
+        QTest::keyClick(dialog.TxtChannel, Qt::Key_F4);
+        QCOMPARE(dialog.TxtChannel->currentText(), u"K12  Concert channel"_s);
+        dialog.reject();
+    }
+
     void changeReadsTheLineBack_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("checked"); // 0 Yes, 1 No, 2 Neutral

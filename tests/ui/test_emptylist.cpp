@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a first start shows: an empty list says, greyed where its rows would be, how to fill it, and a
+// screen reader reads the same; the first entry takes its place, and emptying the list brings it back.
+
+#include <QImage>
+
+#include "test_mainwindow_fixture.h"
+#include "ui/emptylisthint.h"
+
+namespace {
+
+// The pixels of the viewport in a grey between the base and the text (the greyed hint antialiased);
+// the rows' own text is in the list font's colour.
+int HintPixels(QAbstractItemView& list) {
+    const QImage image = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int base = list.palette().color(QPalette::Base).lightness();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const bool grey =
+                std::abs(pixel.red() - pixel.green()) < 6 && std::abs(pixel.green() - pixel.blue()) < 6;
+            count += grey && std::abs(pixel.lightness() - base) > 40;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestEmptyList final : public QObject {
+    Q_OBJECT
+
+private:
+    MainWindowFixture m_f;
+
+private slots:
+    void cleanup() { m_f.Discard(); }
+
+    void anEmptyListSaysHowToFillIt() {
+        m_f.Open();
+        TMainWnd& w = *m_f.Wnd;
+        QCOMPARE(w.Entries().Count(), 0);
+        QCOMPARE(
+            w.ListBox->accessibleDescription(),
+            QStringLiteral(
+                "Ins adds a broadcast; File > Import guide... reads a TV guide; F4 edits the channels."));
+        QVERIFY(HintPixels(*w.ListBox) > 20);
+
+        QVERIFY(w.InsertEntry(ShortText("2026-12-24 20:15-21:45 D01  + Christmas concert")));
+        QCOMPARE(w.ListBox->accessibleDescription(), QString());
+        QCOMPARE(HintPixels(*w.ListBox), 0);
+
+        w.SelectRow(0);
+        w.DeleteSelectedEntry();
+        QCOMPARE(w.Entries().Count(), 0);
+        QCOMPARE(w.ListBox->accessibleDescription(), EntryListEmptyHint);
+        QVERIFY(HintPixels(*w.ListBox) > 20);
+    }
+
+    // A list that opens with entries shows none of it.
+    void aListWithEntriesShowsNoHint() {
+        m_f.OpenWith("2026-12-24 20:15-21:45 D01  + Christmas concert\r\n");
+        QCOMPARE(m_f.Wnd->ListBox->accessibleDescription(), QString());
+        QCOMPARE(HintPixels(*m_f.Wnd->ListBox), 0);
+    }
+};
+
+QTEST_MAIN(TestEmptyList)
+#include "test_emptylist.moc"
