@@ -6,11 +6,10 @@
 #include <exception>
 #include <string>
 
-#include "core/reminderoptions.h"
+#include "core/settingsfile.h"
 #include "exchange/calendarexport.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
-#include "ui/settings.h"
 
 namespace {
 
@@ -57,9 +56,10 @@ int RunExportIcs(const QStringList& arguments) {
         ScheduleDocument document;
         document.Load(ShortText(dataFile));
         // The reminder options of the settings file the window uses.
-        TakeReminderAlarm(options,
-                          ReadReminderOptions(MakeIniFileName(
-                              QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString())));
+        TakeReminderAlarm(
+            options,
+            SettingsFile::ForProgram(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString())
+                .ReadReminders());
         const CalendarExportCounts counts =
             WriteCalendarFile(calendarFile, document.Entries, document.Channels, options);
         std::printf("%s\n", ExportSummaryText(counts, true).toUtf8().constData());
