@@ -13,40 +13,16 @@
 
 namespace {
 
-constexpr const char* ExportUsage =
-    "usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]\n";
-
 void PrintError(const std::string& message) {
     std::fprintf(stderr, "zorv: %s\n", message.c_str());
 }
 
 } // namespace
 
-int RunExportIcs(const QStringList& arguments) {
-    CalendarExportOptions options;
-    QStringList operands;
-    bool optionsEnd = false;
-    for (const QString& argument : arguments) {
-        if (!optionsEnd && argument == QStringLiteral("--from-today")) {
-            options.FromToday = true;
-        } else if (!optionsEnd && argument == QStringLiteral("--record-only")) {
-            options.RecordOnly = true;
-        } else if (!optionsEnd && argument == QStringLiteral("--")) {
-            optionsEnd = true;
-        } else if (!optionsEnd && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            PrintError("unknown option " + argument.toStdString());
-            std::fputs(ExportUsage, stderr);
-            return 2;
-        } else {
-            operands << argument;
-        }
-    }
-    if (operands.size() != 2 || operands[0].isEmpty() || operands[1].isEmpty()) {
-        std::fputs(ExportUsage, stderr);
-        return 2;
-    }
-    const std::string dataFile = QFile::encodeName(operands[0]).toStdString();
-    const std::string calendarFile = QFile::encodeName(operands[1]).toStdString();
+int RunExportIcs(const QString& dataFileName, const QString& calendarFileName,
+                 CalendarExportOptions options) {
+    const std::string dataFile = QFile::encodeName(dataFileName).toStdString();
+    const std::string calendarFile = QFile::encodeName(calendarFileName).toStdString();
     try {
         if (dataFile.size() > ShortText::Capacity) {
             throw Failure("The file name is longer than " + std::to_string(ShortText::Capacity) +

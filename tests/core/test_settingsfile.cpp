@@ -2,6 +2,7 @@
 // The settings file: its name, its folder made on the first write of any section, and the program's
 // own section written in one replacement of the file.
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,8 @@ private slots:
     void theProgramSectionIsReplacedOnce();
     void aKeyThatCannotBeWrittenLeavesTheOldFile();
     void otherSectionsAndUnknownLinesAreKept();
+    void settingsFileLocation_data();
+    void settingsFileLocation();
 };
 
 void TestSettingsFile::namesComeFromTheProgramFile() {
@@ -142,6 +145,49 @@ void TestSettingsFile::otherSectionsAndUnknownLinesAreKept() {
                                        "FontSize=11\r\nFontColor=8388608\r\nFontBold=1\r\nFontItalic=0\r\n"
                                        "\r\n[Recording]\r\nRecorders=2\r\n"));
     QCOMPARE(file.ReadRecorders(), 2);
+}
+
+// A program in a build folder keeps its settings beside it; an installed one (its help file in
+// ../share/zorv/) keeps them in the user's configuration folder, even where it could write its own.
+void TestSettingsFile::settingsFileLocation_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QByteArray>("configHome");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("build folder") << "build/src/zorv" << QByteArray("@/cfg") << "build/src/zorv.INI";
+    QTest::newRow("installed") << "usr/bin/zorv" << QByteArray("@/cfg") << "cfg/zorv/zorv.INI";
+    QTest::newRow("installed, no XDG_CONFIG_HOME")
+        << "usr/bin/zorv" << QByteArray() << "home/.config/zorv/zorv.INI";
+    QTest::newRow("installed, relative XDG_CONFIG_HOME")
+        << "usr/bin/zorv" << QByteArray("cfg") << "home/.config/zorv/zorv.INI";
+    QTest::newRow("installed with an extension")
+        << "usr/bin/zorv.bin" << QByteArray("@/cfg") << "cfg/zorv/zorv.INI";
+}
+void TestSettingsFile::settingsFileLocation() {
+    QFETCH(QString, program);
+    QFETCH(QByteArray, configHome);
+    QFETCH(QString, expected);
+    QTemporaryDir tree;
+    QVERIFY(QDir(tree.path()).mkpath(QStringLiteral("build/src")));
+    QVERIFY(QDir(tree.path()).mkpath(QStringLiteral("usr/bin")));
+    QVERIFY(QDir(tree.path()).mkpath(QStringLiteral("usr/share/zorv")));
+    QFile help(tree.filePath(QStringLiteral("usr/share/zorv/ZORV.HLP")));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.close();
+    // A build folder holds its help file beside the program, which does not make it an install.
+    QVERIFY(QFile::copy(help.fileName(), tree.filePath(QStringLiteral("build/src/ZORV.HLP"))));
+
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(tree.filePath(QStringLiteral("home"))));
+    if (configHome.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", configHome.replace('@', QFile::encodeName(tree.path())));
+    }
+    const std::string iniFile = MakeIniFileName(QFile::encodeName(tree.filePath(program)).toStdString());
+    qputenv("HOME", oldHome);
+    oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(QString::fromStdString(iniFile), tree.filePath(expected));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)
