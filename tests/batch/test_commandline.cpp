@@ -2,6 +2,8 @@
 // The command line: what the arguments ask for, the option an error names, and the commands that
 // run without a window with their options.
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 #include "batch/commandline.h"
@@ -126,7 +128,39 @@ private slots:
         QCOMPARE(line.Mark, '+');
         QVERIFY(!line.Export.FromToday);
     }
+
+    // The program itself, with no display to be had: what it prints and its exit status.
+    void theProgramAnswersWithoutADisplay_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("version") << u"--version"_s << 0 << u"zorv 1.7\n"_s << QString();
+        QTest::newRow("help") << u"--help"_s << 0 << QString::fromUtf8(UsageText) << QString();
+        QTest::newRow("unknown") << u"--bogus"_s << 2 << QString()
+                                 << u"zorv: unknown option --bogus\n"_s + QString::fromUtf8(UsageText);
+    }
+    void theProgramAnswersWithoutADisplay() {
+        QFETCH(QString, argument);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const QString program = qEnvironmentVariable("ZORV_BUILD_DIR") + u"/src/zorv"_s;
+        QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"DISPLAY"_s);
+        environment.remove(u"WAYLAND_DISPLAY"_s);
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, {argument});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), status);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), out);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
+    }
 };
 
-QTEST_APPLESS_MAIN(TestCommandLine)
+QTEST_GUILESS_MAIN(TestCommandLine)
 #include "test_commandline.moc"
