@@ -33,33 +33,36 @@ day() { date -d "today + $1 days" +%Y-%m-%d; }
 # Windows-1252 text with CR LF line ends, as the program writes its files.
 crlf() { sed 's/$/\r/' | iconv -f UTF-8 -t WINDOWS-1252; }
 
+# Identifiers as the channel editor takes them (a letter, two digits, an optional letter), as a guide
+# import makes them.
 crlf >"$work/week.ZVC" <<'EOF'
-3SAT 3sat
-ARTE Arte
-BBC4 BBC Four
-DLF  Deutschlandfunk
-R3   BBC Radio 3
-R4   BBC Radio 4
-WDR3 WDR 3 Kultur
-WS   BBC World Service
+A01  Arte
+B01  BBC Four
+B02  BBC Radio 3
+B03  BBC Radio 4
+B04  BBC World Service
+D01  Deutschlandfunk
+S01  3sat
+W01  WDR 3 Kultur
 EOF
 
 crlf >"$work/week.zvd" <<EOF
-$(day 0) 19:30-21:00 R3   + Evening concert: Brahms and Schubert
-$(day 0) 22:45-23:30 BBC4 ? The sky at night
-$(day 1) 06:00-06:30 WS   - World news and business report
-$(day 1) 20:15-21:45 ARTE + Café society: a film portrait
-$(day 1) 23:05-00:00 DLF  ? Late night jazz
-$(day 2) 11:00-12:00 R4   - Woman's hour
-$(day 2) 18:30-19:00 R4   + The archers omnibus
-$(day 2) 21:00-22:30 3SAT + Vienna state opera: Die Zauberflöte, act 1
-$(day 3) 09:00-10:00 R3   ? Composer of the week
-$(day 3) 20:00-20:45 BBC4 + Great railway journeys
-$(day 4) 14:15-15:00 WDR3 - Radio play: The lighthouse keeper
-$(day 4) 20:15-22:05 ARTE + Thema: the North Sea coast
-$(day 5) 19:00-21:30 WDR3 + Live from the Philharmonie
-$(day 5) 23:30-01:00 DLF  ? Long night of the short story
-$(day 6) 10:30-11:15 BBC4 - Antiques on the road
+$(day 0) 19:30-21:00 B02  + Evening concert: Brahms and Schubert
+$(day 0) 22:45-23:30 B01  ? The sky at night
+$(day 1) 06:00-06:30 B04  - World news and business report
+$(day 1) 19:30-21:30 B02  ? Radio 3 in concert - Brahms and Schubert
+$(day 1) 20:15-21:45 A01  + Café society: a film portrait
+$(day 1) 23:05-00:00 D01  ? Late night jazz
+$(day 2) 11:00-12:00 B03  - Woman's hour
+$(day 2) 18:30-19:00 B03  + The archers omnibus
+$(day 2) 21:00-22:30 S01  + Vienna state opera: Die Zauberflöte, act 1
+$(day 3) 09:00-10:00 B02  ? Composer of the week
+$(day 3) 20:00-20:45 B01  + Great railway journeys
+$(day 4) 14:15-15:00 W01  - Radio play: The lighthouse keeper
+$(day 4) 20:15-22:05 A01  + Thema: the North Sea coast
+$(day 5) 19:00-21:30 W01  + Live from the Philharmonie
+$(day 5) 23:30-01:00 D01  ? Long night of the short story
+$(day 6) 10:30-11:15 B01  - Antiques on the road
 EOF
 # The program keeps its list sorted; so does the file it would write.
 LC_ALL=C sort -o "$work/week.zvd" "$work/week.zvd"
@@ -142,7 +145,7 @@ xdotool type --delay 60 2000
 key Tab
 xdotool type --delay 60 2130
 key Tab Tab
-xdotool type --delay 60 R3
+xdotool type --delay 60 B02
 key Tab
 xdotool type --delay 60 "Choral evensong from"
 sleep 0.5
