@@ -99,7 +99,9 @@ std::vector<RowRange> RowsOfDays(const EntryList& entries, std::int64_t firstDay
             continue;
         }
         previousMonth = date.substr(0, 8);
-        ranges.push_back(RowsWithPrefix(entries, previousMonth + ' ')); // "yyyy-mm- d"
+        if (date[8] == '0') { // days 1 to 9 of the month are in the range
+            ranges.push_back(RowsWithPrefix(entries, previousMonth + ' ')); // "yyyy-mm- d"
+        }
         if (date[5] == '0') {
             ranges.push_back(RowsWithPrefix(entries, date.substr(0, 5) + ' ' + date[6] + '-')); // "yyyy- m-"
         }

@@ -233,12 +233,15 @@ ReminderPlan PlanReminders(const EntryList& entries, const ReminderOptions& opti
     int row = from;
     entries.FindFrom(from, [&](std::string_view line) { return planner.Consider(row++, line); });
     // Lines of the days from the key's on that stand before it: a blank before a one-digit month (at
-    // the start of the key's year), day (of its month) or hour (of its day).
-    const std::string_view date(key.data(), EntryColumns::DateWidth);
-    for (const std::string& prefix : {std::string(date.substr(0, 5)) + ' ',
-                                      std::string(date.substr(0, 8)) + ' ', std::string(date) + "  "}) {
-        for (int at = FirstNotBefore(entries, prefix, 0, from);
-             at < from && entries.LineView(at).starts_with(prefix); ++at) {
+    // the start of the key's year), day (of its month) or hour (of its day). Each is searched for only
+    // when the key's own month, day or hour has one digit: otherwise all such lines start before the key.
+    for (const std::size_t digit : {std::size_t{5}, std::size_t{8}, std::size_t{11}}) {
+        if (key[digit] != '0') {
+            continue;
+        }
+        const std::string blankLed = key.substr(0, digit) + ' '; // "yyyy- ", "yyyy-mm- ", "yyyy-mm-dd  "
+        for (int at = FirstNotBefore(entries, blankLed + key[digit + 1], 0, from);
+             at < from && entries.LineView(at).starts_with(blankLed); ++at) {
             planner.Consider(at, entries.LineView(at));
         }
     }

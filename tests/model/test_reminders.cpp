@@ -290,7 +290,9 @@ TEST(Reminders, EachLineIsPlannedAsOnItsOwnWhateverStandsBeforeIt) {
         "2026-12-05x09:32-10:00 K1   + Not a time",   "2026- 1- 6 09:33-10:00 K1   + Later month",
         "2026-12-05 09:40-10:00 K1   - Not reminded", "2026-12-06 09:00-10:00 K1   + Tomorrow",
         "2026-12- 7  8:00-10:00 K1   + Day after",    "2026-12-05 09:30-10:00 K1   + Plain",
-        "2027- 1- 1 00:00-01:00 K1   + New year",     "2026-12-04 23:59-10:00 K1   + Yesterday",
+        "2027- 1- 1 00:00-01:00 K1   + New year",     "2026- 3- 5  9:30-10:00 K1   + March",
+        "2026-03-05 09:40-10:00 K1   + March later",  "2026- 3-15 09:00-10:00 K1   + Mid-March",
+        "2026-12-04 23:59-10:00 K1   + Yesterday",
     };
     for (int i = 0; i < 600; ++i) {
         lines.push_back("2026-12-05 09:29-10:00 K1   - Not reminded " + std::to_string(i));
@@ -298,7 +300,8 @@ TEST(Reminders, EachLineIsPlannedAsOnItsOwnWhateverStandsBeforeIt) {
     EntryList list;
     list.Assign(lines);
     for (const char* now : {"2026-12-05 08:00", "2026-12-05 09:26", "2026-12-05 09:30:30", "2026-12-05 09:45",
-                            "2026-12-06 09:00", "2026-12-31 23:58"}) {
+                            "2026-12-06 09:00", "2026-12-31 23:58", "2026-03-05 09:26", "2026-03-04 22:00",
+                            "2026-03-10 12:00"}) {
         SCOPED_TRACE(now);
         std::vector<std::string> expectDue;
         std::optional<std::int64_t> expectNext;
