@@ -60,18 +60,9 @@ std::int64_t DayOf(std::int64_t minute) {
 // The first row whose date columns are not before key (a date or the start of one); the list is
 // sorted, so its date prefixes are too.
 int FirstRowFrom(const EntryList& entries, const std::string& key) {
-    int low = 0;
-    int high = entries.Count();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        const std::string_view line = entries.LineView(middle);
-        if (CompareFoldedOnly(line.substr(0, std::min(line.size(), DateLength)), key) < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
+    return entries.PartitionPoint([&key](std::string_view line) {
+        return CompareFoldedOnly(line.substr(0, std::min(line.size(), DateLength)), key) < 0;
+    });
 }
 
 using RowRange = std::pair<int, int>;

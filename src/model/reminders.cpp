@@ -46,21 +46,12 @@ std::string StartKey(std::int64_t localSeconds) {
     return std::string(key, StartKeyLength);
 }
 
-// The first line from first to last whose first key.size() columns are not less than key. The list
-// is sorted in the fold order, which orders these columns' prefixes as well, so a binary search finds it.
-int FirstNotBefore(const EntryList& entries, std::string_view key, int first, int last) {
-    int low = first;
-    int high = last;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        const std::string_view line = entries.LineView(middle);
-        if (CompareFoldedOnly(line.substr(0, std::min(line.size(), key.size())), key) < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
+// The first line whose first key.size() columns are not less than key. The list is sorted in the fold
+// order, which orders these columns' prefixes as well, so a binary search finds it.
+int FirstNotBefore(const EntryList& entries, std::string_view key) {
+    return entries.PartitionPoint([key](std::string_view line) {
+        return CompareFoldedOnly(line.substr(0, std::min(line.size(), key.size())), key) < 0;
+    });
 }
 
 char MarkOf(std::string_view line) noexcept {
@@ -225,8 +216,7 @@ ReminderPlan PlanReminders(const EntryList& entries, const ReminderOptions& opti
         std::min(nowUtc + offsetAt(nowUtc) - ZoneChangeMargin,
                  lastMinute + std::min(offsetAt(nowUtc), offsetAt(nowUtc - SecondsPerDay)));
     const std::string key = StartKey(earliestLocal);
-    const int count = entries.Count();
-    const int from = FirstNotBefore(entries, key, 0, count);
+    const int from = FirstNotBefore(entries, key);
     // From there on the lines written with all their digits stand in the order of their starts; the
     // others never stand after their place in that order, so the first line to remind after now ends
     // the search, however far down the list it is.
@@ -240,7 +230,7 @@ ReminderPlan PlanReminders(const EntryList& entries, const ReminderOptions& opti
             continue;
         }
         const std::string blankLed = key.substr(0, digit) + ' '; // "yyyy- ", "yyyy-mm- ", "yyyy-mm-dd  "
-        for (int at = FirstNotBefore(entries, blankLed + key[digit + 1], 0, from);
+        for (int at = FirstNotBefore(entries, blankLed + key[digit + 1]);
              at < from && entries.LineView(at).starts_with(blankLed); ++at) {
             planner.Consider(at, entries.LineView(at));
         }
