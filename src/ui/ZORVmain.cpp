@@ -29,9 +29,7 @@
 #include "platform/fontdialog.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
-#include "platform/printerstream.h"
 #include "platform/whenshown.h"
-#include "support/calendar.h"
 #include "support/failure.h"
 #include "ui/ZORVabou.h"
 #include "ui/calendarexportdialog.h"
@@ -40,6 +38,7 @@
 #include "ui/entrylistview.h"
 #include "ui/filecommands.h"
 #include "ui/guidewindow.h"
+#include "ui/listprinting.h"
 #include "ui/overlapwatch.h"
 #include "ui/recordersdialog.h"
 #include "ui/reminderscheduler.h"
@@ -362,7 +361,7 @@ void TMainWnd::FormCreate(const std::string& iniFileName, bool loadRemembered) {
     const std::string programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
     IniSection = MakeIniSection(programPath);
     IniFileName = iniFileName.empty() ? MakeIniFileName(programPath) : iniFileName;
-    MakeTodayText();
+    m_todayText = ::TodayText();
     m_document.Channels.Clear();
     m_settings = DefaultSettings;
     SetStatus(stNone);
@@ -381,23 +380,6 @@ void TMainWnd::FormCreate(const std::string& iniFileName, bool loadRemembered) {
     ApplyOptions();
 }
 
-void TMainWnd::MakeTodayText() {
-    TCalDate today{};
-    today.Kind = ckToday;
-    CompleteDate(today);
-    m_todayText = ShortText();
-    if (today.Status != csOk) {
-        return;
-    }
-    ShortText year;
-    ShortText month;
-    ShortText day;
-    ValueToText(today.Year, year, 10, 4);
-    ValueToText(today.Month, month, 10, 2);
-    ValueToText(today.Day, day, 10, 2);
-    m_todayText = ShortText(year.Str() + "-" + month.Str() + "-" + day.Str());
-}
-
 void TMainWnd::ApplyWindowPlacement() {
     // The position stays the window system's choice for a new window; only the size is taken.
     resize(m_settings.WndWidth, m_settings.WndHeight);
@@ -412,14 +394,6 @@ void TMainWnd::StoreWindowPlacement() {
 
 // ---------------------------------------------------------------------------------------------------
 // Frame, status line and options.
-
-std::int8_t TMainWnd::SetStatus(std::int8_t index) {
-    return m_status->Set(index);
-}
-
-std::int8_t TMainWnd::StatusIndex() const {
-    return m_status->Index();
-}
 
 // The list opens at today; before the window is on screen the list has no height to scroll in.
 void TMainWnd::ShowToday() {
@@ -451,34 +425,6 @@ void TMainWnd::SelectRow(int row) {
 bool TMainWnd::CanPrint() const {
     return m_document.Entries.Count() > 0;
 }
-bool TMainWnd::CanChange() const {
-    return m_entries->CanChange();
-}
-bool TMainWnd::CanDelete() const {
-    return m_entries->CanDelete();
-}
-bool TMainWnd::CanCut() const {
-    return m_entries->CanCut();
-}
-bool TMainWnd::CanCopy() const {
-    return m_entries->CanCopy();
-}
-bool TMainWnd::CanRepeat() const {
-    return m_entries->CanRepeat();
-}
-bool TMainWnd::CanPaste() const {
-    return m_entries->CanPaste();
-}
-bool TMainWnd::CanFind() const {
-    return m_searches->CanFind();
-}
-bool TMainWnd::CanFindAgain() const {
-    return m_searches->CanFindAgain();
-}
-bool TMainWnd::CanNextOverlap() const {
-    return m_searches->CanNextOverlap();
-}
-
 void TMainWnd::UpdateCommands() {
     BtnFilePrint->setEnabled(CanPrint());
     BtnEditChange->setEnabled(CanChange());
@@ -653,99 +599,13 @@ bool TMainWnd::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------------
 // The units' commands, and what the list's host offers them.
 
-bool TMainWnd::LoadDocument() {
-    return m_files->LoadDocument();
-}
-bool TMainWnd::SaveDocument() {
-    return m_files->SaveDocument();
-}
-bool TMainWnd::QuerySave() {
-    return m_files->QuerySave();
-}
-void TMainWnd::OpenCommandLineFile(const QString& path) {
-    m_files->OpenCommandLineFile(path);
-}
 bool TMainWnd::InsertEntry(ShortText line, const QString& step) {
     m_entries->InsertEntry(line, step);
     return true;
 }
-void TMainWnd::DeleteSelectedEntry(const QString& step) {
-    m_entries->DeleteSelectedEntry(step);
-}
-void TMainWnd::ApplyEdit(const QString& step, std::vector<ShortText> removed, std::vector<ShortText> inserted,
-                         std::optional<ChannelTable> channels, int removedRow) {
-    m_entries->ApplyEdit(step, std::move(removed), std::move(inserted), std::move(channels), removedRow);
-}
-void TMainWnd::AddImportedEntries(const std::vector<ShortText>& lines,
-                                  const std::vector<ShortText>& newChannelLines) {
-    m_entries->AddImportedEntries(lines, newChannelLines);
-}
-ShortText TMainWnd::FindDate() const {
-    return m_searches->FindDate();
-}
-ShortText TMainWnd::FindText() const {
-    return m_searches->FindText();
-}
-TEditHistory* TMainWnd::History() const {
-    return m_entries->History();
-}
-
-void TMainWnd::MnuFileNewClick() {
-    m_files->NewClick();
-}
-void TMainWnd::MnuFileOpenClick() {
-    m_files->OpenClick();
-}
-void TMainWnd::MnuFileSaveClick() {
-    m_files->SaveClick();
-}
-void TMainWnd::MnuFileSaveAsClick() {
-    m_files->SaveAsClick();
-}
-void TMainWnd::MnuEditAddClick() {
-    m_entries->AddClick();
-}
-void TMainWnd::MnuEditChangeClick() {
-    m_entries->ChangeClick();
-}
-void TMainWnd::MnuEditDeleteClick() {
-    m_entries->DeleteClick();
-}
-void TMainWnd::MnuEditCutClick() {
-    m_entries->CutEntry();
-}
-void TMainWnd::MnuEditCopyClick() {
-    m_entries->CopyEntry();
-}
-void TMainWnd::MnuEditPasteClick() {
-    m_entries->PasteEntry();
-}
-void TMainWnd::MnuEditRepeatClick() {
-    m_entries->RepeatEntry();
-}
-void TMainWnd::MnuEditChnListClick() {
-    m_entries->ChannelListClick();
-}
-void TMainWnd::MnuSearchFindClick() {
-    m_searches->FindDateClick();
-}
-void TMainWnd::MnuSearchFindAgainClick() {
-    m_searches->FindAgainClick();
-}
-void TMainWnd::MnuSearchFindTextClick() {
-    m_searches->FindTextClick();
-}
-void TMainWnd::MnuSearchNextOverlapClick() {
-    m_searches->NextOverlapClick();
-}
-
 void TMainWnd::ReadAgain() {
     LoadDocument();
     UpdateCommands();
-}
-
-void TMainWnd::ShowNotice(const QString& text, int milliseconds) {
-    m_status->ShowNotice(text, milliseconds);
 }
 
 TDlgExport& TMainWnd::ExportDialog() {
@@ -768,33 +628,13 @@ void TMainWnd::MnuFileImportGuideClick() {
 // Printing, help, closing.
 
 void TMainWnd::MnuFilePrintSetupClick() {
-    ChoosePrinter();
-}
-
-// Print setup; true when it was confirmed.
-bool TMainWnd::ChoosePrinter() {
-    const TemporaryStatus setup(*m_status, stPrintSetup);
-    return ShowPrinterSetup(this);
+    RunPrintSetup(*this, *m_status);
 }
 
 void TMainWnd::MnuFilePrintClick() {
-    if (!CanPrint()) {
-        return;
+    if (CanPrint()) {
+        PrintList(*this, *m_status, *m_model, m_listFont);
     }
-    // With no printer to print on, Print Setup comes first: it offers printing to a PDF file.
-    if (!IsPrinterUsable(CurrentPrinter()) && !ChoosePrinter()) {
-        return;
-    }
-    const BusyCursor busy;
-    const TemporaryStatus printing(*m_status, stPrinting);
-    PrinterTextStream stream(CurrentPrinter());
-    stream.SetFont(m_listFont.Font, m_listFont.Color);
-    const int count = m_document.Entries.Count();
-    for (int row = 0; row < count; ++row) {
-        const std::string printed = "   " + m_model->DisplayLine(row).Str();
-        stream.WriteLine(FromWindows1252(ShortText(printed)));
-    }
-    stream.Close();
 }
 
 void TMainWnd::MnuHelpClick(const QObject* sender) {

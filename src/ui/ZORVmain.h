@@ -7,21 +7,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/scheduledocument.h"
 #include "platform/columnpopupmenu.h"
 #include "support/shorttext.h"
 #include "ui/edithistory.h"
+#include "ui/entrycommands.h"
 #include "ui/entrylistmodel.h"
+#include "ui/filecommands.h"
 #include "ui/listhost.h"
+#include "ui/searchcommands.h"
 #include "ui/settings.h"
 #include "ui/statusline.h"
 
 class DiskChangeWatch;
-class EntryCommands;
-class FileCommands;
-class SearchCommands;
 class FontDialog;
 class QAction;
 class QLabel;
@@ -135,13 +136,13 @@ public:
     SearchCommands& Searches() const { return *m_searches; }
 
     // State.
-    std::int8_t StatusIndex() const;
+    std::int8_t StatusIndex() const { return m_status->Index(); }
     const TSettings& Settings() const { return m_settings; }
     const ChannelTable& Channels() const override { return m_document.Channels; }
     const EntryList& Entries() const override { return m_document.Entries; }
     bool Modified() const { return m_document.Modified; }
-    ShortText FindDate() const;
-    ShortText FindText() const;
+    ShortText FindDate() const { return m_searches->FindDate(); }
+    ShortText FindText() const { return m_searches->FindText(); }
     ShortText TodayText() const { return m_todayText; }
     const TListFont& ListFont() const { return m_listFont; }
     const OverlapWatch& Overlaps() const { return *m_overlaps; }
@@ -152,66 +153,72 @@ public:
     const QAbstractItemModel& ListModel() const override { return *m_model; }
     ShortText DataFile() const override { return m_settings.DataFile; }
     void ReadAgain() override;
-    void ShowNotice(const QString& text, int milliseconds) override;
+    void ShowNotice(const QString& text, int milliseconds) override {
+        m_status->ShowNotice(text, milliseconds);
+    }
 
-    std::int8_t SetStatus(std::int8_t index);
+    std::int8_t SetStatus(std::int8_t index) { return m_status->Set(index); }
 
     // Availability.
     bool CanPrint() const;
-    bool CanChange() const;
-    bool CanDelete() const;
-    bool CanCut() const;
-    bool CanCopy() const;
-    bool CanRepeat() const;
-    bool CanPaste() const;
-    bool CanFind() const;
-    bool CanFindAgain() const;
-    bool CanNextOverlap() const;
+    bool CanChange() const { return m_entries->CanChange(); }
+    bool CanDelete() const { return m_entries->CanDelete(); }
+    bool CanCut() const { return m_entries->CanCut(); }
+    bool CanCopy() const { return m_entries->CanCopy(); }
+    bool CanRepeat() const { return m_entries->CanRepeat(); }
+    bool CanPaste() const { return m_entries->CanPaste(); }
+    bool CanFind() const { return m_searches->CanFind(); }
+    bool CanFindAgain() const { return m_searches->CanFindAgain(); }
+    bool CanNextOverlap() const { return m_searches->CanNextOverlap(); }
     void UpdateCommands() override;
     void ApplyOptions();
 
     // The document.
-    bool LoadDocument();
-    bool SaveDocument();
-    bool QuerySave();
+    bool LoadDocument() { return m_files->LoadDocument(); }
+    bool SaveDocument() { return m_files->SaveDocument(); }
+    bool QuerySave() { return m_files->QuerySave(); }
 
     // The edit commands' steps (see EntryCommands).
     bool InsertEntry(ShortText line, const QString& step = {});
-    void DeleteSelectedEntry(const QString& step = {});
+    void DeleteSelectedEntry(const QString& step = {}) { m_entries->DeleteSelectedEntry(step); }
 
-    TEditHistory* History() const override;
+    TEditHistory* History() const override { return m_entries->History(); }
     void ApplyEdit(const QString& step, std::vector<ShortText> removed, std::vector<ShortText> inserted,
-                   std::optional<ChannelTable> channels = std::nullopt, int removedRow = -1);
+                   std::optional<ChannelTable> channels = std::nullopt, int removedRow = -1) {
+        m_entries->ApplyEdit(step, std::move(removed), std::move(inserted), std::move(channels), removedRow);
+    }
     void AddImportedEntries(const std::vector<ShortText>& lines,
-                            const std::vector<ShortText>& newChannelLines) override;
+                            const std::vector<ShortText>& newChannelLines) override {
+        m_entries->AddImportedEntries(lines, newChannelLines);
+    }
 
     // Event handlers; each returns at once when its command is not available.
     void MnuFileClick();
     void MnuEditClick();
     void MnuSearchClick();
     void PopupMenuPopup();
-    void MnuFileNewClick();
-    void MnuFileOpenClick();
-    void OpenCommandLineFile(const QString& path);
-    void MnuFileSaveClick();
-    void MnuFileSaveAsClick();
+    void MnuFileNewClick() { m_files->NewClick(); }
+    void MnuFileOpenClick() { m_files->OpenClick(); }
+    void OpenCommandLineFile(const QString& path) { m_files->OpenCommandLineFile(path); }
+    void MnuFileSaveClick() { m_files->SaveClick(); }
+    void MnuFileSaveAsClick() { m_files->SaveAsClick(); }
     void MnuFileExportCalendarClick();
     void MnuFileImportGuideClick();
     void MnuFilePrintSetupClick();
     void MnuFilePrintClick();
     void MnuFileExitClick();
-    void MnuEditAddClick();
-    void MnuEditChangeClick();
-    void MnuEditDeleteClick();
-    void MnuEditCutClick();
-    void MnuEditCopyClick();
-    void MnuEditPasteClick();
-    void MnuEditRepeatClick();
-    void MnuEditChnListClick();
-    void MnuSearchFindClick();
-    void MnuSearchFindAgainClick();
-    void MnuSearchFindTextClick();
-    void MnuSearchNextOverlapClick();
+    void MnuEditAddClick() { m_entries->AddClick(); }
+    void MnuEditChangeClick() { m_entries->ChangeClick(); }
+    void MnuEditDeleteClick() { m_entries->DeleteClick(); }
+    void MnuEditCutClick() { m_entries->CutEntry(); }
+    void MnuEditCopyClick() { m_entries->CopyEntry(); }
+    void MnuEditPasteClick() { m_entries->PasteEntry(); }
+    void MnuEditRepeatClick() { m_entries->RepeatEntry(); }
+    void MnuEditChnListClick() { m_entries->ChannelListClick(); }
+    void MnuSearchFindClick() { m_searches->FindDateClick(); }
+    void MnuSearchFindAgainClick() { m_searches->FindAgainClick(); }
+    void MnuSearchFindTextClick() { m_searches->FindTextClick(); }
+    void MnuSearchNextOverlapClick() { m_searches->NextOverlapClick(); }
     void MnuOptionsDurationClick();
     void MnuOptionsToolbarClick();
     void MnuOptionsHintsClick();
@@ -240,10 +247,8 @@ private:
     void FormCreate(const std::string& iniFileName, bool loadRemembered);
     bool FormCloseQuery();
     void FormClose();
-    void MakeTodayText();
     void ApplyWindowPlacement();
     void StoreWindowPlacement();
-    bool ChoosePrinter();
     void EnableMenuEntries(bool enable);
     TSettings m_settings = DefaultSettings;
     ScheduleDocument m_document;
