@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Zorv"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorv.svg")));
     SetHelpFile(QStringLiteral("ZORV.HLP"));
-    // The main window creates the other nine windows after its own creation handler. A file named on
+    // The main window makes its dialogs and other windows when they are first used. A file named on
     // the command line is opened instead of the remembered one, once the window is on screen.
     TMainWnd mainWnd(std::string(),
                      commandLine.Action == CommandLineAction::OpenFile ? commandLine.File : QString());
