@@ -8,12 +8,10 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSessionManager>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -21,16 +19,12 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/cp1252.h"
-#include "model/entryline.h"
 #include "platform/busycursor.h"
 #include "platform/errorreport.h"
 #include "platform/firstuse.h"
 #include "platform/fontdialog.h"
 #include "platform/helpviewer.h"
-#include "platform/messagebox.h"
 #include "platform/whenshown.h"
-#include "support/failure.h"
 #include "ui/ZORVabou.h"
 #include "ui/calendarexportdialog.h"
 #include "ui/diskchangewatch.h"
