@@ -15,7 +15,7 @@
 class ListHost;
 class OverlapWatch;
 class QAbstractItemView;
-class ScheduleDocument;
+struct ScheduleDocument;
 class TDlgAdd;
 class TDlgChange;
 class TDlgChnList;

@@ -13,7 +13,7 @@ class DiskChangeWatch;
 class EntryListModel;
 class ListHost;
 class QFileDialog;
-class ScheduleDocument;
+struct ScheduleDocument;
 class StatusLine;
 class TEditHistory;
 

@@ -35,6 +35,7 @@ public:
     // Lines (in list order) and the channel lines made for them, added as one step of the history.
     virtual void AddImportedEntries(const std::vector<ShortText>& lines,
                                     const std::vector<ShortText>& newChannelLines) = 0;
+    // The edit history, whose Undo and Redo work from the units' windows too.
     virtual TEditHistory* History() const = 0;
 
 protected:
