@@ -43,6 +43,13 @@
 
 namespace {
 
+// The program's settings file, at iniFileName when one is given (main() and tests hand it down).
+SettingsFile ProgramSettingsFile(const std::string& iniFileName) {
+    const std::string programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    return SettingsFile(iniFileName.empty() ? MakeIniFileName(programPath) : iniFileName,
+                        MakeIniSection(programPath));
+}
+
 constexpr int ButtonSize = 20;
 constexpr int IconSize = 16;
 const char* const HelpContextProperty = "zorvHelpContext";
@@ -60,7 +67,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, QWidget* parent)
     : TMainWnd(iniFileName, QString(), parent) {}
 
 TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWidget* parent)
-    : QMainWindow(parent) {
+    : QMainWindow(parent), m_settingsFile(ProgramSettingsFile(iniFileName)) {
     setWindowTitle(QStringLiteral("Zorv"));
     CreateControls();
     TEditTarget target{&m_document.Entries, m_model, &m_document.Channels,
@@ -83,13 +90,13 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
     CreateToolbar();
     CreatePopupMenu();
     try {
-        FormCreate(iniFileName, startFile.isEmpty());
+        FormCreate(startFile.isEmpty());
     } catch (const std::exception& failure) {
         // Reported once the window is on screen, so that the box is centred on it.
         const QString message = QString::fromLocal8Bit(failure.what());
         RunWhenShown(*this, [this, message] { ReportFailure(this, message); });
     }
-    Reminders = new ReminderScheduler(*this, IniFileName);
+    Reminders = new ReminderScheduler(*this, m_settingsFile.ReadReminders());
     if (!startFile.isEmpty()) {
         RunWhenShown(*this, [this, startFile] { OpenCommandLineFile(startFile); });
     }
@@ -351,16 +358,13 @@ FontDialog& TMainWnd::FontChooser() {
     });
 }
 
-void TMainWnd::FormCreate(const std::string& iniFileName, bool loadRemembered) {
-    const std::string programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    IniSection = MakeIniSection(programPath);
-    IniFileName = iniFileName.empty() ? MakeIniFileName(programPath) : iniFileName;
+void TMainWnd::FormCreate(bool loadRemembered) {
     m_todayText = ::TodayText();
     m_document.Channels.Clear();
     m_settings = DefaultSettings;
     SetStatus(stNone);
-    LoadSettings(m_settings, m_listFont);
-    m_overlaps->SetRecorders(LoadRecorders());
+    LoadSettings(m_settingsFile, m_settings, m_listFont);
+    m_overlaps->SetRecorders(m_settingsFile.ReadRecorders());
     ApplyWindowPlacement();
     m_document.Modified = false;
     m_searches->ForgetDate();
@@ -504,7 +508,9 @@ void TMainWnd::MnuOptionsFontClick() {
 }
 
 void TMainWnd::MnuOptionsRemindersClick() {
-    MadeOnFirstUse(DlgReminders, [this] { return new TDlgReminders(this); }).Execute(*Reminders);
+    MadeOnFirstUse(DlgReminders, [this] {
+        return new TDlgReminders(this);
+    }).Execute(*Reminders, m_settingsFile);
 }
 
 void TMainWnd::MnuOptionsRecordersClick() {
@@ -512,7 +518,9 @@ void TMainWnd::MnuOptionsRecordersClick() {
     if (MadeOnFirstUse(DlgRecorders, [this] { return new TDlgRecorders(this); }).EditRecorders(recorders) &&
         recorders != m_overlaps->Recorders()) {
         m_overlaps->SetRecorders(recorders);
-        SaveRecorders(recorders, this);
+        if (!m_settingsFile.WriteRecorders(recorders)) {
+            ShowSettingsWriteError(m_settingsFile, this);
+        }
     }
 }
 
@@ -660,7 +668,7 @@ bool TMainWnd::FormCloseQuery() {
 
 void TMainWnd::FormClose() {
     StoreWindowPlacement();
-    SaveSettings(m_settings, m_listFont, this);
+    SaveSettings(m_settingsFile, m_settings, m_listFont, this);
     QuitHelp();
 }
 

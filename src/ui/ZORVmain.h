@@ -244,12 +244,13 @@ private:
     void CreatePopupMenu();
     FontDialog& FontChooser();
     void ShowToday();
-    void FormCreate(const std::string& iniFileName, bool loadRemembered);
+    void FormCreate(bool loadRemembered);
     bool FormCloseQuery();
     void FormClose();
     void ApplyWindowPlacement();
     void StoreWindowPlacement();
     void EnableMenuEntries(bool enable);
+    const SettingsFile m_settingsFile;
     TSettings m_settings = DefaultSettings;
     ScheduleDocument m_document;
     ShortText m_todayText;

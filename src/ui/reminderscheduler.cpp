@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "core/cp1252.h"
-#include "core/reminderoptions.h"
 #include "model/channeltable.h"
 #include "model/entryline.h"
 #include "platform/desktopnotifier.h"
@@ -21,9 +20,9 @@ constexpr qint64 LongestWaitMs = 15000;
 
 } // namespace
 
-ReminderScheduler::ReminderScheduler(ListHost& host, const std::string& settingsPath)
+ReminderScheduler::ReminderScheduler(ListHost& host, const ReminderOptions& options)
     : QObject(&host.HostWindow()), m_host(host), m_notifier(new DesktopNotifier(&host.HostWindow(), this)),
-      m_options(ReadReminderOptions(settingsPath)) {
+      m_options(options) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ReminderScheduler::Plan);

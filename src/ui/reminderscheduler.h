@@ -18,8 +18,8 @@ class ReminderScheduler final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReminderScheduler)
 public:
-    // Reads the options from the settings file at settingsPath and plans once the event loop runs.
-    ReminderScheduler(ListHost& host, const std::string& settingsPath);
+    // Plans with options (those the settings file holds at start) once the event loop runs.
+    ReminderScheduler(ListHost& host, const ReminderOptions& options);
 
     const ReminderOptions& Options() const { return m_options; }
     // Takes new options (the Reminders dialog's) and plans again.
