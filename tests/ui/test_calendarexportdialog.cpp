@@ -97,7 +97,7 @@ private slots:
     // Two choices that combine, as --from-today and --record-only do; neither ticked is all entries.
     void theDialogOffersTwoChoicesThatCombine() {
         OpenWithReminders({});
-        TDlgExport& dialog = *m_f.Wnd->DlgExport;
+        TDlgExport& dialog = m_f.Wnd->ExportDialog();
         QVERIFY(dialog.findChildren<QRadioButton*>().isEmpty());
         QStringList captions;
         for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
