@@ -32,6 +32,7 @@ TDlgAdd& EntryCommands::AddDialog() {
     return MadeOnFirstUse(m_addDialog, [this] {
         auto* dialog = new TDlgAdd(&m_host.HostWindow());
         dialog->SetOverlapText([this](ShortText line) { return m_overlaps.DialogText(line, -1); });
+        OfferChannelList(*dialog);
         return dialog;
     });
 }
@@ -41,6 +42,7 @@ TDlgChange& EntryCommands::ChangeDialog() {
         auto* dialog = new TDlgChange(&m_host.HostWindow());
         dialog->SetOverlapText(
             [this](ShortText line) { return m_overlaps.DialogText(line, m_host.SelectedIndex()); });
+        OfferChannelList(*dialog);
         return dialog;
     });
 }
@@ -188,9 +190,21 @@ void EntryCommands::RepeatEntry() {
 }
 
 void EntryCommands::ChannelListClick() {
+    EditChannelList();
+}
+
+bool EntryCommands::EditChannelList() {
     // The dialog edits a copy, so that the whole of its changes is one step.
     ChannelTable edited = m_document.Channels;
-    if (ChannelListDialog().EditChannels(edited, m_showHints)) {
-        ApplyEdit(EditStepName::ChannelList, {}, {}, std::move(edited));
+    if (!ChannelListDialog().EditChannels(edited, m_showHints)) {
+        return false;
     }
+    ApplyEdit(EditStepName::ChannelList, {}, {}, std::move(edited));
+    return true;
+}
+
+void EntryCommands::OfferChannelList(TEntryDialog& dialog) {
+    // F4 in an entry dialog edits the channels as in the window, one step of the history of its own.
+    dialog.SetChannelListCommand(
+        [this]() -> const ChannelTable* { return EditChannelList() ? &m_document.Channels : nullptr; });
 }

@@ -20,6 +20,7 @@ class TDlgAdd;
 class TDlgChange;
 class TDlgChnList;
 class TDlgDelete;
+class TEntryDialog;
 
 class EntryCommands final : public QObject {
     Q_OBJECT
@@ -65,6 +66,9 @@ private:
     TDlgChange& ChangeDialog();
     TDlgDelete& DeleteDialog();
     TDlgChnList& ChannelListDialog();
+    // The channel list on a copy of the table; true when its changes were taken, as one step.
+    bool EditChannelList();
+    void OfferChannelList(TEntryDialog& dialog);
     ShortText SelectedLine() const;
 
     ListHost& m_host;

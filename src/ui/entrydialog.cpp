@@ -283,7 +283,7 @@ void TEntryDialog::SetChannelItems(const ChannelTable& channels) {
     for (int i = 0; i < channels.Count(); ++i)
         TxtChannel->addItem(FromWindows1252(channels.Line(i)));
     TxtChannel->setCurrentIndex(-1);
-    const QString hint = channels.Count() == 0 ? NoChannelsText : QString();
+    const QString hint = channels.Count() == 0 && m_channelList ? NoChannelsText : QString();
     TxtChannel->setPlaceholderText(hint);
     TxtChannel->setAccessibleDescription(hint);
 }

@@ -42,8 +42,8 @@ public:
 
     void TxtTimeToExit();
     void TxtDurationExit();
-    // The items of TxtChannel become the table's lines in order, none chosen. Without channels the box
-    // says so (NoChannelsText) and F4 offers the channel list.
+    // The items of TxtChannel become the table's lines in order, none chosen. Without channels, when
+    // there is a channel list to offer, the box says so (NoChannelsText).
     void SetChannelItems(const ChannelTable& channels);
     // What F4 in the dialog runs: the channel list, answering the channel table as it then is (nullptr:
     // no change). Its channels then become TxtChannel's items, the chosen one kept.

@@ -1,8 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a first start shows: an empty list says, greyed where its rows would be, how to fill it, and a
 // screen reader reads the same; the first entry takes its place, and emptying the list brings it back.
+// The Add dialog without channels says so, and F4 there makes one.
 
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "channels/Zorvcadd.h"
+#include "channels/Zorvechn.h"
+#include "platform/maskededit.h"
+#include "ui/ZORVeadd.h"
+#include "ui/edithistory.h"
 
 #include "test_mainwindow_fixture.h"
 #include "ui/emptylisthint.h"
@@ -56,6 +66,41 @@ private slots:
         QCOMPARE(w.Entries().Count(), 0);
         QCOMPARE(w.ListBox->accessibleDescription(), EntryListEmptyHint);
         QVERIFY(HintPixels(*w.ListBox) > 20);
+    }
+
+    // Ins, F4 in the Add dialog, a channel added in the channel list, OK: the Add dialog offers it.
+    void theAddDialogOffersTheChannelListWhileThereAreNoChannels() {
+        m_f.Open();
+        TMainWnd& w = *m_f.Wnd;
+        QStringList offered;
+        QString hint;
+        OnNextModal([&](QWidget* modal) {
+            auto* add = qobject_cast<TDlgAdd*>(modal);
+            QVERIFY(add != nullptr);
+            hint = add->TxtChannel->placeholderText();
+            OnNextModal([&](QWidget* list) {
+                QVERIFY(qobject_cast<TDlgChnList*>(list) != nullptr);
+                OnNextModal([](QWidget* channel) {
+                    auto* dialog = qobject_cast<TDlgChnAdd*>(channel);
+                    QVERIFY(dialog != nullptr);
+                    QTest::keyClicks(dialog->TxtIdent, QStringLiteral("k12"));
+                    dialog->TxtDescr->setText(QStringLiteral("Concert channel"));
+                    QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+                });
+                QTest::keyClick(list, Qt::Key_Insert);
+                QTest::mouseClick(qobject_cast<TDlgChnList*>(list)->OKBtn, Qt::LeftButton);
+            });
+            QTest::keyClick(add->TxtDate, Qt::Key_F4);
+            for (int i = 0; i < add->TxtChannel->count(); ++i)
+                offered.append(add->TxtChannel->itemText(i));
+            add->reject();
+        });
+        QTest::keyClick(w.ListBox, Qt::Key_Insert);
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(hint, NoChannelsText);
+        QCOMPARE(offered, QStringList{QStringLiteral("K12  Concert channel")});
+        QCOMPARE(w.Channels().Count(), 1);
+        QCOMPARE(w.History()->UndoAction->text().remove(u'&'), QStringLiteral("Undo Channel list"));
     }
 
     // A list that opens with entries shows none of it.

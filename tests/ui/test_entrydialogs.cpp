@@ -321,12 +321,10 @@ private slots:
     void anEmptyChannelBoxOffersTheChannelList() {
         TDlgAdd dialog;
         dialog.Preset(ShortText("2026-12-25"), ChannelTable());
-        QCOMPARE(dialog.TxtChannel->count(), 0);
-        QCOMPARE(dialog.TxtChannel->placeholderText(), NoChannelsText);
-        QCOMPARE(dialog.TxtChannel->accessibleDescription(), NoChannelsText);
-        QVERIFY(NoChannelsText.contains(u"F4"_s));
+        // No channel list to offer: the box is just empty, and F4 does nothing.
+        QCOMPARE(dialog.TxtChannel->placeholderText(), QString());
         ShowActive(dialog);
-        QTest::keyClick(dialog.TxtDate, Qt::Key_F4); // no channel list to open: nothing happens
+        QTest::keyClick(dialog.TxtDate, Qt::Key_F4);
         QVERIFY(dialog.isVisible());
         QCOMPARE(QApplication::focusWidget(), dialog.TxtDate);
 
@@ -336,6 +334,11 @@ private slots:
             ++opened;
             return &made;
         });
+        dialog.Preset(ShortText("2026-12-25"), ChannelTable());
+        QCOMPARE(dialog.TxtChannel->count(), 0);
+        QCOMPARE(dialog.TxtChannel->placeholderText(), NoChannelsText);
+        QCOMPARE(dialog.TxtChannel->accessibleDescription(), NoChannelsText);
+        QVERIFY(NoChannelsText.contains(u"F4"_s));
         QTest::keyClick(dialog.TxtDate, Qt::Key_F4);
         QCOMPARE(opened, 1);
         QCOMPARE(dialog.TxtChannel->count(), 1);
