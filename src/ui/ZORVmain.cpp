@@ -625,7 +625,7 @@ void TMainWnd::MnuFileExportCalendarClick() {
 }
 
 void TMainWnd::MnuFileImportGuideClick() {
-    MadeOnFirstUse(DlgGuide, [this] { return new TDlgGuide(*this, this); }).ChooseAndRead();
+    MadeOnFirstUse(DlgGuide, [this] { return new TDlgGuide(*this, *m_overlaps, this); }).ChooseAndRead();
 }
 
 // ---------------------------------------------------------------------------------------------------

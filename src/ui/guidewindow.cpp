@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -25,12 +26,14 @@
 #include <atomic>
 
 #include "exchange/guideimport.h"
+#include "exchange/guidestanding.h"
 #include "exchange/guidetime.h"
 #include "platform/errorreport.h"
 #include "platform/messagebox.h"
 #include "platform/radiogroupfocus.h"
 #include "ui/edithistory.h"
 #include "ui/listhost.h"
+#include "ui/overlapwatch.h"
 
 // What the worker thread reads into; the window takes it over when the thread has ended.
 struct TDlgGuide::Reading {
@@ -45,22 +48,50 @@ struct TDlgGuide::Reading {
     bool Cancelled = false;
 };
 
-// The programmes the choices let through, one row each: date, start-end, channel, title, sub-title.
+namespace {
+
+enum GuideColumn {
+    DateColumn,
+    TimeColumn,
+    ChannelColumn,
+    TitleColumn,
+    SubTitleColumn,
+    ListColumn,
+    ColumnCount
+};
+
+} // namespace
+
+// The programmes the choices let through, one row each: date, start-end, channel, title, sub-title,
+// and whether the list has it already ("in list") or it would clash with a recording ("clash"), which
+// a screen reader reads as the row's description.
 class GuideProgrammeModel final : public QAbstractTableModel {
 public:
     GuideProgrammeModel(const Guide& guide, const std::vector<QString>& channelNames,
-                        const std::vector<QString>& titles, QObject* parent)
-        : QAbstractTableModel(parent), m_guide(guide), m_channelNames(channelNames), m_titles(titles) {}
+                        const std::vector<QString>& titles, GuideStandings& standings, QObject* parent)
+        : QAbstractTableModel(parent), m_guide(guide), m_channelNames(channelNames), m_titles(titles),
+          m_standings(standings) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
     }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : 5;
+        return parent.isValid() ? 0 : ColumnCount;
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
+        if (!index.isValid()) {
+            return {};
+        }
+        if (role == Qt::AccessibleDescriptionRole ||
+            (role == Qt::ToolTipRole && index.column() == ListColumn)) {
+            return StandingText(Programme(index.row()));
+        }
+        if (role == Qt::ForegroundRole && index.column() == ListColumn &&
+            !m_standings.Of(Programme(index.row())).Clash.isEmpty()) {
+            return m_clashColour;
+        }
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
             return {};
         }
         const GuideProgramme& programme =
@@ -86,16 +117,28 @@ public:
                                           : QString();
         case 3:
             return m_titles[static_cast<std::size_t>(Programme(index.row()))];
-        default:
+        case 4:
             return CleanGuideText(programme.SubTitle);
+        default: {
+            const ProgrammeStanding& standing = m_standings.Of(Programme(index.row()));
+            return standing.InList             ? QStringLiteral("in list")
+                   : !standing.Clash.isEmpty() ? QStringLiteral("clash")
+                                               : QString();
         }
+        }
+    }
+
+    // "Already in the list", or what the programme would clash with as a recording; empty for neither.
+    QString StandingText(int programme) const {
+        const ProgrammeStanding& standing = m_standings.Of(programme);
+        return standing.InList ? QStringLiteral("Already in the list") : standing.Clash;
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
             return {};
         }
-        static const char* const Headers[] = {"Date", "Time", "Channel", "Title", "Sub-title"};
+        static const char* const Headers[] = {"Date", "Time", "Channel", "Title", "Sub-title", "List"};
         return QString::fromLatin1(Headers[section]);
     }
 
@@ -105,12 +148,21 @@ public:
         endResetModel();
     }
     int Programme(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
+    // The standings were worked out anew (the list changed).
+    void StandingsChanged(const QColor& clashColour) {
+        m_clashColour = clashColour;
+        if (!m_rows.empty()) {
+            emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+        }
+    }
 
 private:
     const Guide& m_guide;
     const std::vector<QString>& m_channelNames;
     const std::vector<QString>& m_titles;
+    GuideStandings& m_standings;
     std::vector<int> m_rows;
+    QColor m_clashColour;
 };
 
 namespace {
@@ -123,7 +175,9 @@ QLabel* BuddyLabel(const char* text, QWidget* buddy, QWidget* parent) {
 
 } // namespace
 
-TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Window), m_host(host) {
+TDlgGuide::TDlgGuide(ListHost& host, const OverlapWatch& overlaps, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_host(host), m_overlaps(overlaps),
+      m_standings(std::make_unique<GuideStandings>(m_guide)) {
     setObjectName(QStringLiteral("ZORVguid"));
     setWindowTitle(QStringLiteral("Zorv: Guide"));
     resize(900, 600);
@@ -150,7 +204,8 @@ TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
     LstProgrammes->verticalHeader()->hide();
     LstProgrammes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     LstProgrammes->verticalHeader()->setDefaultSectionSize(LstProgrammes->fontMetrics().height() + 6);
-    LstProgrammes->horizontalHeader()->setStretchLastSection(true);
+    // The sub-title takes the room left, so that the list column stays in sight at the right.
+    LstProgrammes->horizontalHeader()->setStretchLastSection(false);
     TxtDesc = new QPlainTextEdit(this);
     TxtDesc->setReadOnly(true);
     TxtDesc->setTabChangesFocus(true);
@@ -169,6 +224,11 @@ TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
     BtnAdd = new QPushButton(QStringLiteral("&Add to list"), this);
     BtnClose = new QPushButton(QStringLiteral("Close"), this);
     LblStatus = new QLabel(this);
+    LblStatus->setTextFormat(Qt::PlainText);
+    // A long path or message is cut at the window's edge rather than widening the window.
+    for (QLabel* label : {LblFile, LblStatus}) {
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     LblStatus->setFrameShape(QFrame::StyledPanel);
     LblStatus->setFrameShadow(QFrame::Sunken);
 
@@ -239,13 +299,37 @@ TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
     connect(m_progressTimer, &QTimer::timeout, this, &TDlgGuide::ShowProgress);
     connect(BtnCancel, &QPushButton::clicked, this, &TDlgGuide::BtnCancelClick);
     // A failure to add (the list cannot take more lines) goes to the general error report.
-    connect(BtnAdd, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtnAddClick(); }); });
+    connect(BtnAdd, &QPushButton::clicked, this, &TDlgGuide::AddChosen);
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(LstChannels, &QListWidget::currentRowChanged, this, &TDlgGuide::ChoiceChange);
     connect(LstDays, &QListWidget::currentRowChanged, this, &TDlgGuide::ChoiceChange);
     connect(TxtFilter, &QLineEdit::textChanged, this, &TDlgGuide::ChoiceChange);
-    m_model = new GuideProgrammeModel(m_guide, m_channelNames, m_titles, this);
+    m_model = new GuideProgrammeModel(m_guide, m_channelNames, m_titles, *m_standings, this);
     LstProgrammes->setModel(m_model);
+    LstProgrammes->horizontalHeader()->setSectionResizeMode(SubTitleColumn, QHeaderView::Stretch);
+    LstProgrammes->horizontalHeader()->setSectionResizeMode(ListColumn, QHeaderView::ResizeToContents);
+    // Enter or a double click on a programme adds the chosen ones, as "Add to list".
+    LstProgrammes->installEventFilter(this);
+    connect(LstProgrammes, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) {
+            AddChosen();
+        }
+    });
+    connect(LstProgrammes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TDlgGuide::ShowStatus);
+
+    // The list changes (an edit in the main window, an undo, an addition from here): the programmes'
+    // standings once it is done.
+    m_listChanged = new QTimer(this);
+    m_listChanged->setSingleShot(true);
+    m_listChanged->setInterval(0);
+    connect(m_listChanged, &QTimer::timeout, this, &TDlgGuide::HoldAgainstList);
+    const QAbstractItemModel* list = &m_host.ListModel();
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(list, changed, m_listChanged, qOverload<>(&QTimer::start));
+    }
+    connect(list, &QAbstractItemModel::modelReset, m_listChanged, qOverload<>(&QTimer::start));
+    connect(list, &QAbstractItemModel::dataChanged, m_listChanged, qOverload<>(&QTimer::start));
     connect(LstProgrammes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TDlgGuide::ProgrammeChange);
     connect(LstProgrammes->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -275,9 +359,41 @@ void TDlgGuide::ChooseAndRead() {
     activateWindow();
 }
 
+void TDlgGuide::ShowCentredOnHost() {
+    if (isVisible()) {
+        return;
+    }
+    // Over the main window, as its dialogs are, and on its screen; at the size the window will have.
+    layout()->activate();
+    const QWidget& host = m_host.HostWindow();
+    QRect frame = frameGeometry();
+    frame.moveCenter(host.frameGeometry().center());
+    if (const QScreen* screen = host.screen()) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(
+            std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
+        frame.moveTop(
+            std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+    }
+    move(frame.topLeft());
+    show();
+}
+
+void TDlgGuide::ClearGuide() {
+    m_standings->Forget();
+    m_model->SetRows({});
+    m_guide = Guide();
+    m_days.clear();
+    m_titles.clear();
+    m_guideSummary.clear();
+    LblFile->clear();
+    FillChoices();
+}
+
 void TDlgGuide::ReadGuide(const QString& path) {
     StopReading();
-    show();
+    ShowCentredOnHost();
+    ClearGuide();
     auto reading = std::make_shared<Reading>();
     reading->Path = QFile::encodeName(path).toStdString();
     reading->Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
@@ -356,7 +472,6 @@ void TDlgGuide::ReadingFinished() {
     if (reading->Cancelled) {
         LblStatus->setText(QStringLiteral("Reading cancelled"));
     } else if (!reading->Error.isEmpty()) {
-        // What the window showed stays as it was.
         LblStatus->setText(reading->Error);
         ShowErrorBox(this, reading->Error);
     } else {
@@ -365,13 +480,15 @@ void TDlgGuide::ReadingFinished() {
         m_days = std::move(reading->Days);
         m_titles = std::move(reading->Titles);
         LblFile->setText(QFile::decodeName(QByteArray::fromStdString(reading->Path)));
-        FillChoices();
         const std::size_t count = m_guide.Programmes.size();
-        LblStatus->setText(
+        m_guideSummary =
             QString::number(count) +
             (count == 1 ? QStringLiteral(" programme, ") : QStringLiteral(" programmes, ")) +
             QString::number(m_guide.Channels.size()) +
-            (m_guide.Channels.size() == 1 ? QStringLiteral(" channel") : QStringLiteral(" channels")));
+            (m_guide.Channels.size() == 1 ? QStringLiteral(" channel") : QStringLiteral(" channels"));
+        HoldAgainstList();
+        FillChoices();
+        ShowStatus();
     }
     UpdateButtons();
     emit ReadingDone();
@@ -422,6 +539,7 @@ void TDlgGuide::ChoiceChange() {
         return;
     }
     const QString filter = TxtFilter->text().trimmed();
+    FollowFilter(!filter.isEmpty());
     const int channel = LstChannels->currentRow() - 1; // -1: all channels
     const int dayRow = LstDays->currentRow() - 1;      // -1: all days
     const std::int32_t day = dayRow >= 0 && dayRow < static_cast<int>(m_dayList.size())
@@ -461,6 +579,49 @@ void TDlgGuide::ChoiceChange() {
     LstProgrammes->setColumnWidth(
         3, std::max(LstProgrammes->columnWidth(3), LstProgrammes->viewport()->width() / 3));
     ProgrammeChange();
+    ShowStatus();
+}
+
+void TDlgGuide::FollowFilter(bool filtering) {
+    if (filtering == m_filtering) {
+        return;
+    }
+    m_filtering = filtering;
+    const QSignalBlocker blockChannels(LstChannels);
+    const QSignalBlocker blockDays(LstDays);
+    if (filtering) {
+        m_channelBeforeFilter = LstChannels->currentRow();
+        m_dayBeforeFilter = LstDays->currentRow();
+        LstChannels->setCurrentRow(0);
+        LstDays->setCurrentRow(0);
+    } else {
+        LstChannels->setCurrentRow(m_channelBeforeFilter);
+        LstDays->setCurrentRow(m_dayBeforeFilter);
+    }
+    LstChannels->setEnabled(!filtering);
+    LstDays->setEnabled(!filtering);
+}
+
+void TDlgGuide::ShowStatus() {
+    if (m_thread != nullptr) {
+        return; // "Reading ..." stays
+    }
+    if (!m_filtering) {
+        LblStatus->setText(m_guideSummary);
+        return;
+    }
+    const int matching = m_model->rowCount();
+    const auto chosen = LstProgrammes->selectionModel()->selectedRows().size();
+    LblStatus->setText(
+        QString::number(matching) +
+        (matching == 1 ? QStringLiteral(" programme matches, ") : QStringLiteral(" programmes match, ")) +
+        QString::number(chosen) + QStringLiteral(" chosen"));
+}
+
+void TDlgGuide::HoldAgainstList() {
+    m_standings->Against(m_host.Channels(), m_host.Entries(),
+                         [this](ShortText line) { return m_overlaps.DialogText(line, -1); });
+    m_model->StandingsChanged(OverlapColor(LstProgrammes->palette()));
 }
 
 void TDlgGuide::ProgrammeChange() {
@@ -483,6 +644,11 @@ void TDlgGuide::UpdateButtons() {
                        LstProgrammes->selectionModel()->hasSelection());
 }
 
+void TDlgGuide::AddChosen() {
+    // A failure to add (the list cannot take more lines) goes to the general error report.
+    RunGuarded(this, [this] { BtnAddClick(); });
+}
+
 void TDlgGuide::BtnAddClick() {
     if (m_model == nullptr || !BtnAdd->isEnabled()) {
         return;
@@ -503,6 +669,26 @@ void TDlgGuide::BtnAddClick() {
         status += QStringLiteral(", ") + QString::number(import.Skipped) + QStringLiteral(" skipped");
     }
     LblStatus->setText(status);
+}
+
+bool TDlgGuide::event(QEvent* event) {
+    // Coming back from the main window, where the list may have been edited.
+    if (event->type() == QEvent::WindowActivate && !m_guide.Programmes.empty()) {
+        m_listChanged->start();
+    }
+    return QWidget::event(event);
+}
+
+bool TDlgGuide::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LstProgrammes && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            AddChosen();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDlgGuide::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,7 @@
 #pragma once
 // The guide window "Zorv: Guide": a TV guide read in the background, its channels, days and
 // programmes, a title filter, the chosen programme's description, and "Add to list" into the main
-// window's list.
+// window's list. Programmes already in the list, or that would clash with a recording, say so.
 
 #include <QString>
 #include <QWidget>
@@ -25,12 +25,14 @@ class QThread;
 class QTimer;
 class ListHost;
 class GuideProgrammeModel;
+class GuideStandings;
+class OverlapWatch;
 
 class TDlgGuide final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TDlgGuide)
 public:
-    explicit TDlgGuide(ListHost& host, QWidget* parent = nullptr);
+    TDlgGuide(ListHost& host, const OverlapWatch& overlaps, QWidget* parent = nullptr);
     ~TDlgGuide() override;
 
     // Asks for a guide file ("Import guide...") and reads it; shows the window.
@@ -68,6 +70,8 @@ signals:
     void ReadingDone();
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -77,8 +81,21 @@ private:
     void StopReading();
     void FillChoices();
     void UpdateButtons();
+    // The status line: the guide's programmes and channels, or while the filter is in use how many
+    // programmes match it and how many of them are chosen.
+    void ShowStatus();
+    // The guide being replaced: the window shows none while the next one is read.
+    void ClearGuide();
+    // While the filter is in use it looks across all channels and days: the two lists show "All" and
+    // are not to be used; afterwards they show the user's choice again.
+    void FollowFilter(bool filtering);
+    // The standings of the programmes against the list as it now is.
+    void HoldAgainstList();
+    void ShowCentredOnHost();
+    void AddChosen();
 
     ListHost& m_host;
+    const OverlapWatch& m_overlaps;
     Guide m_guide;
     std::vector<std::int32_t> m_days;    // the local day (Julian day number) of each programme's start
     std::vector<std::int32_t> m_dayList; // the days the guide covers, in order
@@ -88,4 +105,10 @@ private:
     QThread* m_thread = nullptr;
     QTimer* m_progressTimer = nullptr;
     GuideProgrammeModel* m_model = nullptr;
+    std::unique_ptr<GuideStandings> m_standings;
+    QTimer* m_listChanged = nullptr; // the list changed: its standings again, once
+    QString m_guideSummary;          // "2316 programmes, 30 channels"
+    bool m_filtering = false;
+    int m_channelBeforeFilter = 0;
+    int m_dayBeforeFilter = 0;
 };

@@ -1,6 +1,7 @@
 // The guide window driven from the keyboard: File > Import guide..., the channels, days, filter and
 // description, a multiple choice added to the list, a broken guide, and a long read cancelled.
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -208,6 +209,143 @@ private slots:
         QVERIFY(m_f.Wnd->isVisible());
     }
 
+    // While the filter looks across all days and channels, the lists show "All" and rest; the status
+    // line counts the matches and the chosen ones.
+    void theFilterCountsAndSetsTheListsAside() {
+        m_f.Open();
+        m_f.WriteFile(u"guide.xml"_s, GuideText);
+        TDlgGuide* window = ReadWithMenu(u"guide.xml"_s);
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->LblStatus->text(), u"4 programmes, 2 channels"_s);
+        window->LstChannels->setCurrentRow(1);
+        window->LstDays->setCurrentRow(2);
+        QTest::keyClicks(window->TxtFilter, u"sky"_s);
+        QCOMPARE(window->LblStatus->text(), u"2 programmes match, 1 chosen"_s);
+        QCOMPARE(window->LstDays->currentRow(), 0);
+        QCOMPARE(window->LstDays->currentItem()->text(), u"All days"_s);
+        QVERIFY(!window->LstDays->isEnabled());
+        QCOMPARE(window->LstChannels->currentRow(), 0);
+        QVERIFY(!window->LstChannels->isEnabled());
+        window->LstProgrammes->selectAll();
+        QCOMPARE(window->LblStatus->text(), u"2 programmes match, 2 chosen"_s);
+        QTest::keyClicks(window->TxtFilter, u"x"_s);
+        QCOMPARE(window->LblStatus->text(), u"0 programmes match, 0 chosen"_s);
+        window->TxtFilter->setText(u"Great"_s);
+        QCOMPARE(window->LblStatus->text(), u"1 programme matches, 1 chosen"_s);
+        // The filter emptied: the day and channel chosen before, and the guide's count.
+        window->TxtFilter->clear();
+        QVERIFY(window->LstDays->isEnabled() && window->LstChannels->isEnabled());
+        QCOMPARE(window->LstChannels->currentRow(), 1);
+        QCOMPARE(window->LstDays->currentRow(), 2);
+        QCOMPARE(Rows(window->LstProgrammes, 4), (QStringList{u"Venus"_s}));
+        QCOMPARE(window->LblStatus->text(), u"4 programmes, 2 channels"_s);
+    }
+
+    // Enter on the chosen programmes adds them, as a double click on one does.
+    void enterAndDoubleClickAdd() {
+        m_f.Open();
+        m_f.WriteFile(u"guide.xml"_s, GuideText);
+        TDlgGuide* window = ReadWithMenu(u"guide.xml"_s);
+        QVERIFY(window != nullptr);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->LstProgrammes->setFocus();
+        QTest::keyClick(window->LstProgrammes, Qt::Key_Home);
+        QTest::keyClick(window->LstProgrammes, Qt::Key_Return);
+        QCOMPARE(m_f.Lines(), (QStringList{u"2026-03-14 19:30-21:00 B01  ? Evening Concert"_s}));
+        QCOMPARE(window->LblStatus->text(), u"1 entry added, 0 already in the list"_s);
+        const QRect third = window->LstProgrammes->visualRect(window->LstProgrammes->model()->index(2, 3));
+        QTest::mouseClick(window->LstProgrammes->viewport(), Qt::LeftButton, {}, third.center());
+        QTest::mouseDClick(window->LstProgrammes->viewport(), Qt::LeftButton, {}, third.center());
+        QCOMPARE(m_f.Lines().size(), 2);
+        QCOMPARE(m_f.Lines().at(1), u"2026-03-14 21:00-22:00 B02  ? Great Railway Journeys"_s);
+        QTest::keyClick(window->LstProgrammes, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(window->LblStatus->text(), u"0 entries added, 1 already in the list"_s);
+        QCOMPARE(m_f.Lines().size(), 2);
+    }
+
+    // The programmes the list has, and those that would clash with a recording: a column, and the
+    // row's description for a screen reader; kept in step with the list.
+    void programmesInTheListOrClashingAreMarked() {
+        m_f.WriteFile(u"week.ZVC"_s, "R3   BBC Radio 3\r\n");
+        m_f.OpenWith("2026-03-14 19:30-21:00 R3   - Evening Concert\r\n"
+                     "2026-03-14 20:00-20:30 K12  + Quiz\r\n");
+        m_f.WriteFile(u"guide.xml"_s, GuideText);
+        TDlgGuide* window = ReadWithMenu(u"guide.xml"_s);
+        QVERIFY(window != nullptr);
+        const QAbstractItemModel* model = window->LstProgrammes->model();
+        QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), u"List"_s);
+        QCOMPARE(Rows(window->LstProgrammes, 3),
+                 (QStringList{u"Evening Concert"_s, u"The Sky at Night"_s, u"Great Railway Journeys"_s}));
+        QCOMPARE(Rows(window->LstProgrammes, 5), (QStringList{u"in list"_s, u"clash"_s, QString()}));
+        QCOMPARE(model->index(0, 1).data(Qt::AccessibleDescriptionRole).toString(), u"Already in the list"_s);
+        QCOMPARE(model->index(1, 3).data(Qt::AccessibleDescriptionRole).toString(),
+                 u"Overlaps with 20:00-20:30 K12 Quiz"_s);
+        QCOMPARE(model->index(2, 0).data(Qt::AccessibleDescriptionRole).toString(), QString());
+        // What a screen reader is given for the cell.
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(window->LstProgrammes);
+        QVERIFY(table != nullptr && table->tableInterface() != nullptr);
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 3);
+        QVERIFY(cell != nullptr);
+        QCOMPARE(cell->text(QAccessible::Description), u"Overlaps with 20:00-20:30 K12 Quiz"_s);
+
+        // The quiz deleted in the main window: the clash is gone; the railway journey added here is
+        // in the list.
+        m_f.Wnd->SelectRow(1);
+        m_f.Wnd->DeleteSelectedEntry();
+        QTRY_COMPARE(Rows(window->LstProgrammes, 5), (QStringList{u"in list"_s, QString(), QString()}));
+        window->LstProgrammes->selectRow(2);
+        window->BtnAddClick();
+        QTRY_COMPARE(Rows(window->LstProgrammes, 5), (QStringList{u"in list"_s, QString(), u"in list"_s}));
+    }
+
+    // A second guide: the first one goes from the window as soon as the reading starts.
+    void aSecondGuideReplacesTheFirstAtOnce() {
+        m_f.Open();
+        m_f.WriteFile(u"guide.xml"_s, GuideText);
+        TDlgGuide* window = ReadWithMenu(u"guide.xml"_s);
+        QVERIFY(window != nullptr);
+        QCOMPARE(window->LstProgrammes->model()->rowCount(), 3);
+        const QString fifo = m_f.Path(u"second.xml"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QSignalSpy done(window, &TDlgGuide::ReadingDone);
+        window->ReadGuide(fifo);
+        QVERIFY(window->IsReading());
+        QCOMPARE(window->LstProgrammes->model()->rowCount(), 0);
+        QCOMPARE(Items(window->LstChannels), QStringList{u"All channels"_s});
+        QCOMPARE(Items(window->LstDays), QStringList{u"All days"_s});
+        QCOMPARE(window->LblFile->text(), QString());
+        QVERIFY(window->LblStatus->text().startsWith(u"Reading "_s));
+        QFile writer(fifo);
+        QVERIFY(writer.open(QIODevice::WriteOnly));
+        writer.write(GuideText);
+        writer.close();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(window->LblFile->text(), fifo);
+        QCOMPARE(window->LstProgrammes->model()->rowCount(), 3);
+    }
+
+    // The window opens over the main window, not in a corner of the screen.
+    void theWindowOpensCentredOnTheMainWindow() {
+        m_f.Open();
+        m_f.Wnd->setGeometry(100, 120, 600, 400);
+        m_f.WriteFile(u"guide.xml"_s, GuideText);
+        TDlgGuide window(*m_f.Wnd, m_f.Wnd->Overlaps());
+        window.resize(400, 300);
+        QSignalSpy done(&window, &TDlgGuide::ReadingDone);
+        window.ReadGuide(m_f.Path(u"guide.xml"_s));
+        QVERIFY(done.wait(10000));
+        QVERIFY(window.isVisible());
+        const QPoint offset = window.frameGeometry().center() - m_f.Wnd->frameGeometry().center();
+        // Within the frame, whose size the window learns only once it is shown.
+        QVERIFY2(offset.manhattanLength() <= 12, qPrintable(u"%1,%2"_s.arg(offset.x()).arg(offset.y())));
+        // Where the user moves it, it stays while it is open.
+        window.move(10, 10);
+        window.ReadGuide(m_f.Path(u"guide.xml"_s));
+        QCOMPARE(window.pos(), QPoint(10, 10));
+        QVERIFY(done.wait(10000));
+    }
+
     void cancellingTheFileDialogOpensNothing() {
         m_f.Open();
         QTimer* cancel = OnNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
@@ -220,7 +358,7 @@ private slots:
 
     void everyFieldHasItsLabel() {
         m_f.Open();
-        TDlgGuide window(*m_f.Wnd);
+        TDlgGuide window(*m_f.Wnd, m_f.Wnd->Overlaps());
         const QList<QWidget*> fields = {window.LstChannels, window.LstDays, window.TxtFilter,
                                         window.LstProgrammes, window.TxtDesc};
         for (QWidget* field : fields) {
@@ -248,8 +386,9 @@ private slots:
         QCOMPARE(shown.first().Text, u"Cannot read guide "_s + m_f.Path(u"broken.xml"_s) +
                                          u": the file ends before the guide does (cut short?) (line 12)"_s);
         QCOMPARE(window->LblStatus->text(), shown.first().Text);
-        // The guide read before stays, and nothing was added.
-        QCOMPARE(window->LstChannels->count(), 3);
+        // The guide read before went when the second one was read, and nothing was added.
+        QCOMPARE(window->LstChannels->count(), 1);
+        QCOMPARE(window->LstProgrammes->model()->rowCount(), 0);
         QCOMPARE(m_f.Lines().size(), 1);
         QVERIFY(!m_f.Wnd->Modified());
     }
@@ -258,7 +397,7 @@ private slots:
         m_f.Open();
         const QString fifo = m_f.Path(u"slow.xml"_s);
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        TDlgGuide window(*m_f.Wnd);
+        TDlgGuide window(*m_f.Wnd, m_f.Wnd->Overlaps());
         QSignalSpy done(&window, &TDlgGuide::ReadingDone);
         window.ReadGuide(fifo);
         // The writing end, as a slow disk or network share would deliver it.
