@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the main window and the Add dialog: the built program with a sample
-# week of entries, in a private X display (Xvfb and openbox).
-# Usage: scripts/screenshots.sh        (writes docs/main-window.png, docs/add-dialog.png and
-#                                       docs/guide-window.png)
+# Takes the README's pictures of the main window, the Add dialog and the guide window (under the light
+# and a dark style): the built program with a sample week of entries, in a private X display (Xvfb and
+# openbox).
+# Usage: scripts/screenshots.sh        (writes docs/main-window.png, docs/add-dialog.png,
+#                                       docs/guide-window.png and docs/guide-window-dark.png)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
-zorv_need_packages "${ZORV_BUILD_PACKAGES[@]}" xvfb xdotool openbox imagemagick
+zorv_need_packages "${ZORV_BUILD_PACKAGES[@]}" xvfb xdotool openbox imagemagick adwaita-qt6
 build=${ZORV_BUILD_DIR:-$top/build}
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target zorv -j"$(nproc)"
@@ -117,19 +118,54 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5
 
-(cd "$work" && exec ./zorv) &
-zorv=$!
-pids=("$zorv" "${pids[@]}")
-
 window() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
 key() {
     xdotool key --clearmodifiers "$@"
     sleep 0.3
 }
+# The program in its folder, with the given options; its window active.
+start_zorv() {
+    (cd "$work" && exec ./zorv "$@") &
+    zorv=$!
+    pids=("$zorv" "${pids[@]}")
+    main=$(window Zorv)
+    xdotool windowactivate --sync "$main"
+    sleep 0.5
+}
+# Alt+X, without saving what was changed.
+quit_zorv() {
+    xdotool windowactivate --sync "$main"
+    key alt+x
+    sleep 0.5
+    confirm=$(xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null | head -n 1 || true)
+    if [ -n "$confirm" ]; then
+        key n
+    fi
+    for _ in $(seq 100); do
+        case $(ps -o stat= -p "$zorv" || true) in "" | Z*) break ;; esac
+        sleep 0.2
+    done
+}
+# File > Import guide...: the guide's path typed into the file dialog; in the window, tomorrow's
+# programmes of all channels, two of them chosen from the keyboard. The picture goes to $1.
+guide_picture() {
+    xdotool windowactivate --sync "$main"
+    key ctrl+i
+    window "Import guide" >/dev/null
+    sleep 0.5
+    xdotool type --delay 20 "$work/tonight.xml"
+    key Return
+    guide=$(window "Zorv: Guide")
+    xdotool windowsize "$guide" 900 540
+    xdotool windowactivate --sync "$guide"
+    sleep 0.5
+    key alt+p Home Down Down shift+Down
+    sleep 0.5
+    import -window "$guide" "$1"
+    key Escape
+}
 
-main=$(window Zorv)
-xdotool windowactivate --sync "$main"
-sleep 0.5
+start_zorv
 key Down Down
 mkdir -p "$top/docs"
 import -window "$main" "$top/docs/main-window.png"
@@ -150,41 +186,13 @@ key Tab
 xdotool type --delay 60 "Choral evensong from"
 sleep 0.5
 import -window "$add" "$top/docs/add-dialog.png"
+key Escape
 
-key Escape
-xdotool windowactivate --sync "$main"
-# File > Import guide...: the guide's path typed into the file dialog, then the window as it opens.
-key ctrl+i
-chooser=$(window "Import guide")
-sleep 0.5
-xdotool type --delay 20 "$work/tonight.xml"
-key Return
-guide=$(window "Zorv: Guide")
-xdotool windowsize "$guide" 860 520
-xdotool windowactivate --sync "$guide"
-sleep 0.5
-# BBC Four tonight, two of its programmes chosen, as a user clicks them.
-click() {
-    xdotool mousemove --window "$guide" "$1" "$2" click 1
-    sleep 0.3
-}
-click 50 72
-click 550 126
-xdotool keydown shift
-click 550 146
-xdotool keyup shift
-sleep 0.5
-import -window "$guide" "$top/docs/guide-window.png"
-key Escape
-xdotool windowactivate --sync "$main"
-key alt+x
-sleep 0.5
-confirm=$(xdotool search --onlyvisible --name '^Confirm$' 2>/dev/null | head -n 1 || true)
-if [ -n "$confirm" ]; then
-    key n
-fi
-for _ in $(seq 100); do
-    case $(ps -o stat= -p "$zorv" || true) in "" | Z*) break ;; esac
-    sleep 0.2
-done
-echo "written: docs/main-window.png docs/add-dialog.png docs/guide-window.png"
+guide_picture "$top/docs/guide-window.png"
+quit_zorv
+
+# The guide window once more under a dark style.
+start_zorv -style Adwaita-Dark
+guide_picture "$top/docs/guide-window-dark.png"
+quit_zorv
+echo "written: docs/main-window.png docs/add-dialog.png docs/guide-window.png docs/guide-window-dark.png"
