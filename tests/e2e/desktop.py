@@ -99,9 +99,14 @@ class Desktop:
         time.sleep(0.2)
 
     def geometry(self, window):
+        x, y, width, height = self.placement(window)
+        return width, height
+
+    def placement(self, window):
+        """Where a window stands on the screen: x, y, width and height."""
         out = self.xdotool("getwindowgeometry", "--shell", window)
         values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-        return int(values["WIDTH"]), int(values["HEIGHT"])
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def screenshot(self, path):
         subprocess.run(["import", "-display", self.display, "-window", "root", path], check=True)

@@ -51,6 +51,26 @@ class GuideTest(DesktopTest):
                          b"2026-12-24 21:00-22:00 B01  + Great Railway Journeys\r\n")
         self.assertEqual(self.read_bytes("week.ZVC"), b"B01  BBC Four\r\nBBCR BBC Radio 3\r\n")
 
+    def test_the_window_opens_over_the_main_window_and_enter_adds(self):
+        self.open_guide()
+        guide = self.desktop.windows("Zorv: Guide")[0]
+        gx, gy, gw, gh = self.desktop.placement(guide)
+        mx, my, mw, mh = self.desktop.placement(self.zorv.window())
+        # Centred on the main window, give or take the window manager's frame.
+        self.assertLessEqual(abs((gx + gw / 2) - (mx + mw / 2)), 40)
+        self.assertLessEqual(abs((gy + gh / 2) - (my + mh / 2)), 40)
+        # Enter on the second programme of the day (the first is in the list already) adds it.
+        self.desktop.key("alt+p", "Home", "Down", "Return")
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Zorv: Guide")
+        self.desktop.wait_active("Zorv")
+        self.desktop.key("F2")
+        self.desktop.key("alt+x")
+        self.assertEqual(self.zorv.wait_exit(), 0)
+        self.assertEqual(self.read_bytes("week.zvd"),
+                         b"2026-12-24 19:30-21:00 BBCR ? Carols from King's\r\n"
+                         b"2026-12-24 20:15-21:00 B01  ? The Sky at Night - Comets\r\n")
+
     def test_the_program_ends_with_the_guide_window_open(self):
         self.open_guide()
         self.zorv.activate()
