@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
-zorv_need_packages "${ZORV_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+zorv_need_packages "${ZORV_BUILD_PACKAGES[@]}" "${ZORV_CLANG_PACKAGES[@]}"
 seconds=${1:-60}
 shift || true
 build=${ZORV_FUZZ_BUILD_DIR:-$top/build-fuzz}
