@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     TMainWnd window(QFile::encodeName(dir.filePath(QStringLiteral("zorv.INI"))).toStdString());
     window.show();
-    TDlgGuide guide(window);
+    TDlgGuide guide(window, window.Overlaps());
     guide.show();
     QCoreApplication::processEvents();
     const long long before = ResidentBytes();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Export calendar... as a user works it: the choice of entries, the save dialog, the status line,
 // the alarm from the reminder options, a cancelled dialog, and a file that must not be replaced.
 
@@ -64,7 +65,7 @@ private:
     void Export(std::initializer_list<QCheckBox * TDlgExport::*> choices, const QString& path,
                 QString* offered = nullptr) {
         const std::vector<QCheckBox * TDlgExport::*> ticked(choices);
-        OnNextModal([this, ticked, path, offered](QWidget* modal) {
+        OnNextModal([ticked, path, offered](QWidget* modal) {
             auto* dialog = qobject_cast<TDlgExport*>(modal);
             QVERIFY(dialog != nullptr);
             for (QCheckBox* TDlgExport::*choice : ticked) {
