@@ -97,12 +97,12 @@ public:
         const GuideProgramme& programme =
             m_guide.Programmes[static_cast<std::size_t>(Programme(index.row()))];
         switch (index.column()) {
-        case 0: {
+        case DateColumn: {
             QString date;
             QString time;
             return LocalDateAndTime(programme.Start, date, time) ? date : QString();
         }
-        case 1: {
+        case TimeColumn: {
             QString date;
             QString from;
             QString to;
@@ -112,12 +112,12 @@ public:
             }
             return from + QLatin1Char('-') + to;
         }
-        case 2:
+        case ChannelColumn:
             return programme.Channel >= 0 ? m_channelNames[static_cast<std::size_t>(programme.Channel)]
                                           : QString();
-        case 3:
+        case TitleColumn:
             return m_titles[static_cast<std::size_t>(Programme(index.row()))];
-        case 4:
+        case SubTitleColumn:
             return CleanGuideText(programme.SubTitle);
         default: {
             const ProgrammeStanding& standing = m_standings.Of(Programme(index.row()));
@@ -573,11 +573,11 @@ void TDlgGuide::ChoiceChange() {
         LstProgrammes->selectionModel()->setCurrentIndex(
             m_model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    for (int column = 0; column < 3; ++column) {
+    for (const int column : {DateColumn, TimeColumn, ChannelColumn}) {
         LstProgrammes->resizeColumnToContents(column);
     }
-    LstProgrammes->setColumnWidth(
-        3, std::max(LstProgrammes->columnWidth(3), LstProgrammes->viewport()->width() / 3));
+    LstProgrammes->setColumnWidth(TitleColumn, std::max(LstProgrammes->columnWidth(TitleColumn),
+                                                        LstProgrammes->viewport()->width() / 3));
     ProgrammeChange();
     ShowStatus();
 }
