@@ -531,6 +531,10 @@ void TDlgGuide::FillChoices() {
     LstChannels->setCurrentRow(0);
     // The first day from today on; the first day of the guide when it lies all in the past.
     LstDays->setCurrentRow(m_dayList.empty() ? 0 : std::max(firstDay, 1));
+    // These are the choices a filter in use sets aside now.
+    m_filtering = false;
+    LstChannels->setEnabled(true);
+    LstDays->setEnabled(true);
     ChoiceChange();
 }
 

@@ -232,6 +232,19 @@ private slots:
         QCOMPARE(window->LblStatus->text(), u"0 programmes match, 0 chosen"_s);
         window->TxtFilter->setText(u"Great"_s);
         QCOMPARE(window->LblStatus->text(), u"1 programme matches, 1 chosen"_s);
+        // A guide read again while the filter is in use: its lists too show "All" and rest.
+        QSignalSpy done(window, &TDlgGuide::ReadingDone);
+        window->ReadGuide(m_f.Path(u"guide.xml"_s));
+        QVERIFY(done.wait(10000));
+        QCOMPARE(window->LstDays->currentRow(), 0);
+        QVERIFY(!window->LstDays->isEnabled() && !window->LstChannels->isEnabled());
+        QCOMPARE(window->LblStatus->text(), u"1 programme matches, 1 chosen"_s);
+        window->TxtFilter->clear();
+        QCOMPARE(window->LstDays->currentRow(), 1); // the guide's first day, as a new guide opens
+        QVERIFY(window->LstDays->isEnabled() && window->LstChannels->isEnabled());
+        window->LstChannels->setCurrentRow(1);
+        window->LstDays->setCurrentRow(2);
+        window->TxtFilter->setText(u"Great"_s);
         // The filter emptied: the day and channel chosen before, and the guide's count.
         window->TxtFilter->clear();
         QVERIFY(window->LstDays->isEnabled() && window->LstChannels->isEnabled());
