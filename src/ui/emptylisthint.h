@@ -7,6 +7,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QWidget;
 
 inline const QString EntryListEmptyHint =
     QStringLiteral("Ins adds a broadcast; File > Import guide... reads a TV guide; F4 edits the channels.");
@@ -28,5 +29,6 @@ private:
     void Paint();
 
     QAbstractItemView& m_view;
+    QWidget* m_viewport;
     QString m_text;
 };
