@@ -57,9 +57,9 @@ void ReminderScheduler::Plan() {
         const ShortText channel = EntryChannelOf(ShortText(due.Line));
         const ShortText description =
             IsEmptyText(channel) ? ShortText() : ChannelDescrOf(LookupChannel(channel, m_window.Channels()));
-        m_notifier->Notify(FromWindows1252(ReminderSummary(due.Line)),
-                           FromWindows1252(ReminderBody(due.Line, due.MinutesLeft, description.View())),
-                           QByteArray::fromStdString(due.Line));
+        m_notifier->Notify({FromWindows1252(ReminderSummary(due.Line)),
+                            FromWindows1252(ReminderBody(due.Line, due.MinutesLeft, description.View())),
+                            {QByteArray::fromStdString(due.Line)}});
     }
     m_nextUtc = plan.NextUtc;
     if (!m_options.Enabled) {
