@@ -3,9 +3,13 @@
 
 #include <algorithm>
 
+#include "model/clocktime.h"
 #include "model/entryline.h"
 
 namespace {
+
+constexpr std::int64_t SecondsPerMinute = 60;
+constexpr std::int64_t SecondsPerDay = 86400;
 
 std::string Trimmed(ShortText text) {
     return std::string(TrimRight(TrimLeft(text)).View());
@@ -65,4 +69,45 @@ ReminderTexts GroupTexts(const ReminderGroup& group, std::string_view firstChann
         texts.Body += "\nand " + std::to_string(group.size() - named) + " more";
     }
     return texts;
+}
+
+std::optional<std::int64_t> EntryOverUtc(std::string_view line, const UtcOffsetAt& offsetAt) {
+    const std::optional<std::int64_t> start = EntryLocalStart(line);
+    if (!start) {
+        return std::nullopt;
+    }
+    std::int16_t endMinute = 0;
+    if (!ParseClockTime(EntryTimeToOf(ShortText(line)), endMinute)) {
+        return LocalToUtc(*start, offsetAt) + SecondsPerMinute;
+    }
+    const std::int64_t day = *start - (*start % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
+    std::int64_t end = day + endMinute * SecondsPerMinute;
+    if (end < *start) {
+        end += SecondsPerDay;
+    }
+    if (end == *start) {
+        return LocalToUtc(*start, offsetAt) + SecondsPerMinute;
+    }
+    return LocalToUtc(end, offsetAt);
+}
+
+std::vector<DueReminder> RemindAgain(const EntryList& entries, const std::vector<std::string>& lines,
+                                     std::int64_t atUtc, const UtcOffsetAt& offsetAt) {
+    std::vector<DueReminder> due;
+    for (const std::string& line : lines) {
+        const int row = entries.Find(line);
+        const bool already =
+            std::any_of(due.begin(), due.end(), [&](const DueReminder& d) { return d.Line == line; });
+        const std::optional<std::int64_t> over = EntryOverUtc(line, offsetAt);
+        if (row < 0 || already || !over || atUtc >= *over) {
+            continue;
+        }
+        const std::int64_t start = LocalToUtc(*EntryLocalStart(line), offsetAt);
+        const std::int64_t left = start - atUtc;
+        due.push_back({row, line, start,
+                       left <= 0 ? 0 : static_cast<int>((left + SecondsPerMinute - 1) / SecondsPerMinute)});
+    }
+    std::sort(due.begin(), due.end(),
+              [](const DueReminder& a, const DueReminder& b) { return a.Row < b.Row; });
+    return due;
 }

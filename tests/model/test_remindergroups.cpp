@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,5 +82,68 @@ TEST(ReminderGroups, SeveralAreCountedAndNamedUpToFive) {
         const ReminderTexts texts = GroupTexts(group, "Das Erste");
         EXPECT_EQ(texts.Summary, c.Summary);
         EXPECT_EQ(texts.Body, c.Body);
+    }
+}
+
+namespace {
+
+// A zone one hour east of Greenwich all year.
+int OneHourEast(std::int64_t /*utc*/) {
+    return 3600;
+}
+
+std::int64_t Local(int month, int day, int hour, int minute) {
+    return LocalSeconds(2026, month, day, hour * 60 + minute) - 3600;
+}
+
+} // namespace
+
+TEST(ReminderGroups, ABroadcastIsOverAtItsStartPlusItsDuration) {
+    struct Case {
+        std::string Line;
+        std::optional<std::int64_t> Over;
+    };
+    const std::vector<Case> cases = {
+        {Concert, Local(12, 24, 21, 45)},
+        {"2026-12-24 23:30-00:30 ARD  ? Past midnight", Local(12, 25, 0, 30)},
+        {"2026-12-24 20:15-      ARD  ? No end", Local(12, 24, 20, 16)},
+        {"2026-12-24 20:15-20:15 ARD  ? No duration", Local(12, 24, 20, 16)},
+        {"2026-12-24 20:15-24:00 ARD  ? To midnight", Local(12, 25, 0, 0)},
+        {"2026-13-24 20:15-21:00 ARD  ? No date", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EntryOverUtc(c.Line, OneHourEast), c.Over) << c.Line;
+    }
+}
+
+TEST(ReminderGroups, RemindAgainWhileTheBroadcastIsNotOver) {
+    EntryList list;
+    for (const std::string& line : {Concert, News, Late}) {
+        list.Add(ShortText(line));
+    }
+    const std::string gone = "2026-12-24 20:15-23:00 ARD  ? Deleted since";
+    const std::vector<std::string> snoozed = {Concert, News, gone, Concert};
+    struct Case {
+        std::int64_t At;
+        std::vector<std::string> Lines;
+        std::vector<int> MinutesLeft;
+    };
+    const std::vector<Case> cases = {
+        {Local(12, 24, 20, 10), {News, Concert}, {5, 5}},
+        {Local(12, 24, 20, 29), {News, Concert}, {0, 0}},
+        {Local(12, 24, 20, 30), {Concert}, {0}},
+        {Local(12, 24, 21, 45), {}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<DueReminder> due = RemindAgain(list, snoozed, c.At, OneHourEast);
+        std::vector<std::string> lines;
+        std::vector<int> left;
+        for (const DueReminder& d : due) {
+            lines.push_back(d.Line);
+            left.push_back(d.MinutesLeft);
+            EXPECT_EQ(list.LineView(d.Row), d.Line);
+        }
+        EXPECT_EQ(lines, c.Lines);
+        EXPECT_EQ(left, c.MinutesLeft);
     }
 }
