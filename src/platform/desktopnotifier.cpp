@@ -233,7 +233,14 @@ void DesktopNotifier::ServiceActionInvoked(uint id, const QString& action) {
     if ((action == QStringLiteral("default") || action == QStringLiteral("show")) && !found->isEmpty()) {
         emit ShowRequested(found->first());
     } else if (action == QStringLiteral("snooze")) {
-        emit SnoozeRequested(found.value());
+        // It comes back as a new notification; some services keep one whose action was chosen from a menu.
+        const QList<QByteArray> keys = found.value();
+        m_keys.erase(found);
+        QDBusConnection::sessionBus().asyncCall(
+            QDBusMessage::createMethodCall(Service(), Path(), Interface(),
+                                           QStringLiteral("CloseNotification"))
+            << id);
+        emit SnoozeRequested(keys);
     }
 }
 

@@ -131,7 +131,13 @@ void TestDesktopNotifier::aGroupShowsItsFirstEntryAndSnoozesAll() {
     service.InvokeAction(101, QStringLiteral("snooze"));
     QTRY_COMPARE(snoozed.size(), 1);
     QCOMPARE(snoozed.takeFirst().first().value<QList<QByteArray>>(), keys);
+    // It is taken off the screen; it comes back as a new notification.
+    QTRY_COMPARE(service.ClosedByProgram, QList<uint>{101});
+    service.InvokeAction(101, QStringLiteral("show"));
+    service.InvokeAction(101, QStringLiteral("snooze"));
+    QTest::qWait(200);
     QCOMPARE(shown.size(), 0);
+    QCOMPARE(snoozed.size(), 0);
 }
 
 void TestDesktopNotifier::withoutServiceTheRemindersGoToAWindow() {
