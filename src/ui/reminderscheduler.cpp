@@ -9,6 +9,7 @@
 #include "core/reminderoptions.h"
 #include "model/channeltable.h"
 #include "model/entryline.h"
+#include "platform/bringtofront.h"
 #include "platform/desktopnotifier.h"
 #include "ui/ZORVmain.h"
 #include "ui/settings.h"
@@ -71,10 +72,7 @@ void ReminderScheduler::Plan() {
 }
 
 void ReminderScheduler::ShowEntry(const QByteArray& line) {
-    m_window.setWindowState((m_window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    m_window.show();
-    m_window.raise();
-    m_window.activateWindow();
+    BringToFront(m_window);
     const int row = m_window.Entries().Find(std::string_view(line.constData(), line.size()));
     if (row >= 0) {
         m_window.SelectRow(row);
