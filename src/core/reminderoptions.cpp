@@ -56,6 +56,10 @@ ReminderOptions ReadReminderOptions(const std::string& iniFile) {
     if (!marks.empty()) {
         SetReminderMarks(options, marks);
     }
+    const std::string persistent = Trimmed(ReadProfileString(iniFile, RemindersSection, "Persistent", ""));
+    if (!persistent.empty()) {
+        options.Persistent = persistent == "1";
+    }
     return options;
 }
 
@@ -63,5 +67,6 @@ bool WriteReminderOptions(const std::string& iniFile, const ReminderOptions& opt
     return WriteProfileString(iniFile, RemindersSection, "Enabled", options.Enabled ? "1" : "0") &&
            WriteProfileString(iniFile, RemindersSection, "MinutesBefore",
                               std::to_string(std::clamp(options.MinutesBefore, 0, MaxMinutesBefore))) &&
-           WriteProfileString(iniFile, RemindersSection, "Marks", ReminderMarksText(options));
+           WriteProfileString(iniFile, RemindersSection, "Marks", ReminderMarksText(options)) &&
+           WriteProfileString(iniFile, RemindersSection, "Persistent", options.Persistent ? "1" : "0");
 }

@@ -35,11 +35,13 @@
 #include "model/datesearch.h"
 #include "model/entryline.h"
 #include "model/textsearch.h"
+#include "platform/bringtofront.h"
 #include "platform/busycursor.h"
 #include "platform/clipboardtext.h"
 #include "platform/errorreport.h"
 #include "platform/fontdialog.h"
 #include "platform/helpviewer.h"
+#include "platform/instancebus.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "platform/printerstream.h"
@@ -360,7 +362,10 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
         RunWhenShown(*this, [this, message] { ReportFailure(this, message); });
     }
     CreateDialogs();
-    Reminders = new ReminderScheduler(*this);
+    Instance = new InstanceBus(QDBusConnection::sessionBus(), this);
+    Instance->SetFile(PathText(m_settings.DataFile));
+    connect(Instance, &InstanceBus::ShowRequested, this, [this] { BringToFront(*this); });
+    Reminders = new ReminderScheduler(*this, *Instance);
     if (!startFile.isEmpty()) {
         RunWhenShown(*this, [this, startFile] { OpenCommandLineFile(startFile); });
     }
@@ -1033,6 +1038,7 @@ bool TMainWnd::TakePath(const QString& chosen) {
     }
     m_settings.DataFile =
         ShortText(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
+    Instance->SetFile(absolute);
     return true;
 }
 
@@ -1071,6 +1077,7 @@ void TMainWnd::MnuFileNewClick() {
     ResetHistory();
     m_document.Modified = false;
     m_settings.DataFile = ShortText();
+    Instance->SetFile(QString());
     SetStatus(1);
     ApplyOptions();
 }

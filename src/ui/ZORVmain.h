@@ -36,6 +36,7 @@ class TDlgExport;
 class TDlgFindDate;
 class TDlgFindText;
 class TDlgReminders;
+class InstanceBus;
 class ReminderScheduler;
 class TDlgGuide;
 class TDlgRecorders;
@@ -182,6 +183,8 @@ public:
     TDlgReminders* DlgReminders = nullptr;
     // Desktop reminders of the entries, following the list.
     ReminderScheduler* Reminders = nullptr;
+    // This copy's claim on its data file, against other copies of the program on the same file.
+    InstanceBus* Instance = nullptr;
     TDlgExport* DlgExport = nullptr;
     TDlgGuide* DlgGuide = nullptr; // the guide window, made when first asked for
 

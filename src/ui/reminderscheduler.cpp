@@ -9,8 +9,10 @@
 #include "core/reminderoptions.h"
 #include "model/channeltable.h"
 #include "model/entryline.h"
+#include "model/remindergroups.h"
 #include "platform/bringtofront.h"
 #include "platform/desktopnotifier.h"
+#include "platform/instancebus.h"
 #include "ui/ZORVmain.h"
 #include "ui/settings.h"
 
@@ -23,13 +25,17 @@ constexpr qint64 LongestWaitMs = 15000;
 
 } // namespace
 
-ReminderScheduler::ReminderScheduler(TMainWnd& window)
-    : QObject(&window), m_window(window), m_notifier(new DesktopNotifier(&window, this)),
+ReminderScheduler::ReminderScheduler(TMainWnd& window, const InstanceBus& instance)
+    : QObject(&window), m_window(window), m_instance(instance),
+      m_notifier(new DesktopNotifier(&window, this)), m_clock(&QDateTime::currentMSecsSinceEpoch),
       m_options(ReadReminderOptions(IniFileName)) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
+    m_notifier->SetPersistent(m_options.Persistent);
     connect(&m_timer, &QTimer::timeout, this, &ReminderScheduler::Plan);
     connect(m_notifier, &DesktopNotifier::ShowRequested, this, &ReminderScheduler::ShowEntry);
+    connect(m_notifier, &DesktopNotifier::SnoozeRequested, this, &ReminderScheduler::Snooze);
+    connect(&instance, &InstanceBus::InChargeChanged, this, &ReminderScheduler::PlanSoon);
     // Every change of the list comes through the list model's signals.
     const QAbstractItemModel* model = window.ListBox->model();
     connect(model, &QAbstractItemModel::rowsInserted, this, &ReminderScheduler::PlanSoon);
@@ -40,6 +46,12 @@ ReminderScheduler::ReminderScheduler(TMainWnd& window)
 
 void ReminderScheduler::SetOptions(const ReminderOptions& options) {
     m_options = options;
+    m_notifier->SetPersistent(options.Persistent);
+    PlanSoon();
+}
+
+void ReminderScheduler::SetClock(Clock clock) {
+    m_clock = std::move(clock);
     PlanSoon();
 }
 
@@ -50,25 +62,67 @@ void ReminderScheduler::PlanSoon() {
 
 void ReminderScheduler::Plan() {
     RefreshSystemZone();
-    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    const std::int64_t nowMs = m_clock();
+    const std::int64_t nowUtc = nowMs / 1000;
     const ReminderPlan plan =
-        PlanReminders(m_window.Entries(), m_options, nowMs / 1000, SystemUtcOffsetAt, m_reminded);
+        PlanReminders(m_window.Entries(), m_options, nowUtc, SystemUtcOffsetAt, m_reminded);
     for (const DueReminder& due : plan.Due) {
         m_reminded.insert(due.Line);
-        const ShortText channel = EntryChannelOf(ShortText(due.Line));
-        const ShortText description =
-            IsEmptyText(channel) ? ShortText() : ChannelDescrOf(LookupChannel(channel, m_window.Channels()));
-        m_notifier->Notify({FromWindows1252(ReminderSummary(due.Line)),
-                            FromWindows1252(ReminderBody(due.Line, due.MinutesLeft, description.View())),
-                            {QByteArray::fromStdString(due.Line)}});
+    }
+    // A copy not in charge of its file leaves the reminders to the one that is.
+    const bool inCharge = m_instance.InCharge();
+    if (inCharge) {
+        Remind(plan.Due, nowUtc);
+    }
+    if (!m_options.Enabled) {
+        m_snoozed.clear();
     }
     m_nextUtc = plan.NextUtc;
+    for (auto snoozed = m_snoozed.begin(); snoozed != m_snoozed.end();) {
+        if (snoozed->AtUtc > nowUtc) {
+            m_nextUtc = m_nextUtc ? std::min(*m_nextUtc, snoozed->AtUtc) : snoozed->AtUtc;
+            ++snoozed;
+            continue;
+        }
+        if (inCharge) {
+            Remind(RemindAgain(m_window.Entries(), snoozed->Lines, nowUtc, SystemUtcOffsetAt), nowUtc);
+        }
+        snoozed = m_snoozed.erase(snoozed);
+    }
     if (!m_options.Enabled) {
         return;
     }
     const qint64 wait =
         m_nextUtc ? std::clamp<qint64>(*m_nextUtc * 1000 - nowMs, 0, LongestWaitMs) : LongestWaitMs;
     m_timer.start(static_cast<int>(wait));
+}
+
+void ReminderScheduler::Remind(const std::vector<DueReminder>& due, std::int64_t nowUtc) {
+    for (const ReminderGroup& group : GroupByStart(due)) {
+        const ShortText channel = EntryChannelOf(ShortText(group.front().Line));
+        const ShortText description =
+            IsEmptyText(channel) ? ShortText() : ChannelDescrOf(LookupChannel(channel, m_window.Channels()));
+        const ReminderTexts texts = GroupTexts(group, description.View());
+        std::vector<std::string> lines;
+        QList<QByteArray> keys;
+        for (const DueReminder& reminder : group) {
+            lines.push_back(reminder.Line);
+            keys.append(QByteArray::fromStdString(reminder.Line));
+        }
+        // Offered only when one of them would still come again.
+        const bool canSnooze =
+            !RemindAgain(m_window.Entries(), lines, nowUtc + SnoozeSeconds, SystemUtcOffsetAt).empty();
+        m_notifier->Notify({FromWindows1252(texts.Summary), FromWindows1252(texts.Body), keys, canSnooze});
+    }
+}
+
+void ReminderScheduler::Snooze(const QList<QByteArray>& lines) {
+    Snoozed snoozed{m_clock() / 1000 + SnoozeSeconds, {}};
+    for (const QByteArray& line : lines) {
+        snoozed.Lines.push_back(line.toStdString());
+    }
+    m_snoozed.push_back(std::move(snoozed));
+    PlanSoon();
 }
 
 void ReminderScheduler::ShowEntry(const QByteArray& line) {

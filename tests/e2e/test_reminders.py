@@ -199,7 +199,8 @@ class RemindersTest(DesktopTest):
         grouped = self.history()[0]
         start = lines[0][11:16].decode()
         self.assertEqual(grouped["summary"], f"3 broadcasts start at {start}")
-        self.assertEqual(grouped["body"], "ARD Christmas concert\nZDF News\nARTE Film")
+        # In list order.
+        self.assertEqual(grouped["body"], "ARD Christmas concert\nARTE Film\nZDF News")
 
         for process in (first, other):
             self.desktop.xdotool("windowactivate", "--sync", self.windows_of(process)[0], check=False)
