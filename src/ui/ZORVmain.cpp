@@ -70,6 +70,13 @@ const char* const StatusTexts[StatusTextCount] = {
 
 namespace {
 
+// The program's settings file, at iniFileName when one is given (main() and tests hand it down).
+SettingsFile ProgramSettingsFile(const std::string& iniFileName) {
+    const std::string programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    return SettingsFile(iniFileName.empty() ? MakeIniFileName(programPath) : iniFileName,
+                        MakeIniSection(programPath));
+}
+
 constexpr int StatusBarHeight = 21;
 constexpr int StatusStateWidth = 86;
 constexpr int ButtonSize = 20;
@@ -336,7 +343,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, QWidget* parent)
     : TMainWnd(iniFileName, QString(), parent) {}
 
 TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWidget* parent)
-    : QMainWindow(parent) {
+    : QMainWindow(parent), m_settingsFile(ProgramSettingsFile(iniFileName)) {
     setWindowTitle(QStringLiteral("Zorv"));
     CreateControls();
     m_history = new TEditHistory(this);
@@ -355,7 +362,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
     CreatePopupMenu();
     m_diskWatch = new DiskChangeWatch(*this, m_document);
     try {
-        FormCreate(iniFileName, startFile.isEmpty());
+        FormCreate(startFile.isEmpty());
     } catch (const std::exception& failure) {
         // Reported once the window is on screen, so that the box is centred on it.
         const QString message = QString::fromLocal8Bit(failure.what());
@@ -365,7 +372,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
     Instance = new InstanceBus(QDBusConnection::sessionBus(), this);
     Instance->SetFile(PathText(m_settings.DataFile));
     connect(Instance, &InstanceBus::ShowRequested, this, [this] { BringToFront(*this); });
-    Reminders = new ReminderScheduler(*this, *Instance);
+    Reminders = new ReminderScheduler(*this, m_settingsFile.ReadReminders(), *Instance);
     if (!startFile.isEmpty()) {
         RunWhenShown(*this, [this, startFile] { OpenCommandLineFile(startFile); });
     }
@@ -662,16 +669,13 @@ void TMainWnd::CreateDialogs() {
     connect(DlgFont, &FontDialog::Applied, this, [this] { RunGuarded(this, [this] { DlgFontApply(); }); });
 }
 
-void TMainWnd::FormCreate(const std::string& iniFileName, bool loadRemembered) {
-    const std::string programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    IniSection = MakeIniSection(programPath);
-    IniFileName = iniFileName.empty() ? MakeIniFileName(programPath) : iniFileName;
+void TMainWnd::FormCreate(bool loadRemembered) {
     MakeTodayText();
     m_document.Channels.Clear();
     m_settings = DefaultSettings;
     SetStatus(0);
-    LoadSettings(m_settings, m_listFont);
-    m_overlaps->SetRecorders(LoadRecorders());
+    LoadSettings(m_settingsFile, m_settings, m_listFont);
+    m_overlaps->SetRecorders(m_settingsFile.ReadRecorders());
     ApplyWindowPlacement();
     m_document.Modified = false;
     m_findDate = ShortText();
@@ -879,14 +883,16 @@ void TMainWnd::MnuOptionsFontClick() {
 }
 
 void TMainWnd::MnuOptionsRemindersClick() {
-    DlgReminders->Execute(*Reminders);
+    DlgReminders->Execute(*Reminders, m_settingsFile);
 }
 
 void TMainWnd::MnuOptionsRecordersClick() {
     int recorders = m_overlaps->Recorders();
     if (DlgRecorders->EditRecorders(recorders) && recorders != m_overlaps->Recorders()) {
         m_overlaps->SetRecorders(recorders);
-        SaveRecorders(recorders, this);
+        if (!m_settingsFile.WriteRecorders(recorders)) {
+            ShowSettingsWriteError(m_settingsFile, this);
+        }
     }
 }
 
@@ -1412,7 +1418,7 @@ bool TMainWnd::FormCloseQuery() {
 
 void TMainWnd::FormClose() {
     StoreWindowPlacement();
-    SaveSettings(m_settings, m_listFont, this);
+    SaveSettings(m_settingsFile, m_settings, m_listFont, this);
     QuitHelp();
 }
 

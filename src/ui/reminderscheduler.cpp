@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "core/cp1252.h"
-#include "core/reminderoptions.h"
 #include "model/channeltable.h"
 #include "model/entryline.h"
 #include "model/remindergroups.h"
@@ -14,7 +13,6 @@
 #include "platform/desktopnotifier.h"
 #include "platform/instancebus.h"
 #include "ui/ZORVmain.h"
-#include "ui/settings.h"
 
 namespace {
 
@@ -25,10 +23,10 @@ constexpr qint64 LongestWaitMs = 15000;
 
 } // namespace
 
-ReminderScheduler::ReminderScheduler(TMainWnd& window, const InstanceBus& instance)
-    : QObject(&window), m_window(window), m_instance(instance),
-      m_notifier(new DesktopNotifier(&window, this)), m_clock(&QDateTime::currentMSecsSinceEpoch),
-      m_options(ReadReminderOptions(IniFileName)) {
+ReminderScheduler::ReminderScheduler(TMainWnd& window, const ReminderOptions& options,
+                                     const InstanceBus& instance)
+    : QObject(&window), m_window(window), m_instance(instance), m_notifier(new DesktopNotifier(&window, this)),
+      m_clock(&QDateTime::currentMSecsSinceEpoch), m_options(options) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     m_notifier->SetPersistent(m_options.Persistent);

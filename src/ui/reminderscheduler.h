@@ -25,9 +25,9 @@ class ReminderScheduler final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReminderScheduler)
 public:
-    // Reads the options from the settings file and plans once the event loop runs. instance tells
+    // Plans once the event loop runs. options: those the settings file holds at start; instance tells
     // whether this copy is in charge of the data file.
-    ReminderScheduler(TMainWnd& window, const InstanceBus& instance);
+    ReminderScheduler(TMainWnd& window, const ReminderOptions& options, const InstanceBus& instance);
 
     const ReminderOptions& Options() const { return m_options; }
     // Takes new options (the Reminders dialog's) and plans again.

@@ -40,7 +40,8 @@ class RemindersTest(DesktopTest):
         os.chmod(chooser, 0o755)
         config = self.path("dunstrc")
         with open(config, "w", encoding="utf-8") as f:
-            f.write(f"[global]\n    font = DejaVu Sans 10\n    dmenu = {chooser}\n"
+            # A reminder given twice must be seen twice, not stacked into one.
+            f.write(f"[global]\n    font = DejaVu Sans 10\n    dmenu = {chooser}\n    stack_duplicates = false\n"
                     f"[urgency_normal]\n    timeout = {timeout}\n")
         self.dunst = subprocess.Popen(["dunst", "-config", config], env=self.desktop.env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -90,8 +91,19 @@ class RemindersTest(DesktopTest):
         self.addCleanup(lambda: process.poll() is None and (process.kill(), process.wait()))
         return process
 
-    def windows_of(self, process):
-        return self.desktop.xdotool("search", "--pid", str(process.pid), "--name", "^Zorv$", check=False).split()
+    def windows_of(self, process, visible=False):
+        """The main windows of one copy (iconified ones too unless visible)."""
+        shown = ["--onlyvisible"] if visible else []
+        return self.desktop.xdotool("search", "--all", *shown, "--pid", str(process.pid), "--name", "^Zorv$",
+                                    check=False).split()
+
+    def close(self, process):
+        """Exit from the copy's menu."""
+        window = self.windows_of(process, visible=True)[0]
+        self.desktop.xdotool("windowactivate", "--sync", window, check=False)
+        self.desktop.wait_active("Zorv")
+        self.desktop.key("alt+x")
+        self.assertEqual(process.wait(WAIT_SECONDS), 0)
 
     def window_state(self, window):
         result = subprocess.run(["xprop", "-id", window, "WM_STATE"], env=self.desktop.env, capture_output=True,
@@ -160,9 +172,7 @@ class RemindersTest(DesktopTest):
         self.assertEqual(self.notifications(), 1)
 
         # The first copy ends; the second one reminds from then on, of the film only.
-        self.desktop.xdotool("windowactivate", "--sync", window, check=False)
-        self.desktop.key("alt+x")
-        self.assertEqual(first.wait(WAIT_SECONDS), 0)
+        self.close(first)
         deadline = time.monotonic() + 150
         while self.notifications() < 2 and time.monotonic() < deadline:
             time.sleep(0.5)
@@ -173,9 +183,7 @@ class RemindersTest(DesktopTest):
         self.assertEqual([n["summary"] for n in self.history()],
                          [f"{film[11:16].decode()} ZDF Film", f"{concert[11:16].decode()} ARD Christmas concert"])
 
-        self.desktop.xdotool("windowactivate", "--sync", self.windows_of(second)[0], check=False)
-        self.desktop.key("alt+x")
-        self.assertEqual(second.wait(WAIT_SECONDS), 0)
+        self.close(second)
 
     def test_a_minute_of_entries_comes_as_one_notification_kept_on_screen(self):
         # Notifications that leave it to the server go after two seconds.
@@ -184,7 +192,7 @@ class RemindersTest(DesktopTest):
         self.write_bytes("week.zvd", b"".join(line + b"\r\n" for line in lines))
         self.write_bytes("other.zvd", entry_starting_in(4, "K12  ? Elsewhere") + b"\r\n")
         self.zorv.write_settings(DataFile=self.path("week.zvd"))
-        first = self.start_copy("--minimized")
+        first = self.start_copy()
         self.wait_for(lambda: self.notifications() == 1, "the three entries gave no notification")
         # A copy on another file is a copy of its own, with reminders of its own.
         other = self.start_copy(self.path("other.zvd"))
@@ -202,10 +210,8 @@ class RemindersTest(DesktopTest):
         # In list order.
         self.assertEqual(grouped["body"], "ARD Christmas concert\nARTE Film\nZDF News")
 
-        for process in (first, other):
-            self.desktop.xdotool("windowactivate", "--sync", self.windows_of(process)[0], check=False)
-            self.desktop.key("alt+x")
-            self.assertEqual(process.wait(WAIT_SECONDS), 0)
+        self.close(other)
+        self.close(first)
 
     def test_without_keeping_them_reminders_go_after_the_desktops_timeout(self):
         self.start_dunst(timeout=2)
