@@ -74,8 +74,8 @@ int RunWindow(CommandLine line, int& argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Zorv"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorv.svg")));
     SetHelpFile(QStringLiteral("ZORV.HLP"));
-    // A file named on the command line is opened instead of the remembered one, once the window is on
-    // screen.
+    // The main window makes its dialogs and other windows when they are first used. A file named on
+    // the command line is opened instead of the remembered one, once the window is on screen.
     TMainWnd mainWnd(MakeIniFileName(programPath),
                      line.Action == CommandLineAction::OpenFile ? line.File : QString());
     if (line.Minimized) {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "model/clocktime.h"
 #include "model/entryline.h"
+#include "model/entrytime.h"
 
 namespace {
 
@@ -72,23 +72,15 @@ ReminderTexts GroupTexts(const ReminderGroup& group, std::string_view firstChann
 }
 
 std::optional<std::int64_t> EntryOverUtc(std::string_view line, const UtcOffsetAt& offsetAt) {
-    const std::optional<std::int64_t> start = EntryLocalStart(line);
-    if (!start) {
+    const std::optional<EntryTime> time = EntryTimeOf(line);
+    if (!time) {
         return std::nullopt;
     }
-    std::int16_t endMinute = 0;
-    if (!ParseClockTime(EntryTimeToOf(ShortText(line)), endMinute)) {
-        return LocalToUtc(*start, offsetAt) + SecondsPerMinute;
+    const std::int64_t day = time->Day * SecondsPerDay;
+    if (!time->End) {
+        return LocalToUtc(day + time->Start * SecondsPerMinute, offsetAt) + SecondsPerMinute;
     }
-    const std::int64_t day = *start - (*start % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
-    std::int64_t end = day + endMinute * SecondsPerMinute;
-    if (end < *start) {
-        end += SecondsPerDay;
-    }
-    if (end == *start) {
-        return LocalToUtc(*start, offsetAt) + SecondsPerMinute;
-    }
-    return LocalToUtc(end, offsetAt);
+    return LocalToUtc(day + *time->End * SecondsPerMinute, offsetAt);
 }
 
 std::vector<DueReminder> RemindAgain(const EntryList& entries, const std::vector<std::string>& lines,

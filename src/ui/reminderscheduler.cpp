@@ -12,7 +12,7 @@
 #include "platform/bringtofront.h"
 #include "platform/desktopnotifier.h"
 #include "platform/instancebus.h"
-#include "ui/ZORVmain.h"
+#include "ui/listhost.h"
 
 namespace {
 
@@ -23,10 +23,11 @@ constexpr qint64 LongestWaitMs = 15000;
 
 } // namespace
 
-ReminderScheduler::ReminderScheduler(TMainWnd& window, const ReminderOptions& options,
+ReminderScheduler::ReminderScheduler(ListHost& host, const ReminderOptions& options,
                                      const InstanceBus& instance)
-    : QObject(&window), m_window(window), m_instance(instance), m_notifier(new DesktopNotifier(&window, this)),
-      m_clock(&QDateTime::currentMSecsSinceEpoch), m_options(options) {
+    : QObject(&host.HostWindow()), m_host(host), m_instance(instance),
+      m_notifier(new DesktopNotifier(&host.HostWindow(), this)), m_clock(&QDateTime::currentMSecsSinceEpoch),
+      m_options(options) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     m_notifier->SetPersistent(m_options.Persistent);
@@ -35,7 +36,7 @@ ReminderScheduler::ReminderScheduler(TMainWnd& window, const ReminderOptions& op
     connect(m_notifier, &DesktopNotifier::SnoozeRequested, this, &ReminderScheduler::Snooze);
     connect(&instance, &InstanceBus::InChargeChanged, this, &ReminderScheduler::PlanSoon);
     // Every change of the list comes through the list model's signals.
-    const QAbstractItemModel* model = window.ListBox->model();
+    const QAbstractItemModel* model = &host.ListModel();
     connect(model, &QAbstractItemModel::rowsInserted, this, &ReminderScheduler::PlanSoon);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &ReminderScheduler::PlanSoon);
     connect(model, &QAbstractItemModel::modelReset, this, &ReminderScheduler::PlanSoon);
@@ -63,7 +64,7 @@ void ReminderScheduler::Plan() {
     const std::int64_t nowMs = m_clock();
     const std::int64_t nowUtc = nowMs / 1000;
     const ReminderPlan plan =
-        PlanReminders(m_window.Entries(), m_options, nowUtc, SystemUtcOffsetAt, m_reminded);
+        PlanReminders(m_host.Entries(), m_options, nowUtc, SystemUtcOffsetAt, m_reminded);
     for (const DueReminder& due : plan.Due) {
         m_reminded.insert(due.Line);
     }
@@ -83,7 +84,7 @@ void ReminderScheduler::Plan() {
             continue;
         }
         if (inCharge) {
-            Remind(RemindAgain(m_window.Entries(), snoozed->Lines, nowUtc, SystemUtcOffsetAt), nowUtc);
+            Remind(RemindAgain(m_host.Entries(), snoozed->Lines, nowUtc, SystemUtcOffsetAt), nowUtc);
         }
         snoozed = m_snoozed.erase(snoozed);
     }
@@ -99,7 +100,7 @@ void ReminderScheduler::Remind(const std::vector<DueReminder>& due, std::int64_t
     for (const ReminderGroup& group : GroupByStart(due)) {
         const ShortText channel = EntryChannelOf(ShortText(group.front().Line));
         const ShortText description =
-            IsEmptyText(channel) ? ShortText() : ChannelDescrOf(LookupChannel(channel, m_window.Channels()));
+            IsEmptyText(channel) ? ShortText() : ChannelDescrOf(LookupChannel(channel, m_host.Channels()));
         const ReminderTexts texts = GroupTexts(group, description.View());
         std::vector<std::string> lines;
         QList<QByteArray> keys;
@@ -109,7 +110,7 @@ void ReminderScheduler::Remind(const std::vector<DueReminder>& due, std::int64_t
         }
         // Offered only when one of them would still come again.
         const bool canSnooze =
-            !RemindAgain(m_window.Entries(), lines, nowUtc + SnoozeSeconds, SystemUtcOffsetAt).empty();
+            !RemindAgain(m_host.Entries(), lines, nowUtc + SnoozeSeconds, SystemUtcOffsetAt).empty();
         m_notifier->Notify({FromWindows1252(texts.Summary), FromWindows1252(texts.Body), keys, canSnooze});
     }
 }
@@ -124,10 +125,10 @@ void ReminderScheduler::Snooze(const QList<QByteArray>& lines) {
 }
 
 void ReminderScheduler::ShowEntry(const QByteArray& line) {
-    BringToFront(m_window);
-    const int row = m_window.Entries().Find(std::string_view(line.constData(), line.size()));
+    BringToFront(m_host.HostWindow());
+    const int row = m_host.Entries().Find(std::string_view(line.constData(), line.size()));
     if (row >= 0) {
-        m_window.SelectRow(row);
-        m_window.UpdateCommands();
+        m_host.SelectRow(row);
+        m_host.UpdateCommands();
     }
 }

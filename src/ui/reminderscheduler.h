@@ -19,7 +19,7 @@
 
 class DesktopNotifier;
 class InstanceBus;
-class TMainWnd;
+class ListHost;
 
 class ReminderScheduler final : public QObject {
     Q_OBJECT
@@ -27,7 +27,7 @@ class ReminderScheduler final : public QObject {
 public:
     // Plans once the event loop runs. options: those the settings file holds at start; instance tells
     // whether this copy is in charge of the data file.
-    ReminderScheduler(TMainWnd& window, const ReminderOptions& options, const InstanceBus& instance);
+    ReminderScheduler(ListHost& host, const ReminderOptions& options, const InstanceBus& instance);
 
     const ReminderOptions& Options() const { return m_options; }
     // Takes new options (the Reminders dialog's) and plans again.
@@ -51,7 +51,7 @@ private:
     void Remind(const std::vector<DueReminder>& due, std::int64_t nowUtc);
     void Snooze(const QList<QByteArray>& lines);
 
-    TMainWnd& m_window;
+    ListHost& m_host;
     const InstanceBus& m_instance;
     DesktopNotifier* m_notifier;
     Clock m_clock;
