@@ -9,10 +9,13 @@
 
 #include "../platform/notificationservice.h"
 #include "core/autostart.h"
+#include "platform/instancebus.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
 #include "ui/reminderscheduler.h"
 #include "ui/remindersdialog.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -164,6 +167,28 @@ private slots:
         w.Reminders->SetClock([] { return QDateTime::currentMSecsSinceEpoch() + 360'000; });
         QTest::qWait(300);
         QCOMPARE(m_service->Calls.size(), 3);
+    }
+
+    void theDataFilesNameOnTheBusFollowsTheDocument() {
+        m_f.WriteFile(QStringLiteral("other.zvd"), LineB + "\r\n");
+        m_f.OpenWith(LineA + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        const QString week = m_f.Path(QStringLiteral("week.zvd"));
+        const QString other = m_f.Path(QStringLiteral("other.zvd"));
+        // Another start looks over a connection of its own.
+        const QDBusConnection start = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"start"_s);
+        QCOMPARE(AskRunningCopy(week, false, start), RunningCopy::Running);
+        w.showMinimized();
+        QTRY_VERIFY(w.isMinimized());
+        QCOMPARE(AskRunningCopy(week, true, start), RunningCopy::Shown);
+        QTRY_VERIFY(!w.isMinimized());
+
+        w.OpenCommandLineFile(other);
+        QTRY_COMPARE(m_f.Lines(), QStringList{QString::fromLatin1(LineB)});
+        QCOMPARE(AskRunningCopy(week, false, start), RunningCopy::None);
+        QCOMPARE(AskRunningCopy(other, false, start), RunningCopy::Running);
+        w.Files().NewClick();
+        QCOMPARE(AskRunningCopy(other, false, start), RunningCopy::None);
     }
 
     void remindersOffInTheSettingsFile() {
