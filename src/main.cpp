@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
+#include <exception>
 
 #include "batch/batchcommands.h"
 #include "core/settingsfile.h"
-#include "support/failure.h"
 #if ZORV_WITH_WINDOW
 #include <QApplication>
 #include <QIcon>
@@ -30,8 +30,7 @@ QStringList ProgramArguments(int argc, char* argv[]) {
 }
 
 #if ZORV_WITH_WINDOW
-// The data file this start opens: the one named, else the remembered one (none where the settings
-// file stops the window before it opens it).
+// The data file this start opens: the one named, else the remembered one.
 QString StartFile(const CommandLine& line, const SettingsFile& settings) {
     if (line.Action == CommandLineAction::OpenFile) {
         return line.File;
@@ -40,8 +39,9 @@ QString StartFile(const CommandLine& line, const SettingsFile& settings) {
     TStoredFont font;
     try {
         settings.ReadMain(remembered, font);
-    } catch (const Failure&) {
-        return {};
+    } catch (const std::exception&) {
+        // The keys before a bad one are taken, the data file first among them, as the window takes them
+        // (and reports the failure).
     }
     return QFile::decodeName(QByteArray(remembered.DataFile.View().data(),
                                         static_cast<qsizetype>(remembered.DataFile.View().size())));
