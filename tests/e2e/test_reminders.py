@@ -12,10 +12,20 @@ import time
 from desktop import WAIT_SECONDS, DesktopTest
 
 
-def entry_starting_in(minutes, rest):
-    start = datetime.datetime.now() + datetime.timedelta(minutes=minutes)
+def entry_starting_at(start, rest):
     end = start + datetime.timedelta(minutes=90)
     return f"{start:%Y-%m-%d %H:%M}-{end:%H:%M} {rest}".encode("cp1252")
+
+
+def entry_starting_in(minutes, rest):
+    return entry_starting_at(datetime.datetime.now() + datetime.timedelta(minutes=minutes), rest)
+
+
+def minute_from(seconds):
+    """The first whole minute of the clock at least this many seconds from now."""
+    moment = datetime.datetime.now() + datetime.timedelta(seconds=seconds)
+    whole = moment.replace(second=0, microsecond=0)
+    return whole if whole == moment else whole + datetime.timedelta(minutes=1)
 
 
 class RemindersTest(DesktopTest):
@@ -145,7 +155,8 @@ class RemindersTest(DesktopTest):
 
     def test_copies_on_one_file_remind_once_and_a_second_start_shows_the_first(self):
         concert = entry_starting_in(1, "ARD  + Christmas concert")
-        film = entry_starting_in(3, "ZDF  ? Film")
+        # Reminded a minute before its start: after the first copy has ended.
+        film = entry_starting_at(minute_from(40) + datetime.timedelta(minutes=1), "ZDF  ? Film")
         self.write_bytes("week.zvd", concert + b"\r\n" + film + b"\r\n")
         self.zorv.write_settings(DataFile=self.path("week.zvd"))
         with open(self.zorv.settings_file, "a", encoding="utf-8") as f:
