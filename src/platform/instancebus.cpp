@@ -96,10 +96,14 @@ InstanceBus::InstanceBus(const QDBusConnection& bus, QObject* parent) : QObject(
 }
 
 InstanceBus::~InstanceBus() {
-    SetFile(QString());
-    if (m_object != nullptr) {
-        m_bus.unregisterObject(QLatin1StringView(ObjectPath));
+    if (m_object == nullptr) {
+        return;
     }
+    // At once, so that the next copy takes over even while this process is still ending.
+    if (!m_name.isEmpty() && m_bus.interface() != nullptr) {
+        m_bus.interface()->unregisterService(m_name);
+    }
+    m_bus.unregisterObject(QLatin1StringView(ObjectPath));
 }
 
 void InstanceBus::SetFile(const QString& path) {
