@@ -60,8 +60,9 @@ const char Head[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n"
 
 void LongTitle(Output& out, long megabytes) {
     out.Write(Head);
-    out.Write("<programme start=\"20261224201500 +0000\" stop=\"20261224214500 +0000\" channel=\"one.example\">"
-              "<title>");
+    out.Write(
+        "<programme start=\"20261224201500 +0000\" stop=\"20261224214500 +0000\" channel=\"one.example\">"
+        "<title>");
     const std::string block(1 << 20, 'A');
     for (long i = 0; i < megabytes; ++i) {
         out.Write(block);

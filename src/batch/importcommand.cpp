@@ -74,6 +74,8 @@ int RunImport(const QStringList& arguments) {
     GuideReadOptions options;
     options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
     options.KeepDescriptions = false;
+    // Only the programmes asked for are kept while the guide is read, however long it is.
+    options.Keep = TitleAndChannelFilter(titles, channels);
     try {
         ReadGuideFile(guidePath, options, guide);
     } catch (const Failure& failure) {
@@ -97,8 +99,8 @@ int RunImport(const QStringList& arguments) {
         return 1;
     }
 
-    const GuideImport import = PlanGuideImport(guide, MatchGuideProgrammes(guide, titles, channels),
-                                               document.Channels, document.Entries, mark);
+    const GuideImport import =
+        PlanGuideImport(guide, AllGuideProgrammes(guide), document.Channels, document.Entries, mark);
     if (import.Added > 0) {
         for (const ShortText& line : import.NewChannelLines) {
             document.Channels.Add(line);
