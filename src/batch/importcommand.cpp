@@ -9,6 +9,7 @@
 
 #include "exchange/guideimport.h"
 #include "exchange/xmltvreader.h"
+#include "model/datafilecheck.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
 
@@ -67,6 +68,10 @@ int RunImport(const QStringList& arguments) {
     const std::string dataPath = QFile::encodeName(operands.at(1)).toStdString();
     if (dataPath.size() > ShortText::Capacity) {
         PrintError("The path is too long (more than 255 bytes): " + dataPath);
+        return 1;
+    }
+    if (!FileLooksLikeDataFile(dataPath)) {
+        PrintError(NotADataFileMessage(dataPath));
         return 1;
     }
 

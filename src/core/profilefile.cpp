@@ -91,11 +91,17 @@ std::optional<KeyValue> KeyValueOf(std::string_view line) {
 // Reads the whole file. Nothing for a missing file gives an empty list; any other failure gives none.
 std::optional<ProfileLines> ReadLines(const std::string& file) {
     ProfileLines lines;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // A named pipe or a device is not waited on: only a regular file is a settings file.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
             return lines;
         }
+        return std::nullopt;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
         return std::nullopt;
     }
     std::string content;

@@ -102,3 +102,7 @@ bool FileLooksLikeDataFile(const std::string& path) {
     ::close(fd);
     return LooksLikeDataFile(sample);
 }
+
+std::string NotADataFileMessage(const std::string& path) {
+    return path + " does not look like a Zorv data file.";
+}

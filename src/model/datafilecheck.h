@@ -24,3 +24,6 @@ inline constexpr std::size_t DataFileSampleSize = 64 * 1024;
 // The verdict on the first DataFileSampleSize bytes of the file at path. True when there is nothing
 // to judge (no regular file there, or one that cannot be read): the load then says why.
 bool FileLooksLikeDataFile(const std::string& path);
+
+// "<path> does not look like a Zorv data file."
+std::string NotADataFileMessage(const std::string& path);

@@ -43,10 +43,8 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The channel file of a data file. The old program's file system made no difference of letter case, so
-// where the exact name does not exist, the one file in that folder whose name equals it ignoring case
-// (week.zvc beside week.zvd) is the channel file, for reading and for writing back. The data file itself
-// never serves, and with several such files none is guessed at.
+} // namespace
+
 std::string ChannelFileOnDisk(ShortText dataFile) {
     const std::string exact = ChannelFileName(dataFile).Str();
     struct stat info;
@@ -77,8 +75,6 @@ std::string ChannelFileOnDisk(ShortText dataFile) {
     ::closedir(listing);
     return matches == 1 ? found : exact;
 }
-
-} // namespace
 
 void ScheduleDocument::Load(ShortText dataFile) {
     UnreadFile = ShortText();
