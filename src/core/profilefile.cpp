@@ -10,6 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/linktarget.h"
+#include "support/failure.h"
+
 namespace {
 
 // One line of the file as it stands, so that a rewrite gives back every line it did not change.
@@ -198,13 +201,11 @@ bool WriteAll(int fd, const std::string& data) {
 // Writes the lines to a temporary file beside the target and renames it over the target only after
 // the data has reached the disk, so that a failure at any point leaves the old file as it was.
 bool ReplaceFile(const std::string& file, const ProfileLines& lines) {
-    std::error_code error;
-    std::filesystem::path target(file);
-    if (std::filesystem::is_symlink(target, error)) {
-        target = std::filesystem::weakly_canonical(target, error);
-        if (error) {
-            return false;
-        }
+    std::filesystem::path target;
+    try {
+        target = ResolveLinks(file);
+    } catch (const Failure&) {
+        return false; // another user's link in a shared folder, or one that cannot be followed
     }
     std::string data;
     for (const ProfileLine& line : lines) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/linktarget.h"
 #include "model/textlistfile.h"
 #include "support/failure.h"
 
@@ -106,6 +107,8 @@ void ScheduleDocument::Save(ShortText dataFile) {
     if (!(OnDisk.DataFile == dataFile)) {
         OnDisk = {dataFile, std::nullopt, std::nullopt};
     }
+    // A data file that may not be written is refused before its channel file is written.
+    ResolveLinks(dataFile.Str());
     FileIdentity written;
     WriteChannelFileAt(ChannelFileOnDisk(dataFile), Channels, &written);
     OnDisk.Channels = written;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/linktarget.h"
 #include "support/failure.h"
 
 namespace {
@@ -59,32 +59,6 @@ std::string FolderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file a save replaces: a symbolic link stays a link and the file it points to gets the new content.
-std::string ResolveLinks(const std::string& path) {
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info;
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return current;
-        }
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
-        if (length < 0) {
-            throw SystemReason("Cannot write file", path, errno);
-        }
-        if (static_cast<std::size_t>(length) == sizeof target) {
-            throw SystemReason("Cannot write file", path, ENAMETOOLONG);
-        }
-        std::string next(target, static_cast<std::size_t>(length));
-        if (next.empty() || next.front() != '/') {
-            const std::size_t slash = current.rfind('/');
-            next = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + next;
-        }
-        current = std::move(next);
-    }
-    throw SystemReason("Cannot write file", path, ELOOP);
 }
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
