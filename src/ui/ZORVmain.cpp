@@ -418,6 +418,7 @@ void TMainWnd::CreateControls() {
     StatusState = new QLabel(StatusBar);
     StatusFilename = new QLabel(StatusBar);
     for (QLabel* panel : {StatusState, StatusFilename}) {
+        panel->setTextFormat(Qt::PlainText); // file names and entry texts as they stand, never markup
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setAlignment(Qt::AlignCenter);
         QPalette palette = panel->palette();

@@ -128,7 +128,9 @@ TDlgGuide::TDlgGuide(TMainWnd& mainWnd, QWidget* parent) : QWidget(parent, Qt::W
     setWindowTitle(QStringLiteral("Zorv: Guide"));
     resize(900, 600);
 
+    // The guide's name and the reader's messages (which quote the guide) as they stand, never markup.
     LblFile = new QLabel(this);
+    LblFile->setTextFormat(Qt::PlainText);
     LblFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setRange(0, 1000);
@@ -169,6 +171,7 @@ TDlgGuide::TDlgGuide(TMainWnd& mainWnd, QWidget* parent) : QWidget(parent, Qt::W
     BtnAdd = new QPushButton(QStringLiteral("&Add to list"), this);
     BtnClose = new QPushButton(QStringLiteral("Close"), this);
     LblStatus = new QLabel(this);
+    LblStatus->setTextFormat(Qt::PlainText);
     LblStatus->setFrameShape(QFrame::StyledPanel);
     LblStatus->setFrameShadow(QFrame::Sunken);
 
