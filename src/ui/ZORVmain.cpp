@@ -68,6 +68,13 @@ const char* const StatusTexts[StatusTextCount] = {
 
 namespace {
 
+// The program's settings file, at iniFileName when one is given (main() and tests hand it down).
+SettingsFile ProgramSettingsFile(const std::string& iniFileName) {
+    const std::string programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    return SettingsFile(iniFileName.empty() ? MakeIniFileName(programPath) : iniFileName,
+                        MakeIniSection(programPath));
+}
+
 constexpr int StatusBarHeight = 21;
 constexpr int StatusStateWidth = 86;
 constexpr int ButtonSize = 20;
@@ -334,7 +341,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, QWidget* parent)
     : TMainWnd(iniFileName, QString(), parent) {}
 
 TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWidget* parent)
-    : QMainWindow(parent) {
+    : QMainWindow(parent), m_settingsFile(ProgramSettingsFile(iniFileName)) {
     setWindowTitle(QStringLiteral("Zorv"));
     CreateControls();
     m_history = new TEditHistory(this);
@@ -353,14 +360,14 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
     CreatePopupMenu();
     m_diskWatch = new DiskChangeWatch(*this, m_document);
     try {
-        FormCreate(iniFileName, startFile.isEmpty());
+        FormCreate(startFile.isEmpty());
     } catch (const std::exception& failure) {
         // Reported once the window is on screen, so that the box is centred on it.
         const QString message = QString::fromLocal8Bit(failure.what());
         RunWhenShown(*this, [this, message] { ReportFailure(this, message); });
     }
     CreateDialogs();
-    Reminders = new ReminderScheduler(*this);
+    Reminders = new ReminderScheduler(*this, m_settingsFile.ReadReminders());
     if (!startFile.isEmpty()) {
         RunWhenShown(*this, [this, startFile] { OpenCommandLineFile(startFile); });
     }
@@ -658,16 +665,13 @@ void TMainWnd::CreateDialogs() {
     connect(DlgFont, &FontDialog::Applied, this, [this] { RunGuarded(this, [this] { DlgFontApply(); }); });
 }
 
-void TMainWnd::FormCreate(const std::string& iniFileName, bool loadRemembered) {
-    const std::string programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    IniSection = MakeIniSection(programPath);
-    IniFileName = iniFileName.empty() ? MakeIniFileName(programPath) : iniFileName;
+void TMainWnd::FormCreate(bool loadRemembered) {
     MakeTodayText();
     m_document.Channels.Clear();
     m_settings = DefaultSettings;
     SetStatus(0);
-    LoadSettings(m_settings, m_listFont);
-    m_overlaps->SetRecorders(LoadRecorders());
+    LoadSettings(m_settingsFile, m_settings, m_listFont);
+    m_overlaps->SetRecorders(m_settingsFile.ReadRecorders());
     ApplyWindowPlacement();
     m_document.Modified = false;
     m_findDate = ShortText();
@@ -875,14 +879,16 @@ void TMainWnd::MnuOptionsFontClick() {
 }
 
 void TMainWnd::MnuOptionsRemindersClick() {
-    DlgReminders->Execute(*Reminders);
+    DlgReminders->Execute(*Reminders, m_settingsFile);
 }
 
 void TMainWnd::MnuOptionsRecordersClick() {
     int recorders = m_overlaps->Recorders();
     if (DlgRecorders->EditRecorders(recorders) && recorders != m_overlaps->Recorders()) {
         m_overlaps->SetRecorders(recorders);
-        SaveRecorders(recorders, this);
+        if (!m_settingsFile.WriteRecorders(recorders)) {
+            ShowSettingsWriteError(m_settingsFile, this);
+        }
     }
 }
 
@@ -1406,7 +1412,7 @@ bool TMainWnd::FormCloseQuery() {
 
 void TMainWnd::FormClose() {
     StoreWindowPlacement();
-    SaveSettings(m_settings, m_listFont, this);
+    SaveSettings(m_settingsFile, m_settings, m_listFont, this);
     QuitHelp();
 }
 

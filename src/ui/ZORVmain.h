@@ -298,7 +298,7 @@ private:
     void CreateToolbar();
     void CreatePopupMenu();
     void CreateDialogs();
-    void FormCreate(const std::string& iniFileName, bool loadRemembered);
+    void FormCreate(bool loadRemembered);
     bool FormCloseQuery();
     void FormClose();
     void MakeTodayText();
@@ -314,6 +314,7 @@ private:
     void ShowWideStateText(const QString& text);
 
     std::int8_t m_statusIndex = 0;
+    const SettingsFile m_settingsFile;
     TSettings m_settings = DefaultSettings;
     ScheduleDocument m_document;
     ShortText m_findDate;

@@ -6,12 +6,10 @@
 #include <algorithm>
 
 #include "core/cp1252.h"
-#include "core/reminderoptions.h"
 #include "model/channeltable.h"
 #include "model/entryline.h"
 #include "platform/desktopnotifier.h"
 #include "ui/ZORVmain.h"
-#include "ui/settings.h"
 
 namespace {
 
@@ -22,9 +20,8 @@ constexpr qint64 LongestWaitMs = 15000;
 
 } // namespace
 
-ReminderScheduler::ReminderScheduler(TMainWnd& window)
-    : QObject(&window), m_window(window), m_notifier(new DesktopNotifier(&window, this)),
-      m_options(ReadReminderOptions(IniFileName)) {
+ReminderScheduler::ReminderScheduler(TMainWnd& window, const ReminderOptions& options)
+    : QObject(&window), m_window(window), m_notifier(new DesktopNotifier(&window, this)), m_options(options) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ReminderScheduler::Plan);

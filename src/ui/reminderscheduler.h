@@ -18,7 +18,8 @@ class ReminderScheduler final : public QObject {
     Q_DISABLE_COPY_MOVE(ReminderScheduler)
 public:
     // Reads the options from the settings file and plans once the event loop runs.
-    explicit ReminderScheduler(TMainWnd& window);
+    // options: those the settings file holds at start.
+    ReminderScheduler(TMainWnd& window, const ReminderOptions& options);
 
     const ReminderOptions& Options() const { return m_options; }
     // Takes new options (the Reminders dialog's) and plans again.
