@@ -3,10 +3,12 @@
 // larger font) is drawn as its characters in every label that shows it, never as rich text.
 
 #include <QLabel>
+#include <QSignalSpy>
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
 #include "ui/ZORVechg.h"
+#include "ui/guidewindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +75,29 @@ private slots:
         QLabel* panel = m_f.Wnd->StatusFilename;
         QVERIFY2(panel->text().contains(name), qPrintable(panel->text()));
         QVERIFY(ShownAsPlainText(panel));
+    }
+
+    void theGuideWindowShowsTheGuideAndTheReadersWordsAsTheyStand() {
+        m_f.OpenWith(Krimi + "\r\n");
+        TDlgGuide window(*m_f.Wnd);
+        QSignalSpy done(&window, &TDlgGuide::ReadingDone);
+        // The reader's message quotes the document's own element.
+        m_f.WriteFile(u"broken.xml"_s, "<?xml version=\"1.0\"?>\n<b>Big</b>\n");
+        QueueMessageAnswer(MsgAnswer::Ok);
+        window.ReadGuide(m_f.Path(u"broken.xml"_s));
+        QVERIFY(done.wait(10000));
+        QVERIFY2(window.LblStatus->text().contains(u"(the document is <b>, not <tv>)"_s),
+                 qPrintable(window.LblStatus->text()));
+        QVERIFY(ShownAsPlainText(window.LblStatus));
+        // A guide whose name holds markup.
+        const QString name = u"<i>guide.xml"_s;
+        m_f.WriteFile(name, "<tv><programme start=\"20260314200000\" channel=\"c\"><title>" +
+                                QString::fromLatin1(MarkupTitle).toHtmlEscaped().toUtf8() +
+                                "</title></programme></tv>\n");
+        window.ReadGuide(m_f.Path(name));
+        QVERIFY(done.wait(10000));
+        QCOMPARE(window.LblFile->text(), m_f.Path(name));
+        QVERIFY(ShownAsPlainText(window.LblFile));
     }
 };
 
