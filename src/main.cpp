@@ -40,8 +40,8 @@ int RunWindow(CommandLine line, int& argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Zorv"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorv.svg")));
     SetHelpFile(QStringLiteral("ZORV.HLP"));
-    // A file named on the command line is opened instead of the remembered one, once the window is on
-    // screen.
+    // The main window makes its dialogs and other windows when they are first used. A file named on
+    // the command line is opened instead of the remembered one, once the window is on screen.
     TMainWnd mainWnd(
         MakeIniFileName(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()),
         line.Action == CommandLineAction::OpenFile ? line.File : QString());
