@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,6 +64,12 @@ public:
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
             return {};
         }
+        // A tooltip reads text that looks like markup as markup: the guide's text goes escaped.
+        const QString text = Text(index);
+        return role == Qt::ToolTipRole ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+    }
+
+    QString Text(const QModelIndex& index) const {
         const GuideProgramme& programme =
             m_guide.Programmes[static_cast<std::size_t>(Programme(index.row()))];
         switch (index.column()) {

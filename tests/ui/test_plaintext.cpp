@@ -4,6 +4,8 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTextDocument>
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
@@ -98,6 +100,17 @@ private slots:
         QVERIFY(done.wait(10000));
         QCOMPARE(window.LblFile->text(), m_f.Path(name));
         QVERIFY(ShownAsPlainText(window.LblFile));
+        // The programme's row and its tooltip (which reads what looks like markup as markup).
+        const QModelIndex title = window.LstProgrammes->model()->index(0, 3);
+        QCOMPARE(title.data().toString(), QString::fromLatin1(MarkupTitle));
+        const QString tip = title.data(Qt::ToolTipRole).toString();
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tip)) {
+            shown.setHtml(tip);
+        } else {
+            shown.setPlainText(tip);
+        }
+        QCOMPARE(shown.toPlainText(), QString::fromLatin1(MarkupTitle));
     }
 };
 
