@@ -49,8 +49,8 @@ int RunExportIcs(const QString& dataFileName, const QString& calendarFileName,
         ScheduleDocument document;
         document.Load(ShortText(dataFile));
         // The reminder options of the settings file the window uses.
-        const SettingsFile settings =
-            SettingsFile::ForProgram(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+        const SettingsFile settings = SettingsFile::ForProgram(
+            QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
         RefuseSpecialFile(settings.Path(), "Cannot read file");
         TakeReminderAlarm(options, settings.ReadReminders());
         CalendarExportCounts counts;
