@@ -118,8 +118,8 @@ template <class Take> void ForEachTextListLine(std::string_view text, Take&& tak
     const __m128i eof = _mm_set1_epi8(26);
     while (!ended && at + 16 <= size) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
-        const __m128i special = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)), _mm_cmpeq_epi8(block, eof));
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
+                                             _mm_cmpeq_epi8(block, eof));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
         for (; mask != 0; mask &= mask - 1) {
             const std::size_t found = at + static_cast<std::size_t>(__builtin_ctz(mask));
