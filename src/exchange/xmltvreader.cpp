@@ -8,6 +8,7 @@
 #include <cstring>
 #include <expat.h>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -53,40 +54,44 @@ bool AppendBounded(std::string& text, const char* bytes, std::size_t size, std::
 class OpenEnds {
 public:
     void Add(int channel, std::int64_t start, std::size_t index) {
-        Channel& ends = m_channels[channel];
-        if (ends.AnyStart && ends.LatestStart > start) {
+        if (LatestStart(channel) > start) {
             m_unordered = true; // a start already gone by may be the one that ends it
         }
-        ends.Ends.emplace(start, End{index, 0, false});
+        m_ends[channel].emplace(start, End{index, 0, false});
     }
     void NoteStart(int channel, std::int64_t start) {
-        Channel& ends = m_channels[channel];
-        if (!ends.AnyStart || start > ends.LatestStart) {
-            ends.LatestStart = start;
-            ends.AnyStart = true;
+        const auto at = static_cast<std::size_t>(channel);
+        if (m_latest.size() <= at) {
+            m_latest.resize(at + 1, NoStart);
         }
-        for (auto at = ends.Ends.lower_bound(start); at != ends.Ends.begin();) {
-            End& end = (--at)->second;
-            if (end.Found && end.Stop <= start) {
+        m_latest[at] = std::max(m_latest[at], start);
+        const auto found = m_ends.find(channel);
+        if (found == m_ends.end()) {
+            return;
+        }
+        auto& ends = found->second;
+        for (auto end = ends.lower_bound(start); end != ends.begin();) {
+            End& open = (--end)->second;
+            if (open.Found && open.Stop <= start) {
                 break;
             }
-            end.Stop = start;
-            end.Found = true;
+            open.Stop = start;
+            open.Found = true;
         }
     }
     // True when the starts must be told again, all of them, with every open end added.
     bool NeedsReplay() const { return m_unordered; }
     void Restart() {
-        for (auto& [channel, ends] : m_channels) {
-            for (auto& [start, end] : ends.Ends) {
+        for (auto& [channel, ends] : m_ends) {
+            for (auto& [start, end] : ends) {
                 end.Found = false;
             }
         }
         m_unordered = false;
     }
     void Fill(std::vector<GuideProgramme>& programmes) const {
-        for (const auto& [channel, ends] : m_channels) {
-            for (const auto& [start, end] : ends.Ends) {
+        for (const auto& [channel, ends] : m_ends) {
+            for (const auto& [start, end] : ends) {
                 if (end.Found) {
                     programmes[end.Index].Stop = end.Stop;
                     programmes[end.Index].HasStop = true;
@@ -96,17 +101,19 @@ public:
     }
 
 private:
+    static constexpr std::int64_t NoStart = std::numeric_limits<std::int64_t>::min();
     struct End {
         std::size_t Index;
         std::int64_t Stop;
         bool Found;
     };
-    struct Channel {
-        std::multimap<std::int64_t, End> Ends;
-        std::int64_t LatestStart = 0;
-        bool AnyStart = false;
-    };
-    std::unordered_map<int, Channel> m_channels;
+    std::int64_t LatestStart(int channel) const {
+        const auto at = static_cast<std::size_t>(channel);
+        return at < m_latest.size() ? m_latest[at] : NoStart;
+    }
+
+    std::vector<std::int64_t> m_latest;                               // the latest start seen on each channel
+    std::unordered_map<int, std::multimap<std::int64_t, End>> m_ends; // only channels with open ends
     bool m_unordered = false;
 };
 
