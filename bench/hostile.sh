@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The command-line guide import on guides made to exhaust memory: a 1 GB title in a ~1 MB gzip file,
 # five million programmes in a ~2 MB gzip file imported with a --title filter that matches one of them,
-# and a plain file with a title of 100 MB. Prints each run's peak memory (RSS), its time and how many
-# entries the list holds afterwards; the goal is at most 200 MB and 60 s each, the list holding only
-# the programme that matches. ZORV_BUILD_DIR chooses the build folder, ZORV another program to measure;
+# a plain file with a title of 100 MB, and a channel attribute of 1 GB in a ~1 MB gzip file (refused).
+# Prints each run's peak memory (RSS), its time and how many entries the list holds afterwards; the
+# goal is at most 200 MB and 60 s each, the list holding only the programme that matches. ZORV_BUILD_DIR chooses the build folder, ZORV another program to measure;
 # TITLE_MB, PROGRAMMES and PLAIN_MB change the sizes.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,6 +18,7 @@ trap 'rm -rf "$work"' EXIT
 "$gen" title "${TITLE_MB:-1024}" "$work/title.xml.gz"
 "$gen" programmes "${PROGRAMMES:-5000000}" "$work/programmes.xml.gz"
 "$gen" plaintitle "${PLAIN_MB:-100}" "$work/plaintitle.xml"
+"$gen" attribute "${TITLE_MB:-1024}" "$work/attribute.xml.gz"
 
 # One import into a new list: peak RSS in MB, seconds, lines of the list, the summary line.
 measure() {
@@ -27,7 +28,8 @@ measure() {
     local status=0
     /usr/bin/time -f '%M %e' -o "$work/time" "$zorv" --import-xmltv "$guide" "$@" "$work/$name.zvd" \
         >"$work/out" 2>"$work/err" || status=$?
-    read -r kb seconds <"$work/time"
+    # The last line: time puts a line about a failed command before it.
+    read -r kb seconds < <(tail -n 1 "$work/time")
     local lines=0
     [ -e "$work/$name.zvd" ] && lines=$(wc -l <"$work/$name.zvd")
     printf '%-11s %9s %7.0f MB %7.2f s %6s entries  exit %d  %s\n' "$name" \
@@ -39,3 +41,4 @@ echo "guide        file      peak RSS   time    list"
 measure title "$work/title.xml.gz"
 measure programmes "$work/programmes.xml.gz" --title needle
 measure plaintitle "$work/plaintitle.xml"
+measure attribute "$work/attribute.xml.gz"

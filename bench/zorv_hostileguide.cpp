@@ -5,6 +5,7 @@
 //   programmes COUNT       COUNT programmes titled "Filler", one of them (the middle one) "Needle"
 //                          (gzip, ~2 MB for five million)
 //   plaintitle MEGABYTES   one programme with a title of that many megabytes, not compressed
+//   attribute MEGABYTES    one programme whose channel attribute holds that many megabytes (gzip)
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,16 @@ void LongTitle(Output& out, long megabytes) {
     out.Write("</title></programme>\n</tv>\n");
 }
 
+void LongAttribute(Output& out, long megabytes) {
+    out.Write(Head);
+    out.Write("<programme start=\"20261224201500 +0000\" channel=\"");
+    const std::string block(1 << 20, 'A');
+    for (long i = 0; i < megabytes; ++i) {
+        out.Write(block);
+    }
+    out.Write("\"><title>Needle</title></programme>\n</tv>\n");
+}
+
 void ManyProgrammes(Output& out, long count) {
     out.Write(Head);
     const std::string filler = "<programme start=\"20261224201500 +0000\" stop=\"20261224214500 +0000\" "
@@ -101,7 +112,7 @@ void ManyProgrammes(Output& out, long count) {
 
 int main(int argc, char* argv[]) {
     if (argc != 4) {
-        std::fputs("usage: zorv_hostileguide title|programmes|plaintitle AMOUNT OUT\n", stderr);
+        std::fputs("usage: zorv_hostileguide title|programmes|plaintitle|attribute AMOUNT OUT\n", stderr);
         return 2;
     }
     const long amount = std::strtol(argv[2], nullptr, 10);
@@ -111,6 +122,9 @@ int main(int argc, char* argv[]) {
     } else if (std::strcmp(argv[1], "plaintitle") == 0) {
         Output out(argv[3], false);
         LongTitle(out, amount);
+    } else if (std::strcmp(argv[1], "attribute") == 0) {
+        Output out(argv[3], true);
+        LongAttribute(out, amount);
     } else if (std::strcmp(argv[1], "programmes") == 0) {
         Output out(argv[3], true);
         ManyProgrammes(out, amount);

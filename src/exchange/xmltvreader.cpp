@@ -154,9 +154,7 @@ public:
         if (XML_Parse(m_parser, bytes, static_cast<int>(size), last ? 1 : 0) != XML_STATUS_OK) {
             Fail();
         }
-        if (last && !m_sawRoot) {
-            Fail("not an XMLTV guide (no <tv> element)", 1);
-        }
+        Parsed(size, last);
     }
 
     // The reader's own buffer for the next block, so that the bytes are read where they are parsed.
@@ -171,9 +169,7 @@ public:
         if (XML_ParseBuffer(m_parser, static_cast<int>(size), last ? 1 : 0) != XML_STATUS_OK) {
             Fail();
         }
-        if (last && !m_sawRoot) {
-            Fail("not an XMLTV guide (no <tv> element)", 1);
-        }
+        Parsed(size, last);
     }
 
     [[noreturn]] void Fail(const std::string& reason, unsigned long line) const {
@@ -185,6 +181,20 @@ public:
     }
 
 private:
+    // The XML reader holds a tag, a comment or an attribute whole until it ends, however long: one
+    // that is longer than any real guide has is refused rather than kept.
+    void Parsed(std::size_t size, bool last) {
+        m_fed += size;
+        const auto at = XML_GetCurrentByteIndex(m_parser);
+        if (at >= 0 && m_fed - static_cast<std::uint64_t>(at) > GuideTokenLimit) {
+            Fail("a tag or comment longer than " + std::to_string(GuideTokenLimit >> 20) + " MB",
+                 XML_GetCurrentLineNumber(m_parser));
+        }
+        if (last && !m_sawRoot) {
+            Fail("not an XMLTV guide (no <tv> element)", 1);
+        }
+    }
+
     [[noreturn]] void Fail() const {
         if (!m_ownError.empty()) {
             Fail(m_ownError, m_ownErrorLine);
@@ -406,6 +416,7 @@ private:
     Choice m_desc;
     std::string m_ownError;
     unsigned long m_ownErrorLine = 0;
+    std::uint64_t m_fed = 0; // bytes given to the XML reader
 };
 
 struct GzCloser {

@@ -40,6 +40,8 @@ struct Guide {
 // take the machine's memory, costs no more than this.
 inline constexpr std::size_t GuideNameLimit = 4096;  // titles, sub-titles, display names
 inline constexpr std::size_t GuideDescLimit = 65536; // descriptions
+// The longest tag, comment or attribute read: the XML reader keeps each one whole until it ends.
+inline constexpr std::size_t GuideTokenLimit = std::size_t(16) << 20;
 // The display names kept of one channel; the first names it, the others only find it in the table.
 inline constexpr std::size_t GuideDisplayNameCount = 16;
 

@@ -149,6 +149,22 @@ private slots:
         QCOMPARE(Text(displayNames.back()), u"Name 14"_s);
     }
 
+    void tagsLongerThanAnyGuideHasAreRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray huge(GuideTokenLimit + (1 << 20), 'c');
+        QTest::newRow("a comment") << QByteArray("<tv>\n<!--" + huge + "--></tv>");
+        QTest::newRow("an attribute") << QByteArray("<tv>\n<programme channel=\"" + huge + "\"/></tv>");
+    }
+    void tagsLongerThanAnyGuideHasAreRefused() {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(FailureOf(bytes),
+                 u"Cannot read guide test.xml: a tag or comment longer than 16 MB (line 2)"_s);
+        // A text as long is read, and cut where it is read.
+        const Guide guide = Read("<tv>\n<programme start=\"20260314200000\" channel=\"c\"><title>" +
+                                 QByteArray(GuideTokenLimit + 1000, 't') + "</title></programme></tv>");
+        QCOMPARE(guide.Programmes.at(0).Title.size(), GuideNameLimit);
+    }
+
     void aFilterKeepsOnlyWhatItTakes_data() {
         QTest::addColumn<bool>("inTimeOrder");
         QTest::addColumn<bool>("fromFile");
