@@ -150,6 +150,7 @@ bool FileCommands::TakePath(const QString& chosen) {
         return false;
     }
     m_dataFile = ShortText(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
+    emit DataFileChanged();
     return true;
 }
 
@@ -190,6 +191,7 @@ void FileCommands::NewClick() {
     m_document.Modified = false;
     m_dataFile = ShortText();
     m_guard.Clear();
+    emit DataFileChanged();
     m_status.Set(stReady);
     m_applyOptions();
 }
