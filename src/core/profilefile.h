@@ -2,8 +2,11 @@
 // Settings files of the profile kind: "[Section]" lines and "Key=Value" lines, UTF-8. Keys are looked up
 // without regard to case; other sections and lines are kept; the file is replaced atomically.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The value of key in section, or def when the file, the section or the key is missing.
 std::string ReadProfileString(const std::string& file, std::string_view section, std::string_view key,
@@ -11,3 +14,21 @@ std::string ReadProfileString(const std::string& file, std::string_view section,
 // Creates the file, the section or the key as needed and replaces an existing value. False on failure.
 bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value);
+
+// One section of a profile file with its keys and values in file order.
+struct ProfileSection {
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Keys;
+};
+
+// Every section of the file in file order; lines before the first section, comments and lines that
+// could not be written back as they are ("=x") are not kept.
+// Empty for a missing file; nothing when the file cannot be read.
+std::optional<std::vector<ProfileSection>> ReadProfileSections(const std::string& file);
+// True when the name can stand in a "[Section]" line and reads back the same.
+bool IsProfileSectionName(std::string_view name);
+// True when the key and the value can stand in a "Key=Value" line and read back the same.
+bool IsProfileKeyValue(std::string_view key, std::string_view value);
+// The lines of a file holding the sections, a blank line between two; every name, key and value
+// must pass the checks above.
+std::vector<std::string> ProfileSectionLines(const std::vector<ProfileSection>& sections);

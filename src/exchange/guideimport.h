@@ -76,6 +76,17 @@ struct GuideImport {
 GuideImport PlanGuideImport(const Guide& guide, const std::vector<int>& programmes,
                             const ChannelTable& channels, const EntryList& entries, char mark);
 
+// A programme chosen with the record mark its entry gets.
+struct GuidePick {
+    int Programme = 0; // an index into guide.Programmes
+    char Mark = '?';
+};
+enum class PickOutcome { Added, AlreadyInList, Skipped };
+// The same for programmes with marks of their own; outcomes, when given, gets what became of each pick.
+GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& picks,
+                           const ChannelTable& channels, const EntryList& entries,
+                           std::vector<PickOutcome>* outcomes = nullptr);
+
 // The programmes whose title contains one of titles and whose channel id is one of channelIds (case
 // ignored; an empty list lets all through).
 std::vector<int> MatchGuideProgrammes(const Guide& guide, const QStringList& titles,
