@@ -49,6 +49,43 @@ QString CleanGuideText(std::string_view utf8) {
     return text.simplified();
 }
 
+std::string_view CleanGuideBytes(std::string_view utf8, std::string& buffer) {
+    // Control characters are blanks, and blanks collapse, as in CleanGuideText.
+    const auto isBlank = [](unsigned char byte) { return byte <= 0x20 || byte == 0x7f; };
+    bool clean = utf8.empty() || (!isBlank(static_cast<unsigned char>(utf8.front())) &&
+                                  !isBlank(static_cast<unsigned char>(utf8.back())));
+    for (std::size_t i = 0; i < utf8.size() && clean; ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x80) {
+            buffer = Windows1252Bytes(CleanGuideText(utf8));
+            return buffer;
+        }
+        clean = byte == ' ' ? utf8[i + 1] != ' ' : !isBlank(byte);
+    }
+    if (clean) {
+        return utf8;
+    }
+    buffer.clear();
+    bool blankOwed = false;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            buffer = Windows1252Bytes(CleanGuideText(utf8));
+            return buffer;
+        }
+        if (isBlank(byte)) {
+            blankOwed = !buffer.empty();
+            continue;
+        }
+        if (blankOwed) {
+            buffer += ' ';
+            blankOwed = false;
+        }
+        buffer += c;
+    }
+    return buffer;
+}
+
 ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle) {
     const ShortText main = ToWindows1252(CleanGuideText(title));
     const ShortText sub = ToWindows1252(CleanGuideText(subTitle));

@@ -19,6 +19,9 @@ inline constexpr int GuideTitleLimit = 225; // what the entry dialogs' title fie
 
 // The guide's title text with whitespace collapsed and control characters made blanks.
 QString CleanGuideText(std::string_view utf8);
+// The same as Windows-1252 bytes without a length limit, "?" for what the code page cannot hold:
+// the text itself when it is clean ASCII already (the usual case), else made in buffer.
+std::string_view CleanGuideBytes(std::string_view utf8, std::string& buffer);
 // The entry title: the title, with " - " and the sub-title when both fit in GuideTitleLimit
 // characters, else the title cut to them; Windows-1252 with "?" for what it cannot hold.
 ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle);

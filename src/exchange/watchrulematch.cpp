@@ -39,6 +39,14 @@ bool HoldsWords(std::string_view field, const TextFinder& finder) {
     return false;
 }
 
+// An ASCII text against one already folded by FoldedChannelId.
+bool EqualAsciiFolded(std::string_view text, std::string_view folded) {
+    return text.size() == folded.size() &&
+           std::equal(text.begin(), text.end(), folded.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+}
+
 // The start at or after From and before To; a To at or before From runs past midnight.
 bool InWindow(int start, int from, int to) {
     if (from >= 0 && to >= 0) {
@@ -76,14 +84,17 @@ public:
 
     const QString& Text(int field) {
         if (!(m_cleaned & (1u << field))) {
-            m_texts[field] = CleanGuideText(*m_sources[field]);
+            const std::string& source = *m_sources[field];
+            const bool ascii = std::all_of(source.begin(), source.end(),
+                                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            m_texts[field] = ascii ? QString::fromLatin1(Bytes(field)) : CleanGuideText(source);
             m_cleaned |= 1u << field;
         }
         return m_texts[field];
     }
     std::string_view Bytes(int field) {
         if (!(m_encoded & (1u << field))) {
-            m_bytes[field] = Windows1252Bytes(Text(field));
+            m_bytes[field] = CleanGuideBytes(*m_sources[field], m_buffers[field]);
             m_encoded |= 1u << field;
         }
         return m_bytes[field];
@@ -100,7 +111,8 @@ public:
 private:
     std::array<const std::string*, FieldCount> m_sources;
     std::array<QString, FieldCount> m_texts;
-    std::array<std::string, FieldCount> m_bytes;
+    std::array<std::string_view, FieldCount> m_bytes;
+    std::array<std::string, FieldCount> m_buffers;
     QString m_all;
     unsigned m_cleaned = 0;
     unsigned m_encoded = 0;
@@ -150,7 +162,10 @@ bool WatchRuleMatcher::TakesText(const Compiled& rule, ProgrammeTexts& texts) {
     const int fields = rule.AllFields ? ProgrammeTexts::FieldCount : 1;
     switch (rule.Match) {
     case RuleMatch::Regex:
-        return rule.Regex.match(rule.AllFields ? texts.AllText() : texts.Text(0)).hasMatch();
+        return rule.Regex
+            .match(rule.AllFields ? texts.AllText() : texts.Text(0), 0, QRegularExpression::NormalMatch,
+                   QRegularExpression::DontCheckSubjectStringMatchOption)
+            .hasMatch();
     case RuleMatch::Exact:
         for (int field = 0; field < fields; ++field) {
             if (EqualFolded(texts.Bytes(field), rule.Exact)) {
@@ -177,7 +192,13 @@ bool WatchRuleMatcher::TakesText(const Compiled& rule, ProgrammeTexts& texts) {
 }
 
 int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, std::string_view channelId) const {
-    const std::string channel = m_needsChannel ? FoldedChannelId(channelId) : std::string();
+    // Ids are plain ASCII as a rule, folded on the fly; others are folded once here.
+    const bool asciiId = std::all_of(channelId.begin(), channelId.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string foldedId = m_needsChannel && !asciiId ? FoldedChannelId(channelId) : std::string();
+    const auto onChannel = [&](const std::string& wanted) {
+        return asciiId ? EqualAsciiFolded(channelId, wanted) : foldedId == wanted;
+    };
     int weekDay = -1; // 0 Monday .. 6 Sunday
     int minute = -1;
     if (m_needsLocalTime && programme.HasStart) {
@@ -190,8 +211,7 @@ int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, std::string_vi
         if (rule.NewOnly && programme.PreviouslyShown) {
             continue;
         }
-        if (!rule.Channels.empty() &&
-            std::find(rule.Channels.begin(), rule.Channels.end(), channel) == rule.Channels.end()) {
+        if (!rule.Channels.empty() && std::none_of(rule.Channels.begin(), rule.Channels.end(), onChannel)) {
             continue;
         }
         if (rule.Days != 0 && (weekDay < 0 || (rule.Days & (1u << weekDay)) == 0)) {

@@ -23,6 +23,7 @@ public:
     // The index in the list of the first enabled rule that takes the programme, or -1. channelId is
     // the guide's id of the programme's channel.
     int RuleTaking(const GuideProgramme& programme, std::string_view channelId) const;
+    // The same with the channel id looked up in the guide.
     int RuleTaking(const GuideProgramme& programme, const Guide& guide) const;
     // True when a rule looks into sub-titles and descriptions, so that the guide is read with them.
     bool NeedsDescriptions() const noexcept { return m_needsDescriptions; }
