@@ -7,6 +7,8 @@
 # Then a generated TV guide of PROGRAMMES programmes (default 100,000, about 66 MB): the command-line
 # import with --title against xmllint --stream, and the memory the guide window holds for it.
 # "compare.sh guide" runs the guide part alone.
+# Then forty watch rules of every kind on the same guide, read and matched, against xmllint --stream;
+# "compare.sh rules" runs that part alone.
 set -euo pipefail
 part=${1:-all}
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +16,8 @@ build=${ZORV_BUILD_DIR:-$top/build}
 count=${COUNT:-1000000}
 runs=${RUNS:-9}
 find_text=${FIND_TEXT:-no such broadcast}
-cmake --build "$build" --target zorv_gen zorv_bench zorv_bench_window zorv zorv_guidegen zorv_bench_guide >/dev/null
+cmake --build "$build" --target zorv_gen zorv_bench zorv_bench_window zorv zorv_guidegen zorv_bench_guide \
+    zorv_bench_rules >/dev/null
 gen=$build/bench/zorv_gen
 bench=$build/bench/zorv_bench
 window=$build/bench/zorv_bench_window
@@ -53,7 +56,7 @@ grep_count() { LC_ALL=C grep -c -i "$1" "$2" || true; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk "BEGIN { printf \"%.3f\", $1 }"; }
 
-if [ "$part" != guide ]; then
+if [ "$part" = all ]; then
 
 cat "$data" "$shuffled" >/dev/null # both files in the page cache for every run alike
 for name in wc load sort shuffled dd save rss window window_load empty grep find plainload overlaps; do : >"$work/$name"; done
@@ -115,13 +118,18 @@ guide=$work/guide.xml
 "$build/bench/zorv_guidegen" "$programmes" 200 1 >"$guide"
 guide_size=$(stat -c %s "$guide")
 cat "$guide" >/dev/null
-: >"$work/xmllint" ; : >"$work/import"
+: >"$work/xmllint"
 for ((run = 1; run <= runs; ++run)); do
     seconds xmllint --stream --noout "$guide" >>"$work/xmllint"
+done
+xmllint_s=$(median <"$work/xmllint")
+
+if [ "$part" != rules ]; then
+: >"$work/import"
+for ((run = 1; run <= runs; ++run)); do
     rm -f "$work/import.zvd" "$work/import.ZVC"
     seconds "$build/src/zorv" --import-xmltv "$guide" --title river "$work/import.zvd" >>"$work/import"
 done
-xmllint_s=$(median <"$work/xmllint")
 import_s=$(median <"$work/import")
 guide_window=$(env QT_QPA_PLATFORM=offscreen "$build/bench/zorv_bench_guide" "$guide" 2>/dev/null)
 held=$(sed -n 's/^memory held \([0-9]*\) bytes.*/\1/p' <<<"$guide_window")
@@ -133,3 +141,18 @@ printf '  zorv --import-xmltv --title     %.4f s   (%s)\n' "$import_s" "$added"
 printf '  guide window: %s\n' "$(head -n 1 <<<"$guide_window")"
 printf 'import / xmllint --stream                   = %s (goal <= 1.5)\n' "$(ratio "$import_s / $xmllint_s")"
 printf 'guide window memory / guide file            = %s (goal <= 2)\n' "$(ratio "$held / $guide_size")"
+fi
+
+if [ "$part" != guide ]; then
+rules=$work/forty.zvr
+"$build/bench/zorv_bench_rules" write "$rules"
+: >"$work/rules"
+for ((run = 1; run <= runs; ++run)); do
+    seconds "$build/bench/zorv_bench_rules" "$guide" "$rules" >>"$work/rules"
+done
+rules_s=$(median <"$work/rules")
+printf 'guide of %d programmes, %d bytes, forty watch rules, %d runs, medians:\n' "$programmes" "$guide_size" "$runs"
+printf '  xmllint --stream --noout        %.4f s\n' "$xmllint_s"
+printf '  read and matched                %.4f s   (%s)\n' "$rules_s" "$("$build/bench/zorv_bench_rules" "$guide" "$rules")"
+printf 'rules / xmllint --stream                    = %s (goal <= 1.5)\n' "$(ratio "$rules_s / $xmllint_s")"
+fi
