@@ -172,6 +172,10 @@ WatchRule RuleOfSection(const ProfileSection& section) {
             rule.UnreadValues.emplace_back(key, value);
         }
     }
+    // In the order they are written back and checked.
+    std::stable_sort(rule.UnreadValues.begin(), rule.UnreadValues.end(), [](const auto& a, const auto& b) {
+        return FindKnownKey(a.first) < FindKnownKey(b.first);
+    });
     return rule;
 }
 
