@@ -266,3 +266,24 @@ WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& 
     }
     return result;
 }
+
+WatchRule RuleFromProgramme(const GuideProgramme& programme, const Guide& guide, char mark) {
+    WatchRule rule;
+    rule.Title = CleanGuideText(programme.Title);
+    rule.Name = rule.Title;
+    rule.Match = RuleMatch::Exact;
+    if (programme.Channel >= 0 && programme.Channel < static_cast<int>(guide.Channels.size())) {
+        rule.Channels.append(
+            QString::fromStdString(guide.Channels[static_cast<std::size_t>(programme.Channel)].Id));
+    }
+    if (programme.HasStart) {
+        std::int64_t day = 0;
+        int minute = 0;
+        LocalDayAndMinute(programme.Start, day, minute);
+        const int hour = minute / 60;
+        rule.From = QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'));
+        rule.To = QStringLiteral("%1:00").arg((hour + 1) % 24, 2, 10, QLatin1Char('0'));
+    }
+    rule.Mark = mark;
+    return rule;
+}

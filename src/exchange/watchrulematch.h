@@ -72,3 +72,7 @@ struct WatchRuleImport {
 // The entries the enabled rules add: each programme once, with the mark of the first rule taking it.
 WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& matcher,
                                     const ChannelTable& channels, const EntryList& entries);
+
+// A rule that takes the programme again: its title exactly, on its channel, starting in the same hour,
+// with the mark given; named after the title.
+WatchRule RuleFromProgramme(const GuideProgramme& programme, const Guide& guide, char mark);

@@ -47,6 +47,7 @@ private slots:
     void matching();
     void ruleThatCannotBeUsedIsNamed();
     void importAddsOnceWithTheFirstRulesMark();
+    void ruleFromProgrammeTakesItAgain();
 
 private:
     QTemporaryDir m_folder;
@@ -229,6 +230,27 @@ void TestWatchRuleMatch::importAddsOnceWithTheFirstRulesMark() {
     QVERIFY2(first.startsWith("2026-03-22 20:15-") && first.endsWith("ONE  + Tatort"), first.constData());
     QVERIFY2(second.startsWith("2026-03-22 21:00-") && second.endsWith("ONE  - Mahlzeit"),
              second.constData());
+}
+
+void TestWatchRuleMatch::ruleFromProgrammeTakesItAgain() {
+    const Guide guide =
+        GuideOf(Programme("Tatort:  Der Fall", "20260322231500 +0100") +
+                Programme("Tatort: Der Fall", "20260329231000 +0200") +
+                Programme("Tatort: Der Fall", "20260330001500 +0200") +
+                Programme("Tatort: Der Fall", "20260322231500 +0100", QByteArray(), "two.example"));
+    const WatchRule rule = RuleFromProgramme(guide.Programmes[0], guide, '+');
+    QCOMPARE(rule.Title, u"Tatort: Der Fall"_s);
+    QCOMPARE(rule.Name, rule.Title);
+    QCOMPARE(rule.Match, RuleMatch::Exact);
+    QCOMPARE(rule.Channels, QStringList{u"one.example"_s});
+    QCOMPARE(rule.From, u"23:00"_s);
+    QCOMPARE(rule.To, u"00:00"_s);
+    QCOMPARE(rule.Mark, '+');
+    const WatchRuleMatcher matcher({rule});
+    QCOMPARE(matcher.RuleTaking(guide.Programmes[0], guide), 0);
+    QCOMPARE(matcher.RuleTaking(guide.Programmes[1], guide), 0);  // a week later, in summer time
+    QCOMPARE(matcher.RuleTaking(guide.Programmes[2], guide), -1); // after the hour
+    QCOMPARE(matcher.RuleTaking(guide.Programmes[3], guide), -1); // another channel
 }
 
 QTEST_GUILESS_MAIN(TestWatchRuleMatch)
