@@ -103,7 +103,7 @@ QString FlagText(bool flag) {
 struct KnownKey {
     const char* Name;
     QString (*Read)(WatchRule& rule, const QString& value);
-    QString (*Write)(const WatchRule& rule); // an empty text is not written
+    QString (*Write)(const WatchRule& rule);
 };
 
 const std::array<KnownKey, 10> KnownKeys = {{
@@ -225,8 +225,10 @@ void WriteWatchRules(const std::string& path, const std::vector<WatchRule>& rule
                              [&known](const auto& item) { return Same(item.first, known.Name); });
             if (unread != rule.UnreadValues.end()) {
                 add(unread->first, unread->second);
-            } else if (const QString value = known.Write(rule); !value.isEmpty()) {
-                add(QLatin1String(known.Name), value);
+            } else {
+                // Every key, also an empty one: a later line of the same key, kept among the others,
+                // is then never taken for the first.
+                add(QLatin1String(known.Name), known.Write(rule));
             }
         }
         for (const auto& [key, value] : rule.OtherKeys) {

@@ -179,7 +179,8 @@ void TestRulesDialog::fileChangedByAnotherProgramIsAskedAbout() {
     });
     QVERIFY(dialog.EditRules(m_file, nullptr));
     QCOMPARE(ReadBytes(m_file), std::string("[Tatort]\r\nTitle=Tatort\r\nMatch=contains\r\nWhere=title\r\n"
-                                            "NewOnly=0\r\nMark=+\r\nEnabled=1\r\n"));
+                                            "Channels=\r\nDays=\r\nFrom=\r\nTo=\r\nNewOnly=0\r\nMark=+\r\n"
+                                            "Enabled=1\r\n"));
 }
 
 void TestRulesDialog::fileThatCannotBeReadIsNamed() {
