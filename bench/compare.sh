@@ -6,9 +6,11 @@
 # search for clashing recordings against the load alone.
 # Then a generated TV guide of PROGRAMMES programmes (default 100,000, about 66 MB): the command-line
 # import with --title against xmllint --stream, and the memory the guide window holds for it.
-# "compare.sh guide" runs the guide part alone.
-# Then forty watch rules of every kind on the same guide, read and matched, against xmllint --stream;
-# "compare.sh rules" runs that part alone.
+# "compare.sh guide" runs the guide part alone, "compare.sh window" the window's start alone: the
+# program's window on an empty list and at the end of the list against a plain Qt main window of the
+# same build (menus, toolbar, list, status line), each timed as a whole process, offscreen.
+# Then forty watch rules of every kind on the same guide, the command-line import with --rules and the
+# reading and matching alone, against xmllint --stream; "compare.sh rules" runs that part alone.
 set -euo pipefail
 part=${1:-all}
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,8 +18,7 @@ build=${ZORV_BUILD_DIR:-$top/build}
 count=${COUNT:-1000000}
 runs=${RUNS:-9}
 find_text=${FIND_TEXT:-no such broadcast}
-cmake --build "$build" --target zorv_gen zorv_bench zorv_bench_window zorv zorv_guidegen zorv_bench_guide \
-    zorv_bench_rules >/dev/null
+cmake --build "$build" --target zorv_gen zorv_bench zorv_bench_window zorv zorv_guidegen zorv_bench_guide zorv_bench_rules >/dev/null
 gen=$build/bench/zorv_gen
 bench=$build/bench/zorv_bench
 window=$build/bench/zorv_bench_window
@@ -56,11 +57,21 @@ grep_count() { LC_ALL=C grep -c -i "$1" "$2" || true; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk "BEGIN { printf \"%.3f\", $1 }"; }
 
-if [ "$part" = all ]; then
+if [ "$part" != guide ] && [ "$part" != rules ]; then
 
 cat "$data" "$shuffled" >/dev/null # both files in the page cache for every run alike
-for name in wc load sort shuffled dd save rss window window_load empty grep find plainload overlaps; do : >"$work/$name"; done
+for name in wc load sort shuffled dd save rss window window_load empty grep find plainload overlaps \
+    plain_process empty_process; do : >"$work/$name"; done
 for ((run = 1; run <= runs; ++run)); do
+    # Whole processes, one right after the other: the plain Qt window and the program's on an empty list.
+    seconds env QT_QPA_PLATFORM=offscreen "$window" --plain >>"$work/plain_process"
+    seconds env QT_QPA_PLATFORM=offscreen "$window" "$work/empty.zvd" >>"$work/empty_process"
+    read -r open_s window_load_s < <(window_seconds "$data")
+    echo "$open_s" >>"$work/window"
+    echo "$window_load_s" >>"$work/window_load"
+    read -r empty_s _ < <(window_seconds "$work/empty.zvd")
+    echo "$empty_s" >>"$work/empty"
+    [ "$part" = window ] && continue
     seconds wc -l "$data" >>"$work/wc"
     seconds /usr/bin/time -f %M -o "$work/rss.one" "$bench" load "$data" >>"$work/load"
     cat "$work/rss.one" >>"$work/rss"
@@ -68,11 +79,6 @@ for ((run = 1; run <= runs; ++run)); do
     seconds "$bench" load "$shuffled" >>"$work/shuffled"
     seconds dd if="$data" of="$work/copy.zvd" bs=1M conv=fsync >>"$work/dd"
     seconds "$bench" save "$data" "$work/out.zvd" >>"$work/save"
-    read -r open_s window_load_s < <(window_seconds "$data")
-    echo "$open_s" >>"$work/window"
-    echo "$window_load_s" >>"$work/window_load"
-    read -r empty_s _ < <(window_seconds "$work/empty.zvd")
-    echo "$empty_s" >>"$work/empty"
     seconds grep_count "$find_text" "$data" >>"$work/grep"
     # The search alone, as the program runs it on a loaded list; zorv_bench reports its seconds.
     "$bench" find "$data" "$find_text" 2>&1 >/dev/null | awk '$1 == "search" { print $2 }' >>"$work/find"
@@ -80,9 +86,33 @@ for ((run = 1; run <= runs; ++run)); do
     seconds "$bench" load "$data" >>"$work/plainload"
     seconds "$bench" overlaps "$data" >>"$work/overlaps"
 done
+for name in plain_process empty_process window window_load empty; do
+    declare "${name}_m=$(median <"$work/$name")"
+done
+if [ "$part" = window ]; then
+    printf 'entries %d, %d runs, medians:\n' "$count" "$runs"
+    printf '  plain Qt main window, whole process     %.4f s\n' "$plain_process_m"
+    printf '  window on an empty list, whole process  %.4f s\n' "$empty_process_m"
+    printf '  window at the end of the list           %.4f s   (its load alone %.4f s; an empty list %.4f s)\n' \
+        "$window_m" "$window_load_m" "$empty_m"
+fi
+fi
+# The window's own start (menus, fonts) costs what a plain Qt main window costs; what the list adds
+# to it is compared with the load of the same list in the same process.
+window_ratios() {
+    printf 'window on an empty list / plain Qt window   = %s (goal <= 1.5)\n' \
+        "$(ratio "$empty_process_m / $plain_process_m")"
+    printf 'window: (at the list end - empty) / load    = %s (goal <= 1.5)\n' \
+        "$(ratio "($window_m - $empty_m) / $window_load_m")"
+}
+if [ "$part" = window ]; then
+    window_ratios
+    exit 0
+fi
+if [ "$part" != guide ] && [ "$part" != rules ]; then
 found=$("$bench" find "$data" "$find_text" 2>/dev/null)
 
-for name in wc load sort shuffled dd save rss window window_load empty grep find plainload overlaps; do
+for name in wc load sort shuffled dd save rss grep find plainload overlaps; do
     declare "${name}_m=$(median <"$work/$name")"
 done
 
@@ -95,6 +125,8 @@ printf '  dd conv=fsync                  %.4f s\n' "$dd_m"
 printf '  zorv save                      %.4f s\n' "$save_m"
 printf '  window at the end of the list  %.4f s   (its load alone %.4f s; an empty list %.4f s)\n' \
     "$window_m" "$window_load_m" "$empty_m"
+printf '  plain Qt main window           %.4f s   (the window on an empty list %.4f s; whole processes)\n' \
+    "$plain_process_m" "$empty_process_m"
 printf '  grep -c -i                     %.4f s\n' "$grep_m"
 printf '  zorv find, the search alone    %.4f s   ("%s": %s)\n' "$find_m" "$find_text" "$found"
 printf '  zorv overlaps                  %.4f s   (%s; the load alone beside it %.4f s)\n' "$overlaps_m" \
@@ -104,10 +136,7 @@ printf 'load in order / wc -l                       = %s (goal <= 5)\n' "$(ratio
 printf 'load in no order / sort -f                  = %s (goal <= 0.25)\n' "$(ratio "$shuffled_m / $sort_m")"
 printf 'load peak RSS / file                        = %s (goal <= 1.3)\n' "$(ratio "$rss_m * 1024 / $size")"
 printf 'save / (load + dd)                          = %s (goal <= 1.5)\n' "$(ratio "$save_m / ($load_m + $dd_m)")"
-# The window's own start (menus, dialogs, fonts) costs the same for any list; what the list adds to it
-# is compared with the load of the same list in the same process.
-printf 'window: (at the list end - empty) / load    = %s (goal <= 1.5)\n' \
-    "$(ratio "($window_m - $empty_m) / $window_load_m")"
+window_ratios
 printf 'window: at the list end / load              = %s\n' "$(ratio "$window_m / $window_load_m")"
 printf 'find / grep -c -i                           = %s (goal <= 2)\n' "$(ratio "$find_m / $grep_m")"
 printf 'load + overlaps / load                      = %s (goal <= 1.2)\n' "$(ratio "$overlaps_m / $plainload_m")"
@@ -144,15 +173,22 @@ printf 'guide window memory / guide file            = %s (goal <= 2)\n' "$(ratio
 fi
 
 if [ "$part" != guide ]; then
-rules=$work/forty.zvr
-"$build/bench/zorv_bench_rules" write "$rules"
-: >"$work/rules"
+"$build/bench/zorv_bench_rules" write "$work/rules.zvr"
+: >"$work/rules_import" ; : >"$work/rules_match"
 for ((run = 1; run <= runs; ++run)); do
-    seconds "$build/bench/zorv_bench_rules" "$guide" "$rules" >>"$work/rules"
+    rm -f "$work/rules.zvd" "$work/rules.ZVC"
+    seconds "$build/src/zorv" --import-xmltv "$guide" "$work/rules.zvd" --rules >>"$work/rules_import"
+    seconds "$build/bench/zorv_bench_rules" "$guide" "$work/rules.zvr" >>"$work/rules_match"
 done
-rules_s=$(median <"$work/rules")
+rules_import_s=$(median <"$work/rules_import")
+rules_match_s=$(median <"$work/rules_match")
+rm -f "$work/rules.zvd" "$work/rules.ZVC"
+rules_added=$("$build/src/zorv" --import-xmltv "$guide" "$work/rules.zvd" --rules | tail -n 1)
+
 printf 'guide of %d programmes, %d bytes, forty watch rules, %d runs, medians:\n' "$programmes" "$guide_size" "$runs"
 printf '  xmllint --stream --noout        %.4f s\n' "$xmllint_s"
-printf '  read and matched                %.4f s   (%s)\n' "$rules_s" "$("$build/bench/zorv_bench_rules" "$guide" "$rules")"
-printf 'rules / xmllint --stream                    = %s (goal <= 1.5)\n' "$(ratio "$rules_s / $xmllint_s")"
+printf '  zorv --import-xmltv --rules     %.4f s   (%s)\n' "$rules_import_s" "$rules_added"
+printf '  reading and matching alone      %.4f s   (%s)\n' "$rules_match_s" \
+    "$("$build/bench/zorv_bench_rules" "$guide" "$work/rules.zvr")"
+printf 'import --rules / xmllint --stream           = %s (goal <= 1.5)\n' "$(ratio "$rules_import_s / $xmllint_s")"
 fi

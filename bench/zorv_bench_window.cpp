@@ -1,14 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorv_bench_window FILE: loads the data file alone, then opens it in the main window as a start-up
 // does, shows the window, pages through the list and jumps to its end, printing how long each step
 // took (offscreen) and how the window with the whole list, scrolled to its end, compares with the load.
+// zorv_bench_window --plain: a plain Qt main window of the same build (menus, toolbar, list, status
+// line) stands and the program ends: the yardstick of the window's start, timed as a whole process.
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QStringListModel>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <cstdio>
 
 #include "model/scheduledocument.h"
@@ -23,15 +31,44 @@ double Milliseconds(QElapsedTimer& timer) {
     return ms;
 }
 
+// As many menus, entries and buttons as the program's window has, on an empty list.
+int ShowPlainWindow() {
+    QMainWindow window;
+    for (const char* caption : {"&File", "&Edit", "&Search", "&Options", "&Help"}) {
+        QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(caption));
+        for (int entry = 0; entry < 9; ++entry) {
+            menu->addAction(QStringLiteral("Entry %1").arg(entry))
+                ->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_F1 + entry)));
+        }
+    }
+    QToolBar* toolbar = window.addToolBar(QStringLiteral("Toolbar"));
+    for (int button = 0; button < 14; ++button) {
+        toolbar->addAction(QIcon(QStringLiteral(":/icons/add.svg")), QStringLiteral("Button %1").arg(button));
+    }
+    auto* list = new QListView(&window);
+    list->setModel(new QStringListModel(list));
+    list->setUniformItemSizes(true);
+    window.setCentralWidget(list);
+    window.statusBar()->showMessage(QStringLiteral("Ready"));
+    window.resize(640, 480);
+    window.show();
+    QCoreApplication::processEvents();
+    std::printf("plain window shown\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: zorv_bench_window FILE\n");
+        std::fprintf(stderr, "usage: zorv_bench_window FILE | --plain\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (QByteArray(argv[1]) == "--plain") {
+        return ShowPlainWindow();
+    }
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("zorv.INI"));
     const ShortText section = MakeIniSection(QCoreApplication::applicationFilePath().toStdString());

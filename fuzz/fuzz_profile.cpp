@@ -30,12 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(SettingsPath, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    IniFileName = SettingsPath;
-    IniSection = ShortText("ZORV");
     TSettings settings = DefaultSettings;
     TListFont font = DefaultListFont();
     try {
-        LoadSettings(settings, font);
+        LoadSettings(SettingsFile(SettingsPath, ShortText("ZORV")), settings, font);
     } catch (const Failure&) {
         // A value that is not a valid integer ends the load: that is the expected report.
     }

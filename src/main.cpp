@@ -1,49 +1,75 @@
-// Program start: a command that runs without a window, or the command line, the application title,
-// the help file and the main window.
+// Program start: the command line, then a command that runs without a window, or the application
+// title, the help file and the main window.
 
-#include <QApplication>
-#include <QIcon>
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
 #include <cstdio>
-#include <cstring>
-#include <string>
 
 #include "batch/batchcommands.h"
+#include "core/settingsfile.h"
+#if ZORV_WITH_WINDOW
+#include <QApplication>
+#include <QIcon>
+
 #include "platform/helpviewer.h"
 #include "ui/ZORVmain.h"
-#include "ui/commandline.h"
+#endif
 
-int main(int argc, char* argv[]) {
-    // Asking for the usage needs no display, so it is answered before Qt looks for one.
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(UsageText, stdout);
-        return 0;
+namespace {
+
+QStringList ProgramArguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
     }
-    if (IsBatchCommand(argc, argv)) {
-        return RunBatchCommand(argc, argv);
-    }
+    return arguments;
+}
+
+#if ZORV_WITH_WINDOW
+int RunWindow(CommandLine line, int& argc, char* argv[]) {
     // Qt takes its own options (-platform, -style ...) out of the arguments first.
     QApplication application(argc, argv);
-    const CommandLine commandLine = ParseCommandLine(QCoreApplication::arguments());
-    if (commandLine.Action == CommandLineAction::Help) {
-        std::fputs(UsageText, stdout);
-        return 0;
-    }
-    if (commandLine.Action == CommandLineAction::Usage) {
-        std::fputs(UsageText, stderr);
-        return 2;
+    if (line.UnknownOption) {
+        line = ParseCommandLine(QCoreApplication::arguments());
+        if (!StartsWindow(line)) {
+            return RunWithoutWindow(line, argc, argv);
+        }
     }
     // Only the name: a display name would be added to every dialog's caption on X11.
     QApplication::setApplicationName(QStringLiteral("Zorv"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorv.svg")));
     SetHelpFile(QStringLiteral("ZORV.HLP"));
-    // The main window creates the other nine windows after its own creation handler. A file named on
+    // The main window makes its dialogs and other windows when they are first used. A file named on
     // the command line is opened instead of the remembered one, once the window is on screen.
-    TMainWnd mainWnd(std::string(),
-                     commandLine.Action == CommandLineAction::OpenFile ? commandLine.File : QString());
-    if (commandLine.Minimized) {
+    TMainWnd mainWnd(
+        MakeIniFileName(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()),
+        line.Action == CommandLineAction::OpenFile ? line.File : QString());
+    if (line.Minimized) {
         mainWnd.showMinimized();
     } else {
         mainWnd.show();
     }
     return QApplication::exec();
+}
+#else
+int RunWindow(const CommandLine& line, int& argc, char* argv[]) {
+    if (line.UnknownOption) {
+        return RunWithoutWindow(line, argc, argv);
+    }
+    std::fputs("zorv: this build has no window; it runs --export-ics and --import-xmltv\n", stderr);
+    return 2;
+}
+#endif
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The usage, the version and the commands without a window need no display. An option of no
+    // command of ours may be the window system's, which the application takes out before a second look.
+    const CommandLine line = ParseCommandLine(ProgramArguments(argc, argv));
+    if (!StartsWindow(line) && !line.UnknownOption) {
+        return RunWithoutWindow(line, argc, argv);
+    }
+    return RunWindow(line, argc, argv);
 }

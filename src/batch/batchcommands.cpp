@@ -1,44 +1,40 @@
 #include "batch/batchcommands.h"
 
 #include <QCoreApplication>
-#include <cstring>
+#include <cstdio>
+#include <memory>
 
 #include "batch/exportcommand.h"
 #include "batch/importcommand.h"
 
-namespace {
+bool StartsWindow(const CommandLine& line) {
+    return line.Action == CommandLineAction::Start || line.Action == CommandLineAction::OpenFile;
+}
 
-struct BatchCommand {
-    const char* Option;
-    int (*Run)(const QStringList& arguments);
-};
-
-constexpr BatchCommand BatchCommands[] = {
-    {"--import-xmltv", RunImportXmltv},
-    {"--export-ics", RunExportIcs},
-};
-
-const BatchCommand* FindBatchCommand(int argc, char* argv[]) {
-    if (argc < 2) {
-        return nullptr;
-    }
-    for (const BatchCommand& command : BatchCommands) {
-        if (std::strcmp(argv[1], command.Option) == 0) {
-            return &command;
+int RunWithoutWindow(const CommandLine& line, int& argc, char* argv[]) {
+    switch (line.Action) {
+    case CommandLineAction::Help:
+        std::fputs(UsageText, stdout);
+        return 0;
+    case CommandLineAction::Version:
+        std::puts("zorv " ZORV_VERSION);
+        return 0;
+    case CommandLineAction::Usage:
+        if (!line.Error.isEmpty()) {
+            std::fprintf(stderr, "zorv: %s\n", line.Error.toLocal8Bit().constData());
         }
+        std::fputs(line.Usage, stderr);
+        return 2;
+    default:
+        break;
     }
-    return nullptr;
-}
-
-} // namespace
-
-bool IsBatchCommand(int argc, char* argv[]) {
-    return FindBatchCommand(argc, argv) != nullptr;
-}
-
-int RunBatchCommand(int argc, char* argv[]) {
-    const BatchCommand* command = FindBatchCommand(argc, argv);
-    QCoreApplication application(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (QCoreApplication::instance() == nullptr) {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Zorv"));
-    return command->Run(QCoreApplication::arguments().mid(2));
+    if (line.Action == CommandLineAction::ExportIcs) {
+        return RunExportIcs(line.Operands.at(0), line.Operands.at(1), line.Export);
+    }
+    return RunImportXmltv(line.Operands.at(0), line.Operands.at(1), line.Titles, line.Channels, line.Mark);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The commands that run without a window (a guide import, a calendar export): recognised from the
-// first argument before any display is looked for.
+// What the command line asks for that needs no window: the usage, the version, a usage error, a guide
+// import or a calendar export. Needs no display.
 
-// True when the first argument names a batch command.
-bool IsBatchCommand(int argc, char* argv[]);
-// Runs it under a QCoreApplication; returns the program's exit status.
-int RunBatchCommand(int argc, char* argv[]);
+#include "batch/commandline.h"
+
+// True when the command line starts the window.
+bool StartsWindow(const CommandLine& line);
+// Acts on any other command line, under a QCoreApplication made here when there is none yet; returns
+// the program's exit status.
+int RunWithoutWindow(const CommandLine& line, int& argc, char* argv[]);

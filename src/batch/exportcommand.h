@@ -1,7 +1,10 @@
 #pragma once
 // zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]
 
-#include <QStringList>
+#include <QString>
 
-// arguments: what follows "--export-ics". Returns the exit status.
-int RunExportIcs(const QStringList& arguments);
+#include "exchange/calendarexport.h"
+
+// Writes the entries of the data file to the calendar file, with the alarm of the settings file's
+// reminder options. Returns the exit status.
+int RunExportIcs(const QString& dataFileName, const QString& calendarFileName, CalendarExportOptions options);

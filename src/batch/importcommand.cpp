@@ -14,57 +14,14 @@
 
 namespace {
 
-const char ImportUsage[] =
-    "usage: zorv --import-xmltv GUIDE [--title TEXT]... [--channel ID]... [--mark +|-|?] FILE.zvd\n";
-
-int UsageError(const QString& why) {
-    std::fprintf(stderr, "zorv: %s\n%s", why.toLocal8Bit().constData(), ImportUsage);
-    return 2;
-}
-
 void PrintError(const std::string& message) {
     std::fprintf(stderr, "zorv: %s\n", message.c_str());
 }
 
-int RunImport(const QStringList& arguments) {
-    QStringList operands;
-    QStringList titles;
-    QStringList channels;
-    char mark = '?';
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        const bool takesValue = argument == QStringLiteral("--title") ||
-                                argument == QStringLiteral("--channel") ||
-                                argument == QStringLiteral("--mark");
-        if (takesValue) {
-            if (i + 1 >= arguments.size()) {
-                return UsageError(argument + QStringLiteral(" needs a value"));
-            }
-            const QString value = arguments.at(++i);
-            if (argument == QStringLiteral("--title")) {
-                titles.append(value);
-            } else if (argument == QStringLiteral("--channel")) {
-                channels.append(value);
-            } else if (value == QStringLiteral("+") || value == QStringLiteral("-") ||
-                       value == QStringLiteral("?")) {
-                mark = value.at(0).toLatin1();
-            } else {
-                return UsageError(QStringLiteral("--mark takes +, - or ?"));
-            }
-        } else if (argument == QStringLiteral("--")) {
-            operands.append(arguments.mid(i + 1));
-            break;
-        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            return UsageError(QStringLiteral("unknown option ") + argument);
-        } else {
-            operands.append(argument);
-        }
-    }
-    if (operands.size() != 2 || operands.at(0).isEmpty() || operands.at(1).isEmpty()) {
-        return UsageError(QStringLiteral("a guide and a data file are needed"));
-    }
-    const std::string guidePath = QFile::encodeName(operands.at(0)).toStdString();
-    const std::string dataPath = QFile::encodeName(operands.at(1)).toStdString();
+int RunImport(const QString& guideFileName, const QString& dataFileName, const QStringList& titles,
+              const QStringList& channels, char mark) {
+    const std::string guidePath = QFile::encodeName(guideFileName).toStdString();
+    const std::string dataPath = QFile::encodeName(dataFileName).toStdString();
     if (dataPath.size() > ShortText::Capacity) {
         PrintError("The path is too long (more than 255 bytes): " + dataPath);
         return 1;
@@ -120,10 +77,11 @@ int RunImport(const QStringList& arguments) {
 
 } // namespace
 
-int RunImportXmltv(const QStringList& arguments) {
+int RunImportXmltv(const QString& guideFileName, const QString& dataFileName, const QStringList& titles,
+                   const QStringList& channels, char mark) {
     // Whatever fails (memory, a file system gone), the files stay as they were and the run says so.
     try {
-        return RunImport(arguments);
+        return RunImport(guideFileName, dataFileName, titles, channels, mark);
     } catch (const std::exception& failure) {
         PrintError(failure.what());
         return 1;

@@ -236,6 +236,24 @@ bool IsKeyName(std::string_view key) {
            key.front() != '[' && key.front() != ';' && !HasLineBreak(key);
 }
 
+// Replaces the key's value where it stands, or adds it at the end of its section, or adds the section.
+void SetKey(ProfileLines& lines, std::string_view section, const ProfileEntry& entry, bool crlf) {
+    ProfileLine line{entry.Key + "=" + entry.Value, crlf};
+    const KeyPlace place = FindKey(lines, section, entry.Key);
+    if (place.Key) {
+        line.EndsWithCr = lines[*place.Key].EndsWithCr;
+        lines[*place.Key] = std::move(line);
+    } else if (place.Section) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place.SectionEnd), std::move(line));
+    } else {
+        if (!lines.empty() && !TrimBlanks(lines.back().Text).empty()) {
+            lines.push_back({std::string(), crlf});
+        }
+        lines.push_back({std::string("[").append(section).append("]"), crlf});
+        lines.push_back(std::move(line));
+    }
+}
+
 } // namespace
 
 bool IsProfileSectionName(std::string_view name) {
@@ -303,8 +321,16 @@ std::string ReadProfileString(const std::string& file, std::string_view section,
 
 bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value) {
-    if (!CanWrite(section, key, value)) {
-        return false;
+    const ProfileEntry entry{std::string(key), std::string(value)};
+    return WriteProfileStrings(file, section, {&entry, 1});
+}
+
+bool WriteProfileStrings(const std::string& file, std::string_view section,
+                         std::span<const ProfileEntry> entries) {
+    for (const ProfileEntry& entry : entries) {
+        if (!CanWrite(section, entry.Key, entry.Value)) {
+            return false;
+        }
     }
     auto lines = ReadLines(file);
     if (!lines) {
@@ -312,19 +338,8 @@ bool WriteProfileString(const std::string& file, std::string_view section, std::
     }
     // New lines follow the line ends the file already uses.
     const bool crlf = !lines->empty() && lines->front().EndsWithCr;
-    ProfileLine entry{std::string(key) + "=" + std::string(value), crlf};
-    const KeyPlace place = FindKey(*lines, section, key);
-    if (place.Key) {
-        entry.EndsWithCr = (*lines)[*place.Key].EndsWithCr;
-        (*lines)[*place.Key] = std::move(entry);
-    } else if (place.Section) {
-        lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(place.SectionEnd), std::move(entry));
-    } else {
-        if (!lines->empty() && !TrimBlanks(lines->back().Text).empty()) {
-            lines->push_back({std::string(), crlf});
-        }
-        lines->push_back({std::string("[").append(section).append("]"), crlf});
-        lines->push_back(std::move(entry));
+    for (const ProfileEntry& entry : entries) {
+        SetKey(*lines, section, entry, crlf);
     }
     return ReplaceFile(file, *lines);
 }

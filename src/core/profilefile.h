@@ -3,9 +3,9 @@
 // without regard to case; other sections and lines are kept; the file is replaced atomically.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 // The value of key in section, or def when the file, the section or the key is missing.
@@ -15,10 +15,19 @@ std::string ReadProfileString(const std::string& file, std::string_view section,
 bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value);
 
+struct ProfileEntry {
+    std::string Key;
+    std::string Value;
+};
+// Sets every key of section in one replacement of the file: either all are written or the file stays
+// as it was. False when a name or value cannot be written or the file cannot be replaced.
+bool WriteProfileStrings(const std::string& file, std::string_view section,
+                         std::span<const ProfileEntry> entries);
+
 // One section of a profile file with its keys and values in file order.
 struct ProfileSection {
     std::string Name;
-    std::vector<std::pair<std::string, std::string>> Keys;
+    std::vector<ProfileEntry> Keys;
 };
 
 // Every section of the file in file order; lines before the first section, comments and lines that

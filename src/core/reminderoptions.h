@@ -1,19 +1,10 @@
 #pragma once
-// The reminder options in the settings file's own section [Reminders]: Enabled ("1" or "0"),
-// MinutesBefore (0 to 999) and Marks (the record marks reminded, of "+-?"; "none" for none). Read and
-// written through the profile file alone, so that commands without a window can use them too.
+// The record marks that the reminder options remind, as the settings file's [Reminders] section keeps
+// them in its key Marks: the marks of "+-?" reminded, "none" for none.
 
 #include <string>
 
 #include "model/reminders.h"
-
-inline constexpr const char* RemindersSection = "Reminders";
-
-// Missing keys keep the defaults (on, 5 minutes, every mark); a MinutesBefore that is not a number keeps
-// 5, one outside 0 to 999 is brought within.
-ReminderOptions ReadReminderOptions(const std::string& iniFile);
-// False when a key could not be written; the keys before it are written.
-bool WriteReminderOptions(const std::string& iniFile, const ReminderOptions& options);
 
 // The Marks value of the options and back.
 std::string ReminderMarksText(const ReminderOptions& options);

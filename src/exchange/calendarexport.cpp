@@ -11,9 +11,9 @@
 
 #include "core/cp1252.h"
 #include "model/channeltable.h"
-#include "model/clocktime.h"
 #include "model/entryline.h"
 #include "model/entrylist.h"
+#include "model/entrytime.h"
 #include "model/reminders.h"
 #include "model/textlistfile.h"
 #include "support/failure.h"
@@ -22,6 +22,7 @@ namespace {
 
 constexpr const char* ProductId = "-//Zorv//Zorv 1.7//EN";
 constexpr qint64 SecondsPerDay = 24 * 60 * 60;
+constexpr qint64 JulianDayOf1970 = 2440588; // 1970-01-01
 
 struct ComponentDeleter {
     void operator()(icalcomponent* component) const noexcept { icalcomponent_free(component); }
@@ -46,48 +47,6 @@ void AppendComponentText(icalcomponent* component, std::string& out) {
         written.replace(at, brokenEnd.size(), "\r\n");
     }
     out += written;
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The value of the digits at [at, at + count); a leading blank, as the dialogs' masks leave an optional
-// position unfilled, counts as 0. -1 when they are not such a number.
-int NumberAt(std::string_view text, std::size_t at, std::size_t count, bool blankLead) {
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (IsDigit(text[i])) {
-            value = value * 10 + (text[i] - '0');
-        } else if (!(blankLead && i == at && text[i] == ' ')) {
-            return -1;
-        }
-    }
-    return value;
-}
-
-// "yyyy-mm-dd" (month and day may start with a blank), a real calendar date; otherwise an invalid date.
-QDate ParseEntryDate(ShortText text) {
-    const std::string_view d = text.View();
-    if (d.size() != 10 || d[4] != '-' || d[7] != '-') {
-        return {};
-    }
-    const int year = NumberAt(d, 0, 4, false);
-    const int month = NumberAt(d, 5, 2, true);
-    const int day = NumberAt(d, 8, 2, true);
-    return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
-}
-
-// A clock time "hh:mm" (the hour may start with a blank), as minutes of the day; -1 otherwise. The
-// position rules of the list would read blanks or letters as 0, which is no time to put in a calendar.
-int ParseEntryTime(ShortText text) {
-    const std::string_view t = text.View();
-    std::int16_t minutes = 0;
-    if (t.size() != 5 || NumberAt(t, 0, 2, true) < 0 || !IsDigit(t[1]) || NumberAt(t, 3, 2, false) < 0 ||
-        !ParseClockTime(text, minutes)) {
-        return -1;
-    }
-    return minutes;
 }
 
 // The UTC time field by field, as libical keeps it.
@@ -258,23 +217,19 @@ std::string MakeCalendarText(const EntryList& entries, const ChannelTable& chann
         if (options.RecordOnly && EntryMarkOf(line) != ShortText("+")) {
             continue;
         }
-        const QDate date = ParseEntryDate(EntryDateOf(line));
-        const int start = ParseEntryTime(EntryTimeFromOf(line));
-        if (!date.isValid() || start < 0) {
+        const std::optional<EntryTime> time = EntryTimeOf(lineBytes);
+        if (!time) {
             ++counts.Skipped;
             continue;
         }
+        const QDate date = QDate::fromJulianDay(time->Day + JulianDayOf1970);
         if (options.FromToday && date < today) {
             continue;
         }
-        int end = ParseEntryTime(EntryTimeToOf(line));
-        if (end >= 0 && end < start) {
-            end += 24 * 60;
-        }
-        const QDateTime startUtc = WallClockToUtc(date, start, zone);
+        const QDateTime startUtc = WallClockToUtc(date, time->Start, zone);
         // An event without DTEND ends at its start (RFC 5545); a DTEND equal to DTSTART is not allowed
-        // there, and calendar programs refuse such events.
-        const QDateTime endUtc = end >= 0 && end != start ? WallClockToUtc(date, end, zone) : QDateTime();
+        // there, and calendar programs refuse such events: the entry time has no end then.
+        const QDateTime endUtc = time->End ? WallClockToUtc(date, *time->End, zone) : QDateTime();
         if (!IsCalendarYear(startUtc) || (endUtc.isValid() && !IsCalendarYear(endUtc))) {
             ++counts.Skipped;
             continue;

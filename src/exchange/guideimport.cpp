@@ -11,7 +11,7 @@
 namespace {
 
 // Columns 1-28 of an entry line, up to the record mark, and the title part from column 30.
-constexpr std::size_t MarkColumn = 28;
+constexpr std::size_t MarkColumn = EntryColumns::Offset(EntryColumns::Mark);
 
 std::string UpperAscii(std::string_view text) {
     std::string upper(text);
@@ -156,8 +156,10 @@ GuideChannelMap::GuideChannelMap(const Guide& guide, const ChannelTable& channel
     }
     for (int i = 0; i < entries.Count(); ++i) {
         const std::string_view line = entries.LineView(i);
-        if (line.size() >= 27) {
-            m_inUse.push_back(TrimmedIdent(ShortText(line.substr(23, 4))));
+        constexpr std::size_t ChannelOffset = EntryColumns::Offset(EntryColumns::Channel);
+        if (line.size() >= ChannelOffset + EntryColumns::ChannelWidth) {
+            m_inUse.push_back(
+                TrimmedIdent(ShortText(line.substr(ChannelOffset, EntryColumns::ChannelWidth))));
         }
     }
     std::sort(m_inUse.begin(), m_inUse.end());

@@ -2,11 +2,12 @@
 
 #include <string_view>
 
-#include "support/calendar.h"
+#include "model/entryline.h"
+#include "support/civildate.h"
 
 namespace {
 
-constexpr std::size_t DateWidth = 10;
+constexpr std::size_t DateWidth = EntryColumns::DateWidth;
 constexpr int Blank = -1;
 constexpr int Wrong = -2;
 
@@ -28,17 +29,8 @@ int FieldValue(std::string_view field) {
     return value;
 }
 
-// The Gregorian rule for every year; the calendar's own rule serves its range of 1901 to 2099 only.
-bool IsGregorianLeapYear(int year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
-int DaysInMonth(int year, int month) {
-    // With no year given, 29 February is a day that exists.
-    const int leap = year == Blank || IsGregorianLeapYear(year) ? 1 : 0;
-    const int next = month == 12 ? (leap != 0 ? 366 : 365) : MonthStarts[leap][month];
-    return next - MonthStarts[leap][month - 1];
-}
+// With no year given, 29 February is a day that exists.
+constexpr int AnyLeapYear = 2000;
 
 } // namespace
 
@@ -59,6 +51,6 @@ bool IsPossibleDate(ShortText text) {
     if (day == Blank) {
         return true;
     }
-    const int longest = month == Blank ? 31 : DaysInMonth(year, month);
+    const int longest = month == Blank ? 31 : DaysInMonth(year == Blank ? AnyLeapYear : year, month);
     return day >= 1 && day <= longest;
 }

@@ -4,16 +4,16 @@
 
 namespace {
 
-// Column layout of an entry line; the display line inserts its duration before the channel.
-constexpr std::uint8_t DateColumn = 1;
-constexpr std::uint8_t DateWidth = 10;
-constexpr std::uint8_t TimeFromColumn = 12;
-constexpr std::uint8_t TimeToColumn = 18;
-constexpr std::uint8_t TimeWidth = 5;
-constexpr std::uint8_t ChannelColumn = 24;
-constexpr std::uint8_t ChannelWidth = 4;
-constexpr std::uint8_t MarkColumn = 29;
-constexpr std::uint8_t TitleColumn = 31;
+// The display line inserts its duration before the channel.
+constexpr std::uint8_t DateColumn = EntryColumns::Date;
+constexpr std::uint8_t DateWidth = EntryColumns::DateWidth;
+constexpr std::uint8_t TimeFromColumn = EntryColumns::TimeFrom;
+constexpr std::uint8_t TimeToColumn = EntryColumns::TimeTo;
+constexpr std::uint8_t TimeWidth = EntryColumns::TimeWidth;
+constexpr std::uint8_t ChannelColumn = EntryColumns::Channel;
+constexpr std::uint8_t ChannelWidth = EntryColumns::ChannelWidth;
+constexpr std::uint8_t MarkColumn = EntryColumns::Mark;
+constexpr std::uint8_t TitleColumn = EntryColumns::Title;
 constexpr std::uint8_t RestOfLine = 255;
 constexpr std::uint8_t ClipboardEntryColumn = 7;
 constexpr std::uint8_t MarkedTextPrefix = 3;

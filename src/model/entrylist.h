@@ -42,6 +42,10 @@ public:
     // lines: it reads lines ahead of the test, so that lines scattered in memory after a load cost
     // little more than lines side by side.
     template <class Test> int FindFrom(int first, Test&& test) const;
+    // The first position whose line does not pass the test (Count() when all do), for a test that the
+    // lines pass up to some position and fail from there on, as "comes before a key" does in the sorted
+    // list. A binary search over the chunks' first lines, then within one chunk.
+    template <class Before> int PartitionPoint(Before&& before) const;
 
 private:
     // Lines stand in chunks of a few thousand, so that an insert or a removal moves little memory.
@@ -106,4 +110,36 @@ template <class Test> int EntryList::FindFrom(int first, Test&& test) const {
         }
     }
     return -1;
+}
+
+template <class Before> int EntryList::PartitionPoint(Before&& before) const {
+    if (m_count == 0) {
+        return 0;
+    }
+    std::size_t low = 0;
+    std::size_t high = m_chunks.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (m_chunks[middle].Count() > 0 && before(LineIn(m_chunks[middle], 0))) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    // Every chunk before low begins with a line that passes; the answer lies in the last of them.
+    if (low == 0) {
+        return 0;
+    }
+    const Chunk& chunk = m_chunks[low - 1];
+    std::size_t first = 1;
+    std::size_t last = chunk.Count();
+    while (first < last) {
+        const std::size_t middle = first + (last - first) / 2;
+        if (before(LineIn(chunk, middle))) {
+            first = middle + 1;
+        } else {
+            last = middle;
+        }
+    }
+    return m_starts[low - 1] + static_cast<int>(first);
 }

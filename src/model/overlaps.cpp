@@ -10,88 +10,46 @@
 #include <tuple>
 #include <utility>
 
+#include "model/entryline.h"
+#include "model/entrytime.h"
 #include "model/foldorder.h"
+#include "support/civildate.h"
 
 namespace {
 
 constexpr std::int64_t MinutesPerDay = 1440;
-constexpr std::size_t MarkColumn = 28; // 0-based place of the record mark
-constexpr std::size_t DateLength = 10;
+constexpr std::size_t MarkColumn = EntryColumns::Offset(EntryColumns::Mark);
+constexpr std::size_t DateLength = EntryColumns::DateWidth;
 constexpr std::size_t PrefetchDistance = 32;
 constexpr int LineBatch = 512;
 // Below this many lines one thread reads them faster than several.
 constexpr int ParallelMinimum = 1 << 16;
 constexpr int SweepParts = 8;
-constexpr std::int64_t FirstYear = 0;
+constexpr std::int64_t FirstYear = 1;
 constexpr std::int64_t LastYear = 9999;
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-int Digits(std::string_view text, std::size_t at, std::size_t count) {
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        value = value * 10 + (text[i] - '0');
+void PutDigits(char* text, std::int64_t value, std::size_t width) {
+    for (std::size_t i = width; i > 0; --i) {
+        text[i - 1] = static_cast<char>('0' + value % 10);
+        value /= 10;
     }
-    return value;
-}
-
-bool IsLeap(std::int64_t year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(std::int64_t year, int month) {
-    static constexpr int Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : Days[month - 1];
-}
-
-// Day numbers of the proleptic Gregorian calendar counted from 1 March of the year 0; only their
-// differences and the dates they give back are used.
-std::int64_t DayNumber(std::int64_t year, int month, int day) {
-    year -= month <= 2 ? 1 : 0;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yearOfEra = year - era * 400;
-    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra;
-}
-
-void DateOfDay(std::int64_t dayNumber, std::int64_t& year, int& month, int& day) {
-    const std::int64_t era = (dayNumber >= 0 ? dayNumber : dayNumber - 146096) / 146097;
-    const std::int64_t dayOfEra = dayNumber - era * 146097;
-    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
-    day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
-    month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
-    year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 }
 
 // "yyyy-mm-dd" of a day, clamped to the four-digit years.
 std::string DateKey(std::int64_t dayNumber) {
-    std::int64_t year = 0;
-    int month = 0;
-    int day = 0;
-    DateOfDay(dayNumber, year, month, day);
-    if (year < FirstYear) {
+    const CivilDay date = CivilFromDays(dayNumber);
+    if (date.Year < FirstYear) {
         return "0000-01-01";
     }
-    if (year > LastYear) {
+    if (date.Year > LastYear) {
         return "9999-12-32"; // after every real date of the last year
     }
-    char text[11] = {};
-    const auto put = [&text](std::size_t at, std::int64_t value, std::size_t width) {
-        for (std::size_t i = width; i > 0; --i) {
-            text[at + i - 1] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        }
-    };
-    put(0, year, 4);
+    char text[DateLength] = {};
+    PutDigits(text, date.Year, 4);
     text[4] = '-';
-    put(5, month, 2);
+    PutDigits(text + 5, date.Month, 2);
     text[7] = '-';
-    put(8, day, 2);
+    PutDigits(text + 8, date.Day, 2);
     return std::string(text, DateLength);
 }
 
@@ -99,25 +57,57 @@ std::int64_t DayOf(std::int64_t minute) {
     return minute >= 0 ? minute / MinutesPerDay : -((-minute + MinutesPerDay - 1) / MinutesPerDay);
 }
 
-// The first row whose date columns are not before key; the list is sorted, so its date prefixes are too.
+// The first row whose date columns are not before key (a date or the start of one); the list is
+// sorted, so its date prefixes are too.
 int FirstRowFrom(const EntryList& entries, const std::string& key) {
-    int low = 0;
-    int high = entries.Count();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        const std::string_view line = entries.LineView(middle);
-        if (CompareFoldedOnly(line.substr(0, std::min(line.size(), DateLength)), key) < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
+    return entries.PartitionPoint([&key](std::string_view line) {
+        return CompareFoldedOnly(line.substr(0, std::min(line.size(), DateLength)), key) < 0;
+    });
 }
 
-// The rows whose dates lie from firstDay to lastDay.
-std::pair<int, int> RowsOfDays(const EntryList& entries, std::int64_t firstDay, std::int64_t lastDay) {
-    return {FirstRowFrom(entries, DateKey(firstDay)), FirstRowFrom(entries, DateKey(lastDay + 1))};
+using RowRange = std::pair<int, int>;
+
+// The rows whose date columns begin with prefix (empty when there are none).
+RowRange RowsWithPrefix(const EntryList& entries, std::string prefix) {
+    const int first = FirstRowFrom(entries, prefix);
+    if (first >= entries.Count() || !entries.LineView(first).starts_with(prefix)) {
+        return {first, first};
+    }
+    ++prefix.back();
+    return {first, FirstRowFrom(entries, prefix)};
+}
+
+// The rows whose lines can be dated from firstDay to lastDay, in ranges that do not overlap: the dates
+// written with all their digits stand together, and a blank before a one-digit month or day sorts a
+// line before the month's or the year's first two-digit date.
+std::vector<RowRange> RowsOfDays(const EntryList& entries, std::int64_t firstDay, std::int64_t lastDay) {
+    std::vector<RowRange> ranges = {
+        {FirstRowFrom(entries, DateKey(firstDay)), FirstRowFrom(entries, DateKey(lastDay + 1))}};
+    std::string previousMonth;
+    for (std::int64_t day = firstDay; day <= lastDay; ++day) {
+        const std::string date = DateKey(day);
+        if (date.compare(0, 8, previousMonth) == 0) {
+            continue;
+        }
+        previousMonth = date.substr(0, 8);
+        if (date[8] == '0') { // days 1 to 9 of the month are in the range
+            ranges.push_back(RowsWithPrefix(entries, previousMonth + ' ')); // "yyyy-mm- d"
+        }
+        if (date[5] == '0') {
+            ranges.push_back(RowsWithPrefix(entries, date.substr(0, 5) + ' ' + date[6] + '-')); // "yyyy- m-"
+        }
+    }
+    std::erase_if(ranges, [](const RowRange& range) { return range.first >= range.second; });
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<RowRange> merged;
+    for (const RowRange& range : ranges) {
+        if (!merged.empty() && range.first <= merged.back().second) {
+            merged.back().second = std::max(merged.back().second, range.second);
+        } else {
+            merged.push_back(range);
+        }
+    }
+    return merged;
 }
 
 // The days whose lines can hold a span that overlaps the given one: a line's span starts on its date
@@ -172,15 +162,28 @@ bool Touches(const Segments& segments, const RecordingSpan& span) {
 
 namespace {
 
+// The span of a line whose date and times have been read.
+bool SpanOfTime(const std::optional<EntryTime>& time, RecordingSpan& span) {
+    if (!time || !time->End) {
+        return false;
+    }
+    span.Start = time->Day * MinutesPerDay + time->Start;
+    span.End = time->Day * MinutesPerDay + *time->End;
+    return true;
+}
+
 // Reads the spans of lines one after the other; lines of one date follow each other in the list, so
-// the date is worked out once for all of them.
+// the date is worked out once for all of them. Lines written with all their digits take a fast road
+// that gives what the entry time rule gives; the others are read by the rule itself.
 class SpanReader {
 public:
-    bool Read(std::string_view line, RecordingSpan& span) {
+    // inOrder: whether the line stands in the list at the place of its start (IsFullyWritten).
+    bool Read(std::string_view line, RecordingSpan& span, bool& inOrder) {
         // "yyyy-mm-dd hh:mm-hh:mm cccc +"
         if (line.size() <= MarkColumn || line[MarkColumn] != '+') {
             return false;
         }
+        inOrder = true;
         // The shape of the times, tested all at once: nearly every line has it.
         const auto digit = [&line](std::size_t at) { return static_cast<unsigned>(line[at] - '0'); };
         const unsigned h1 = digit(11), h2 = digit(12), m1 = digit(14), m2 = digit(15);
@@ -189,7 +192,7 @@ public:
             ((line[10] ^ ' ') | (line[13] ^ ':') | (line[16] ^ '-') | (line[19] ^ ':')) == 0 &&
             std::max({h1, h2, m1, m2, h3, h4, m3, m4}) <= 9;
         if (!shaped) {
-            return false;
+            return ReadByRule(line, span, inOrder);
         }
         const int from = static_cast<int>((h1 * 10 + h2) * 60 + m1 * 10 + m2);
         const int to = static_cast<int>((h3 * 10 + h4) * 60 + m3 * 10 + m4);
@@ -199,7 +202,13 @@ public:
         if (!m_known || line.compare(0, DateLength, std::string_view(m_date, DateLength)) != 0) {
             line.copy(m_date, DateLength);
             m_known = true;
-            m_valid = ReadDate(line, m_dayStart);
+            m_digits = IsDigit(line[5]) && IsDigit(line[8]);
+            const std::optional<std::int64_t> day = EntryDayOf(line.substr(0, DateLength));
+            m_valid = day.has_value();
+            m_dayStart = day.value_or(0) * MinutesPerDay;
+        }
+        if (!m_digits) {
+            return ReadByRule(line, span, inOrder);
         }
         if (!m_valid) {
             return false;
@@ -211,38 +220,26 @@ public:
     }
 
 private:
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
     static bool IsClock(unsigned hour, unsigned minute) {
         return (hour <= 23 && minute <= 59) || (hour == 24 && minute == 0);
     }
-    static bool ReadDate(std::string_view line, std::int64_t& dayStart) {
-        if (line[4] != '-' || line[7] != '-') {
-            return false;
-        }
-        for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-            if (!IsDigit(line[i])) {
-                return false;
-            }
-        }
-        const std::int64_t year = Digits(line, 0, 4);
-        const int month = Digits(line, 5, 2);
-        const int day = Digits(line, 8, 2);
-        if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
-            return false;
-        }
-        dayStart = DayNumber(year, month, day) * MinutesPerDay;
-        return true;
+    static bool ReadByRule(std::string_view line, RecordingSpan& span, bool& inOrder) {
+        inOrder = IsFullyWritten(line);
+        return SpanOfTime(EntryTimeOf(line), span);
     }
 
     char m_date[DateLength] = {};
     std::int64_t m_dayStart = 0;
     bool m_known = false;
     bool m_valid = false;
+    bool m_digits = false;
 };
 
 } // namespace
 
 bool RecordingSpanOf(std::string_view line, RecordingSpan& span) {
-    return SpanReader().Read(line, span);
+    return line.size() > MarkColumn && line[MarkColumn] == '+' && SpanOfTime(EntryTimeOf(line), span);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -396,9 +393,10 @@ void Prefetch(std::string_view line) {
 
 // Marks the rows from first to last that take part in a clash. The sweep starts at warmFrom, early
 // enough to see every recording still running at the first of them; the rows before first that it
-// finds clashing go to early (another part's sweep may find them too).
+// finds clashing go to early (another part's sweep may find them too). The recordings that do not stand
+// at the place of their start are left out and go to outOfOrder, from first on.
 void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int recorders,
-               RowFlags::Blocks& clashing, std::vector<int>& early) {
+               RowFlags::Blocks& clashing, std::vector<int>& early, std::vector<int>& outOfOrder) {
     // The ends of the recordings running now, the earliest on top: a hand-made file may hold a great
     // many at one moment (a line repeated a million times).
     std::priority_queue<std::int64_t, std::vector<std::int64_t>, std::greater<>> runningEnds;
@@ -438,7 +436,14 @@ void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int 
             const std::size_t i = candidates[candidate];
             const int row = batchStart + static_cast<int>(i);
             RecordingSpan span;
-            if (!reader.Read(lines[i], span)) {
+            bool inOrder = true;
+            if (!reader.Read(lines[i], span, inOrder)) {
+                continue;
+            }
+            if (!inOrder) {
+                if (row >= first) {
+                    outOfOrder.push_back(row);
+                }
                 continue;
             }
             while (!runningEnds.empty() && runningEnds.top() <= span.Start) {
@@ -469,7 +474,8 @@ void SweepRows(const EntryList& entries, int warmFrom, int first, int last, int 
 int WarmStart(const EntryList& entries, int first, int last) {
     for (int row = first; row < last; ++row) {
         RecordingSpan span;
-        if (RecordingSpanOf(entries.LineView(row), span)) {
+        const std::string_view line = entries.LineView(row);
+        if (RecordingSpanOf(line, span) && IsFullyWritten(line)) {
             return std::min(first, FirstRowFrom(entries, DateKey(DayOf(span.Start) - 3)));
         }
     }
@@ -490,6 +496,7 @@ void Overlaps::Rebuild(const EntryList& entries) {
     RowFlags::Blocks clashing(blocks);
     const int parts = count < ParallelMinimum ? 1 : SweepParts;
     std::vector<std::vector<int>> early(static_cast<std::size_t>(parts));
+    std::vector<std::vector<int>> outOfOrder(static_cast<std::size_t>(parts));
     // Each part has whole blocks of flags of its own, which it makes itself (the system clears new
     // memory in all parts at once), so that no two parts write into one block.
     const auto firstBlockOf = [&](int part) {
@@ -511,7 +518,7 @@ void Overlaps::Rebuild(const EntryList& entries) {
         }
         const int warmFrom = part == 0 ? 0 : WarmStart(entries, first, last);
         SweepRows(entries, warmFrom, first, last, m_recorders, clashing,
-                  early[static_cast<std::size_t>(part)]);
+                  early[static_cast<std::size_t>(part)], outOfOrder[static_cast<std::size_t>(part)]);
     };
     std::vector<std::thread> workers;
     for (int part = 1; part < parts; ++part) {
@@ -528,6 +535,15 @@ void Overlaps::Rebuild(const EntryList& entries) {
         }
     }
     m_flags.Adopt(std::move(clashing));
+    // The few lines with a one-digit month, day or hour after a blank: each is taken in as an insertion
+    // would be, which settles it and every recording that runs with it.
+    for (const std::vector<int>& rows : outOfOrder) {
+        for (const int row : rows) {
+            RecordingSpan span;
+            RecordingSpanOf(entries.LineView(row), span);
+            Recompute(entries, span);
+        }
+    }
 }
 
 void Overlaps::Inserted(const EntryList& entries, int row) {
@@ -550,14 +566,15 @@ void Overlaps::Removed(const EntryList& entries, int row, std::string_view remov
 // entries that run with them, which start at most a day before them.
 void Overlaps::Recompute(const EntryList& entries, const RecordingSpan& changed) {
     const auto [firstDay, lastDay] = DaysTouching(changed);
-    const auto [first, last] = RowsOfDays(entries, firstDay - 1, lastDay + 1);
     std::vector<RecordingSpan> spans;
     std::vector<int> rows;
-    for (int row = first; row < last; ++row) {
-        RecordingSpan span;
-        if (RecordingSpanOf(entries.LineView(row), span)) {
-            spans.push_back(span);
-            rows.push_back(row);
+    for (const auto& [first, last] : RowsOfDays(entries, firstDay - 1, lastDay + 1)) {
+        for (int row = first; row < last; ++row) {
+            RecordingSpan span;
+            if (RecordingSpanOf(entries.LineView(row), span)) {
+                spans.push_back(span);
+                rows.push_back(row);
+            }
         }
     }
     const Segments overloaded = Overloaded(spans, 0, m_recorders);
@@ -590,14 +607,15 @@ std::vector<int> Overlaps::PartnersOfLine(const EntryList& entries, std::string_
         return {};
     }
     const auto [firstDay, lastDay] = DaysTouching(own);
-    const auto [first, last] = RowsOfDays(entries, firstDay, lastDay);
     std::vector<RecordingSpan> shared; // the part of each other span that runs with this one
     std::vector<int> rows;
-    for (int row = first; row < last; ++row) {
-        RecordingSpan span;
-        if (row != exclude && RecordingSpanOf(entries.LineView(row), span) && Overlap(span, own)) {
-            shared.push_back({std::max(span.Start, own.Start), std::min(span.End, own.End)});
-            rows.push_back(row);
+    for (const auto& [first, last] : RowsOfDays(entries, firstDay, lastDay)) {
+        for (int row = first; row < last; ++row) {
+            RecordingSpan span;
+            if (row != exclude && RecordingSpanOf(entries.LineView(row), span) && Overlap(span, own)) {
+                shared.push_back({std::max(span.Start, own.Start), std::min(span.End, own.End)});
+                rows.push_back(row);
+            }
         }
     }
     const Segments overloaded = Overloaded(shared, 1, m_recorders);

@@ -10,7 +10,7 @@
 
 #include "model/entrylist.h"
 
-// When a recording runs, in minutes from the start of the calendar's day 0; End is after Start.
+// When a recording runs, in minutes from 1970-01-01 00:00 of the local clock; End is after Start.
 struct RecordingSpan {
     std::int64_t Start = 0;
     std::int64_t End = 0;
@@ -20,8 +20,8 @@ inline constexpr int MinRecorders = 1;
 inline constexpr int MaxRecorders = 9;
 inline constexpr int DefaultRecorders = 1;
 
-// The span of an entry line that takes part: marked "+", a real date "yyyy-mm-dd", a blank, two clock
-// times "hh:mm" joined by "-" that differ. An end before the start is on the next day. False otherwise.
+// The span of an entry line that takes part: marked "+", with a date, a start and an end as the entry
+// time rule reads them (entrytime.h); an end before the start is on the next day. False otherwise.
 bool RecordingSpanOf(std::string_view line, RecordingSpan& span);
 
 // One flag per row of the list, in chunks, so that an insertion or a removal moves little memory.

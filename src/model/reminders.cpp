@@ -5,120 +5,57 @@
 #include <ctime>
 
 #include "model/entryline.h"
+#include "model/entrytime.h"
 #include "model/foldorder.h"
+#include "support/civildate.h"
 
 namespace {
 
 constexpr std::int64_t SecondsPerDay = 86400;
 constexpr std::int64_t SecondsPerMinute = 60;
-// More than any time zone's change of offset: the list is searched from this far before now, read as
+// More than a usual change of a zone's offset: the list is searched from this far before now, read as
 // local time, so that no entry still ahead is missed when the offset changes between now and its start.
 constexpr std::int64_t ZoneChangeMargin = 3 * 3600 + 60;
-// How many entries ahead of the due ones a plan looks at for the next one to remind (the others being of
-// a mark not reminded, or reminded already). When none is found among them, the plan looks again later.
-constexpr int LookAheadLimit = 512;
 // "yyyy-mm-dd hh:mm": the part of the line that the search compares.
 constexpr std::size_t StartKeyLength = 16;
+constexpr std::size_t MarkOffset = EntryColumns::Offset(EntryColumns::Mark);
 
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) noexcept {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-struct Civil {
-    std::int64_t Year;
-    unsigned Month;
-    unsigned Day;
-};
-
-Civil CivilFromDays(std::int64_t z) noexcept {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0), m, d};
-}
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) noexcept {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
-bool IsLeapYear(int year) noexcept {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) noexcept {
-    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
-}
-
-bool ReadDigits(std::string_view text, std::size_t from, std::size_t count, int& value) noexcept {
-    if (text.size() < from + count) {
-        return false;
+void PutDigits(char* text, std::int64_t value, std::size_t width) {
+    for (std::size_t i = width; i > 0; --i) {
+        text[i - 1] = static_cast<char>('0' + value % 10);
+        value /= 10;
     }
-    value = 0;
-    for (std::size_t i = from; i < from + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return false;
-        }
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
 }
 
-// "hh:mm" with all four digits, 00:00 to 24:00, at a place of text: the minute of the day.
-std::optional<int> ReadStrictClockTime(std::string_view text, std::size_t from) noexcept {
-    int hour = 0;
-    int minute = 0;
-    if (!ReadDigits(text, from, 2, hour) || text.size() < from + 5 || text[from + 2] != ':' ||
-        !ReadDigits(text, from + 3, 2, minute)) {
-        return std::nullopt;
-    }
-    if (!(hour <= 23 && minute <= 59) && !(hour == 24 && minute == 0)) {
-        return std::nullopt;
-    }
-    return hour * 60 + minute;
-}
-
-// The search key of a local time: the date and start-time columns as an entry line has them.
+// The search key of a local time: the date and start-time columns as an entry line has them, of a
+// year from 0 to 9999.
 std::string StartKey(std::int64_t localSeconds) {
     const std::int64_t days = FloorDiv(localSeconds, SecondsPerDay);
     const std::int64_t minute = (localSeconds - days * SecondsPerDay) / SecondsPerMinute;
-    const Civil civil = CivilFromDays(days);
-    char key[64];
-    std::snprintf(key, sizeof key, "%04lld-%02u-%02u %02lld:%02lld", static_cast<long long>(civil.Year),
-                  civil.Month, civil.Day, static_cast<long long>(minute / 60),
-                  static_cast<long long>(minute % 60));
-    return key;
+    const CivilDay civil = CivilFromDays(days);
+    char key[StartKeyLength] = {};
+    PutDigits(key, std::clamp<std::int64_t>(civil.Year, 0, 9999), 4);
+    key[4] = '-';
+    PutDigits(key + 5, civil.Month, 2);
+    key[7] = '-';
+    PutDigits(key + 8, civil.Day, 2);
+    key[10] = ' ';
+    PutDigits(key + 11, minute / 60, 2);
+    key[13] = ':';
+    PutDigits(key + 14, minute % 60, 2);
+    return std::string(key, StartKeyLength);
 }
 
-// The first line whose date and start columns are not less than key. The list is sorted in the fold
+// The first line whose first key.size() columns are not less than key. The list is sorted in the fold
 // order, which orders these columns' prefixes as well, so a binary search finds it.
-int FirstStartNotBefore(const EntryList& entries, std::string_view key) {
-    int low = 0;
-    int high = entries.Count();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        const std::string_view line = entries.LineView(middle);
-        if (CompareFoldedOnly(line.substr(0, std::min(line.size(), StartKeyLength)), key) < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return low;
+int FirstNotBefore(const EntryList& entries, std::string_view key) {
+    return entries.PartitionPoint([key](std::string_view line) {
+        return CompareFoldedOnly(line.substr(0, std::min(line.size(), key.size())), key) < 0;
+    });
 }
 
 char MarkOf(std::string_view line) noexcept {
-    return line.size() >= 29 ? line[28] : '\0';
+    return line.size() > MarkOffset ? line[MarkOffset] : '\0';
 }
 
 std::string Trimmed(std::string_view text) {
@@ -161,7 +98,7 @@ void RefreshSystemZone() {
 }
 
 std::int64_t LocalSeconds(int year, int month, int day, int minuteOfDay) noexcept {
-    return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * SecondsPerDay +
+    return DaysFromCivil(year, month, day) * SecondsPerDay +
            static_cast<std::int64_t>(minuteOfDay) * SecondsPerMinute;
 }
 
@@ -197,75 +134,114 @@ std::int64_t LocalToUtc(std::int64_t localSeconds, const UtcOffsetAt& offsetAt) 
 }
 
 std::optional<std::int64_t> EntryLocalStart(std::string_view line) noexcept {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (line.size() < StartKeyLength || !ReadDigits(line, 0, 4, year) || line[4] != '-' ||
-        !ReadDigits(line, 5, 2, month) || line[7] != '-' || !ReadDigits(line, 8, 2, day)) {
+    const std::optional<EntryTime> time = EntryTimeOf(line);
+    if (!time) {
         return std::nullopt;
     }
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
-        return std::nullopt;
-    }
-    const std::optional<int> minuteOfDay = ReadStrictClockTime(line, 11);
-    if (!minuteOfDay) {
-        return std::nullopt;
-    }
-    return LocalSeconds(year, month, day, *minuteOfDay);
+    return time->Day * SecondsPerDay + static_cast<std::int64_t>(time->Start) * SecondsPerMinute;
 }
+
+namespace {
+
+// One plan in the making: what each line that is to be reminded adds to it.
+class Planner {
+public:
+    Planner(const ReminderOptions& options, std::int64_t nowUtc, const UtcOffsetAt& offsetAt,
+            const RemindedLines& reminded)
+        : m_options(options), m_now(nowUtc), m_offsetAt(offsetAt), m_reminded(reminded),
+          m_lead(static_cast<std::int64_t>(std::clamp(options.MinutesBefore, 0, MaxMinutesBefore)) *
+                 SecondsPerMinute) {}
+
+    // Takes in the line at row; true when it is one to remind after now, written with all its digits:
+    // no line after it in the list is reminded earlier.
+    bool Consider(int row, std::string_view line) {
+        if (!RemindsMark(m_options, MarkOf(line))) {
+            return false;
+        }
+        const std::optional<std::int64_t> localStart = EntryLocalStart(line);
+        if (!localStart) {
+            return false;
+        }
+        const std::int64_t start = LocalToUtc(*localStart, m_offsetAt);
+        // Within its start minute an entry still counts as starting, so that a reminder with no lead
+        // time is not lost to a timer that fires a moment late.
+        if (start + SecondsPerMinute <= m_now || m_reminded.contains(std::string(line))) {
+            return false;
+        }
+        const std::int64_t remindAt = start - m_lead;
+        if (remindAt <= m_now) {
+            const std::int64_t left = start - m_now;
+            m_plan.Due.push_back(
+                {row, std::string(line), start,
+                 left <= 0 ? 0 : static_cast<int>((left + SecondsPerMinute - 1) / SecondsPerMinute)});
+            return false;
+        }
+        m_plan.NextUtc = std::min(m_plan.NextUtc.value_or(remindAt), remindAt);
+        return IsFullyWritten(line);
+    }
+
+    // The plan, due entries in list order, one for each set of identical lines.
+    ReminderPlan Finish() {
+        std::sort(m_plan.Due.begin(), m_plan.Due.end(),
+                  [](const DueReminder& a, const DueReminder& b) { return a.Row < b.Row; });
+        const auto copies =
+            std::unique(m_plan.Due.begin(), m_plan.Due.end(),
+                        [](const DueReminder& a, const DueReminder& b) { return a.Line == b.Line; });
+        m_plan.Due.erase(copies, m_plan.Due.end());
+        return std::move(m_plan);
+    }
+
+private:
+    const ReminderOptions& m_options;
+    std::int64_t m_now;
+    const UtcOffsetAt& m_offsetAt;
+    const RemindedLines& m_reminded;
+    std::int64_t m_lead;
+    ReminderPlan m_plan;
+};
+
+} // namespace
 
 ReminderPlan PlanReminders(const EntryList& entries, const ReminderOptions& options, std::int64_t nowUtc,
                            const UtcOffsetAt& offsetAt, const RemindedLines& reminded) {
-    ReminderPlan plan;
     if (!options.Enabled || entries.Count() == 0) {
-        return plan;
+        return {};
     }
-    const std::int64_t lead =
-        static_cast<std::int64_t>(std::clamp(options.MinutesBefore, 0, MaxMinutesBefore)) * SecondsPerMinute;
-    const std::int64_t nowLocal = nowUtc + offsetAt(nowUtc);
-    const int count = entries.Count();
-    int lookedAhead = 0;
-    std::optional<std::int64_t> lastAhead;
-    for (int row = FirstStartNotBefore(entries, StartKey(nowLocal - ZoneChangeMargin)); row < count; ++row) {
-        const std::string_view line = entries.LineView(row);
-        const std::optional<std::int64_t> localStart = EntryLocalStart(line);
-        if (!localStart) {
+    Planner planner(options, nowUtc, offsetAt, reminded);
+    // The earliest local time whose entries may still be starting: now read with the smallest offset of
+    // the last day (a clock that jumped ahead, even by a whole day, skipped times that start at the
+    // jump), and a margin for an offset that changes between now and an entry's start.
+    const std::int64_t lastMinute = nowUtc - SecondsPerMinute;
+    const std::int64_t earliestLocal =
+        std::min(nowUtc + offsetAt(nowUtc) - ZoneChangeMargin,
+                 lastMinute + std::min(offsetAt(nowUtc), offsetAt(nowUtc - SecondsPerDay)));
+    const std::string key = StartKey(earliestLocal);
+    const int from = FirstNotBefore(entries, key);
+    // From there on the lines written with all their digits stand in the order of their starts; the
+    // others never stand after their place in that order, so the first line to remind after now ends
+    // the search, however far down the list it is.
+    int row = from;
+    entries.FindFrom(from, [&](std::string_view line) { return planner.Consider(row++, line); });
+    // Lines of the days from the key's on that stand before it: a blank before a one-digit month (at
+    // the start of the key's year), day (of its month) or hour (of its day). Each is searched for only
+    // when the key's own month, day or hour has one digit: otherwise all such lines start before the key.
+    for (const std::size_t digit : {std::size_t{5}, std::size_t{8}, std::size_t{11}}) {
+        if (key[digit] != '0') {
             continue;
         }
-        const std::int64_t start = LocalToUtc(*localStart, offsetAt);
-        // Within its start minute an entry still counts as starting, so that a reminder with no lead
-        // time is not lost to a timer that fires a moment late.
-        if (start + SecondsPerMinute <= nowUtc) {
-            continue;
-        }
-        const std::int64_t remindAt = start - lead;
-        const bool wanted = RemindsMark(options, MarkOf(line)) && !reminded.contains(std::string(line));
-        if (remindAt <= nowUtc) {
-            if (wanted) {
-                const std::int64_t left = start - nowUtc;
-                plan.Due.push_back(
-                    {row, std::string(line), start,
-                     left <= 0 ? 0 : static_cast<int>((left + SecondsPerMinute - 1) / SecondsPerMinute)});
-            }
-            continue;
-        }
-        if (wanted) {
-            plan.NextUtc = remindAt;
-            return plan;
-        }
-        lastAhead = remindAt;
-        if (++lookedAhead >= LookAheadLimit) {
-            // Many entries ahead that are not to be reminded: look on from the last of them later.
-            plan.NextUtc = std::max(*lastAhead, nowUtc + SecondsPerMinute);
-            return plan;
+        const std::string blankLed = key.substr(0, digit) + ' '; // "yyyy- ", "yyyy-mm- ", "yyyy-mm-dd  "
+        for (int at = FirstNotBefore(entries, blankLed + key[digit + 1]);
+             at < from && entries.LineView(at).starts_with(blankLed); ++at) {
+            planner.Consider(at, entries.LineView(at));
         }
     }
-    return plan;
+    return planner.Finish();
 }
 
 std::string ReminderSummary(std::string_view line) {
-    std::string summary = Trimmed(Columns(line, 12, 5));
-    for (const std::string& part : {Trimmed(Columns(line, 24, 4)), Trimmed(Columns(line, 31, 255))}) {
+    std::string summary = Trimmed(Columns(line, EntryColumns::TimeFrom, EntryColumns::TimeWidth));
+    for (const std::string& part : {Trimmed(Columns(line, EntryColumns::Channel, EntryColumns::ChannelWidth)),
+                                    Trimmed(Columns(line, EntryColumns::Title, 255))}) {
         if (!part.empty()) {
             if (!summary.empty()) {
                 summary += ' ';
@@ -285,8 +261,8 @@ std::string ReminderBody(std::string_view line, int minutesLeft, std::string_vie
     } else {
         body = "in " + std::to_string(minutesLeft) + " minutes";
     }
-    const std::string timeTo = Columns(line, 18, 5);
-    if (ReadStrictClockTime(timeTo, 0)) {
+    const std::string timeTo = Columns(line, EntryColumns::TimeTo, EntryColumns::TimeWidth);
+    if (EntryMinuteOf(timeTo)) {
         body += ", until " + timeTo;
     }
     const std::string description = Trimmed(channelDescription);

@@ -41,8 +41,8 @@ std::int64_t LocalSeconds(int year, int month, int day, int minuteOfDay) noexcep
 // goes forward) happens at the first moment after the skip; a time shown twice (the hour repeated when it
 // goes back) happens the first time.
 std::int64_t LocalToUtc(std::int64_t localSeconds, const UtcOffsetAt& offsetAt);
-// The local start of an entry: a real date "yyyy-mm-dd" at a start time "hh:mm" from 00:00 to 24:00,
-// both written with all their digits; nullopt for a blank or invalid date or start time.
+// The local start of an entry, its date at its start time as the entry time rule reads them
+// (entrytime.h); nullopt for a line with no date or no start time.
 std::optional<std::int64_t> EntryLocalStart(std::string_view line) noexcept;
 
 // Lines already reminded in this run: each entry line is reminded once, also when it comes back
@@ -61,9 +61,10 @@ struct ReminderPlan {
     std::optional<std::int64_t> NextUtc; // when to plan again; nullopt when nothing lies ahead
 };
 
-// An entry is due from MinutesBefore minutes before its start until its start minute has passed; one
-// whose start lies further ahead sets the next planning time. Starts from a binary search of the sorted
-// list around now, so a plan looks only at the entries near now and the next one to remind.
+// An entry is due from MinutesBefore minutes before its start until its start minute has passed; the
+// earliest reminder after now, however far down the list, is the next planning time. Identical lines
+// are one broadcast: one reminder. Starts from a binary search of the sorted list around now, so a plan
+// looks only at the entries near now and up to the next one to remind.
 ReminderPlan PlanReminders(const EntryList& entries, const ReminderOptions& options, std::int64_t nowUtc,
                            const UtcOffsetAt& offsetAt, const RemindedLines& reminded);
 

@@ -1,9 +1,12 @@
 #include "model/textsearch.h"
 
+#include "model/entryline.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
+#include "model/entryline.h"
 #include "model/foldorder.h"
 
 // The word scan below reads a word's first byte as its lowest.
@@ -12,9 +15,9 @@ static_assert(std::endian::native == std::endian::little);
 namespace {
 
 // The columns of an entry line (0-based): the channel's four characters, the title to the end.
-constexpr std::size_t ChannelStart = 23;
-constexpr std::size_t ChannelWidth = 4;
-constexpr std::size_t TitleStart = 30;
+constexpr std::size_t ChannelStart = EntryColumns::Offset(EntryColumns::Channel);
+constexpr std::size_t ChannelWidth = EntryColumns::ChannelWidth;
+constexpr std::size_t TitleStart = EntryColumns::Offset(EntryColumns::Title);
 
 } // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ZORVmain.h"
 
 #include <QAction>
@@ -5,21 +6,12 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QScreen>
-#include <QScrollBar>
 #include <QSessionManager>
-#include <QStyle>
-#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,49 +19,37 @@
 #include <algorithm>
 #include <exception>
 
-#include "channels/Zorvcadd.h"
-#include "channels/Zorvcchg.h"
-#include "channels/Zorvcdel.h"
-#include "channels/Zorvechn.h"
-#include "core/cp1252.h"
-#include "model/datesearch.h"
-#include "model/entryline.h"
-#include "model/textsearch.h"
 #include "platform/busycursor.h"
-#include "platform/clipboardtext.h"
 #include "platform/errorreport.h"
+#include "platform/firstuse.h"
 #include "platform/fontdialog.h"
 #include "platform/helpviewer.h"
-#include "platform/maskededit.h"
-#include "platform/messagebox.h"
-#include "platform/printerstream.h"
 #include "platform/whenshown.h"
-#include "support/calendar.h"
-#include "support/failure.h"
 #include "ui/ZORVabou.h"
-#include "ui/ZORVeadd.h"
-#include "ui/ZORVechg.h"
-#include "ui/ZORVedel.h"
-#include "ui/Zorvsdat.h"
 #include "ui/calendarexportdialog.h"
 #include "ui/diskchangewatch.h"
-#include "ui/entrydialog.h"
+#include "ui/entrycommands.h"
 #include "ui/entrylistview.h"
-#include "ui/findtextdialog.h"
+#include "ui/filecommands.h"
 #include "ui/guidewindow.h"
+#include "ui/listprinting.h"
 #include "ui/overlapwatch.h"
 #include "ui/recordersdialog.h"
 #include "ui/reminderscheduler.h"
 #include "ui/remindersdialog.h"
+#include "ui/searchcommands.h"
+#include "ui/statusline.h"
 #include "ui/todayscroll.h"
-
-const char* const StatusTexts[StatusTextCount] = {
-    "", "", "Searching...", "Reading...", "Saving...", "Printing...", "Print Setup..."};
 
 namespace {
 
-constexpr int StatusBarHeight = 21;
-constexpr int StatusStateWidth = 86;
+// The program's settings file, at iniFileName when one is given (main() and tests hand it down).
+SettingsFile ProgramSettingsFile(const std::string& iniFileName) {
+    const std::string programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    return SettingsFile(iniFileName.empty() ? MakeIniFileName(programPath) : iniFileName,
+                        MakeIniSection(programPath));
+}
+
 constexpr int ButtonSize = 20;
 constexpr int IconSize = 16;
 const char* const HelpContextProperty = "zorvHelpContext";
@@ -78,254 +58,7 @@ QString PathText(ShortText path) {
     return QFile::decodeName(QByteArray(path.Data(), path.Length()));
 }
 
-// The open dialog asks before it hands back the name of a file that does not exist; it creates nothing.
-class TOpenDialog final : public QFileDialog {
-public:
-    using QFileDialog::QFileDialog;
-
-    void accept() override {
-        const QStringList files = selectedFiles();
-        if (files.size() == 1) {
-            const QFileInfo chosen(files.first());
-            if (!chosen.exists() && chosen.dir().exists() &&
-                AskConfirm(this, chosen.filePath() +
-                                     QStringLiteral("\nThis file does not exist.\nCreate the file?")) !=
-                    MsgAnswer::Yes) {
-                return;
-            }
-        }
-        QFileDialog::accept();
-    }
-};
-
-void SetUpFileDialog(QFileDialog& dialog) {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // "*.zvd" matches .zvd in any case: the old program's files are WEEK.ZVD, new ones week.zvd.
-    dialog.setNameFilters({QStringLiteral("zorv data (*.zvd)"), QStringLiteral("all files (*.*)")});
-    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    // Linux names carry lower-case extensions; the channel file keeps its ".ZVC".
-    dialog.setDefaultSuffix(QStringLiteral("zvd"));
-    dialog.setFileMode(QFileDialog::AnyFile);
-}
-
 } // namespace
-
-// ---------------------------------------------------------------------------------------------------
-// The two-column pop-up menu.
-
-TPopupMenu::TPopupMenu(QWidget* parent) : QWidget(parent, Qt::Popup) {
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
-}
-
-void TPopupMenu::AddEntry(QAction* action, bool startsColumn) {
-    const int column = m_entries.isEmpty() ? 0 : m_entries.last().Column + (startsColumn ? 1 : 0);
-    m_entries.append({action, column, QRect()});
-}
-
-QList<QAction*> TPopupMenu::Entries() const {
-    QList<QAction*> actions;
-    for (const Entry& entry : m_entries) {
-        actions.append(entry.Action);
-    }
-    return actions;
-}
-
-QRect TPopupMenu::EntryRect(int entry) const {
-    return m_entries.at(entry).Rect;
-}
-
-void TPopupMenu::Arrange() {
-    const int frame = style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, this);
-    const int margin = style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, this) + frame;
-    const int vmargin = style()->pixelMetric(QStyle::PM_MenuVMargin, nullptr, this) + frame;
-    const QFontMetrics metrics(font());
-    int x = margin;
-    int bottom = 0;
-    int column = 0;
-    std::size_t first = 0;
-    while (first < static_cast<std::size_t>(m_entries.size())) {
-        std::size_t last = first;
-        int width = 0;
-        int height = 0;
-        while (last < static_cast<std::size_t>(m_entries.size()) && m_entries[last].Column == column) {
-            QStyleOptionMenuItem option;
-            option.initFrom(this);
-            option.menuItemType = QStyleOptionMenuItem::Normal;
-            option.text = m_entries[last].Action->text() + QLatin1Char('\t') +
-                          m_entries[last].Action->shortcut().toString(QKeySequence::NativeText);
-            const QSize textSize(metrics.horizontalAdvance(option.text) + metrics.averageCharWidth() * 4,
-                                 metrics.height());
-            const QSize size = style()->sizeFromContents(QStyle::CT_MenuItem, &option, textSize, this);
-            width = std::max(width, size.width());
-            height = std::max(height, size.height());
-            ++last;
-        }
-        int y = vmargin;
-        for (std::size_t i = first; i < last; ++i) {
-            m_entries[i].Rect = QRect(x, y, width, height);
-            y += height;
-        }
-        bottom = std::max(bottom, y);
-        x += width;
-        first = last;
-        ++column;
-    }
-    resize(x + margin, bottom + vmargin);
-}
-
-void TPopupMenu::Popup(const QPoint& globalPos) {
-    emit AboutToShow();
-    Arrange();
-    m_current = -1;
-    QPoint pos = globalPos;
-    if (const QScreen* screen = QGuiApplication::screenAt(globalPos)) {
-        // Like a menu, it opens to the left or upwards where the screen ends.
-        const QRect area = screen->availableGeometry();
-        if (pos.x() + width() > area.right()) {
-            pos.rx() -= width();
-        }
-        if (pos.y() + height() > area.bottom()) {
-            pos.ry() -= height();
-        }
-    }
-    move(pos);
-    show();
-    setFocus(Qt::PopupFocusReason);
-}
-
-void TPopupMenu::paintEvent(QPaintEvent* /*event*/) {
-    QPainter painter(this);
-    QStyleOption panel;
-    panel.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_PanelMenu, &panel, &painter, this);
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.lineWidth = style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, this);
-    style()->drawPrimitive(QStyle::PE_FrameMenu, &frame, &painter, this);
-    for (int i = 0; i < m_entries.size(); ++i) {
-        const Entry& entry = m_entries.at(i);
-        QStyleOptionMenuItem option;
-        option.initFrom(this);
-        option.menuItemType = QStyleOptionMenuItem::Normal;
-        option.checkType = QStyleOptionMenuItem::NotCheckable;
-        option.rect = entry.Rect;
-        option.menuRect = rect();
-        option.text = entry.Action->text() + QLatin1Char('\t') +
-                      entry.Action->shortcut().toString(QKeySequence::NativeText);
-        option.reservedShortcutWidth = QFontMetrics(font()).horizontalAdvance(QStringLiteral("Ctrl+F")) + 8;
-        option.maxIconWidth = 0;
-        option.state &= ~(QStyle::State_Selected | QStyle::State_Enabled | QStyle::State_Sunken);
-        if (entry.Action->isEnabled()) {
-            option.state |= QStyle::State_Enabled;
-        } else {
-            option.palette.setCurrentColorGroup(QPalette::Disabled);
-        }
-        if (i == m_current) {
-            option.state |= QStyle::State_Selected;
-        }
-        style()->drawControl(QStyle::CE_MenuItem, &option, &painter, this);
-    }
-}
-
-int TPopupMenu::EntryAt(const QPoint& pos) const {
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).Rect.contains(pos)) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-void TPopupMenu::mouseMoveEvent(QMouseEvent* event) {
-    const int entry = EntryAt(event->position().toPoint());
-    if (entry != m_current) {
-        m_current = entry;
-        update();
-    }
-}
-
-void TPopupMenu::leaveEvent(QEvent* /*event*/) {
-    m_current = -1;
-    update();
-}
-
-void TPopupMenu::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        Choose(EntryAt(event->position().toPoint()));
-    }
-}
-
-void TPopupMenu::Choose(int entry) {
-    if (entry < 0 || !m_entries.at(entry).Action->isEnabled()) {
-        return;
-    }
-    hide();
-    m_entries.at(entry).Action->trigger();
-}
-
-void TPopupMenu::MoveWithin(int step) {
-    if (m_entries.isEmpty()) {
-        return;
-    }
-    const int count = static_cast<int>(m_entries.size());
-    if (m_current < 0) {
-        m_current = step > 0 ? 0 : count - 1;
-    } else {
-        // Down and up go through the entries of a column, then on into the next one.
-        m_current = (m_current + step + count) % count;
-    }
-    update();
-}
-
-void TPopupMenu::MoveAcross(int step) {
-    if (m_current < 0) {
-        MoveWithin(1);
-        return;
-    }
-    const int column = m_entries.at(m_current).Column + step;
-    const int y = m_entries.at(m_current).Rect.center().y();
-    int best = -1;
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (m_entries.at(i).Column == column &&
-            (best < 0 || std::abs(m_entries.at(i).Rect.center().y() - y) <
-                             std::abs(m_entries.at(best).Rect.center().y() - y))) {
-            best = i;
-        }
-    }
-    if (best >= 0) {
-        m_current = best;
-        update();
-    }
-}
-
-void TPopupMenu::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Up:
-        MoveWithin(-1);
-        break;
-    case Qt::Key_Down:
-        MoveWithin(1);
-        break;
-    case Qt::Key_Left:
-        MoveAcross(-1);
-        break;
-    case Qt::Key_Right:
-        MoveAcross(1);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        Choose(m_current);
-        break;
-    case Qt::Key_Escape:
-        hide();
-        break;
-    default:
-        QWidget::keyPressEvent(event);
-    }
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Creation.
@@ -334,33 +67,36 @@ TMainWnd::TMainWnd(const std::string& iniFileName, QWidget* parent)
     : TMainWnd(iniFileName, QString(), parent) {}
 
 TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWidget* parent)
-    : QMainWindow(parent) {
+    : QMainWindow(parent), m_settingsFile(ProgramSettingsFile(iniFileName)) {
     setWindowTitle(QStringLiteral("Zorv"));
     CreateControls();
-    m_history = new TEditHistory(this);
-    m_editTarget = {&m_document.Entries, m_model, &m_document.Channels,
-                    [this](int row) {
-                        SelectRow(row);
-                        UpdateCommands();
-                    },
-                    [this] {
-                        ListBox->viewport()->update();
-                        UpdateCommands();
-                    }};
-    connect(m_history, &TEditHistory::Moved, this, [this](bool clean) { m_document.Modified = !clean; });
+    TEditTarget target{&m_document.Entries, m_model, &m_document.Channels,
+                       [this](int row) {
+                           SelectRow(row);
+                           UpdateCommands();
+                       },
+                       [this] {
+                           ListBox->viewport()->update();
+                           UpdateCommands();
+                       }};
+    m_entries = new EntryCommands(*this, m_document, std::move(target), *ListBox, *m_overlaps, m_todayText,
+                                  m_settings.ShowHints, this);
+    m_searches = new SearchCommands(*this, *m_status, *m_overlaps, this);
+    m_diskWatch = new DiskChangeWatch(*this, m_document);
+    m_files = new FileCommands(
+        *this, m_document, *m_model, m_settings.DataFile, *m_status, *History(), *m_diskWatch,
+        [this] { ApplyOptions(); }, [this] { ShowToday(); }, this);
     CreateMenus();
     CreateToolbar();
     CreatePopupMenu();
-    m_diskWatch = new DiskChangeWatch(*this, m_document);
     try {
-        FormCreate(iniFileName, startFile.isEmpty());
+        FormCreate(startFile.isEmpty());
     } catch (const std::exception& failure) {
         // Reported once the window is on screen, so that the box is centred on it.
         const QString message = QString::fromLocal8Bit(failure.what());
         RunWhenShown(*this, [this, message] { ReportFailure(this, message); });
     }
-    CreateDialogs();
-    Reminders = new ReminderScheduler(*this);
+    Reminders = new ReminderScheduler(*this, m_settingsFile.ReadReminders());
     if (!startFile.isEmpty()) {
         RunWhenShown(*this, [this, startFile] { OpenCommandLineFile(startFile); });
     }
@@ -410,27 +146,14 @@ void TMainWnd::CreateControls() {
     connect(ListBox, &QAbstractItemView::doubleClicked, this,
             [this] { RunGuarded(this, [this] { MnuEditChangeClick(); }); });
 
-    StatusBar = new QWidget(central);
-    StatusBar->setFixedHeight(StatusBarHeight);
-    auto* statusLayout = new QHBoxLayout(StatusBar);
-    statusLayout->setContentsMargins(0, 0, 0, 0);
-    statusLayout->setSpacing(2);
-    StatusState = new QLabel(StatusBar);
-    StatusFilename = new QLabel(StatusBar);
-    for (QLabel* panel : {StatusState, StatusFilename}) {
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setAlignment(Qt::AlignCenter);
-        QPalette palette = panel->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        panel->setPalette(palette);
-    }
-    StatusState->setFixedWidth(StatusStateWidth);
-    statusLayout->addWidget(StatusState);
-    statusLayout->addWidget(StatusFilename, 1);
+    m_status = new StatusLine(*m_overlaps, m_settings.DataFile, central);
+    StatusBar = m_status;
+    StatusState = m_status->StatePanel();
+    StatusFilename = m_status->FilePanel();
     layout->addWidget(StatusBar);
     connect(m_overlaps, &OverlapWatch::Changed, this, [this] {
         ListBox->viewport()->update();
-        ShowOverlapStatus(m_statusIndex);
+        m_status->ShowOverlaps();
     });
 
     setCentralWidget(central);
@@ -483,8 +206,8 @@ void TMainWnd::CreateMenus() {
     connect(MnuFile, &QMenu::aboutToShow, this, [this] { RunGuarded(this, [this] { MnuFileClick(); }); });
 
     MnuEdit = menu("&Edit", 42);
-    MnuEditUndo = m_history->UndoAction;
-    MnuEditRedo = m_history->RedoAction;
+    MnuEditUndo = History()->UndoAction;
+    MnuEditRedo = History()->RedoAction;
     MnuEdit->addAction(MnuEditUndo);
     MnuEdit->addAction(MnuEditRedo);
     MnuEdit->addSeparator();
@@ -627,49 +350,24 @@ void TMainWnd::CreatePopupMenu() {
             [this] { RunGuarded(this, [this] { PopupMenuPopup(); }); });
 }
 
-void TMainWnd::CreateDialogs() {
-    AboutBox = new TAboutBox(this);
-    DlgAdd = new TDlgAdd(this);
-    DlgChange = new TDlgChange(this);
-    DlgDelete = new TDlgDelete(this);
-    DlgFindDate = new TDlgFindDate(this);
-    DlgFindText = new TDlgFindText(this);
-    DlgRecorders = new TDlgRecorders(this);
-    DlgAdd->SetOverlapText([this](ShortText line) { return m_overlaps->DialogText(line, -1); });
-    DlgChange->SetOverlapText(
-        [this](ShortText line) { return m_overlaps->DialogText(line, SelectedIndex()); });
-    DlgChnAdd = new TDlgChnAdd(this);
-    DlgChnChg = new TDlgChnChg(this);
-    DlgChnDel = new TDlgChnDel(this);
-    DlgChnList = new TDlgChnList(*DlgChnAdd, *DlgChnChg, *DlgChnDel, this);
-    DlgReminders = new TDlgReminders(this);
-    DlgExport = new TDlgExport(this);
-
-    DlgFileOpen = new TOpenDialog(this);
-    SetUpFileDialog(*DlgFileOpen);
-    DlgFileOpen->setWindowTitle(QStringLiteral("Open"));
-    DlgFileOpen->setAcceptMode(QFileDialog::AcceptOpen);
-    DlgFileSaveAs = new QFileDialog(this);
-    SetUpFileDialog(*DlgFileSaveAs);
-    DlgFileSaveAs->setAcceptMode(QFileDialog::AcceptSave);
-    DlgFileSaveAs->setOption(QFileDialog::DontConfirmOverwrite);
-    DlgFont = new FontDialog(this);
-    connect(DlgFont, &FontDialog::Applied, this, [this] { RunGuarded(this, [this] { DlgFontApply(); }); });
+FontDialog& TMainWnd::FontChooser() {
+    return MadeOnFirstUse(DlgFont, [this] {
+        auto* dialog = new FontDialog(this);
+        connect(dialog, &FontDialog::Applied, this, [this] { RunGuarded(this, [this] { DlgFontApply(); }); });
+        return dialog;
+    });
 }
 
-void TMainWnd::FormCreate(const std::string& iniFileName, bool loadRemembered) {
-    const std::string programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    IniSection = MakeIniSection(programPath);
-    IniFileName = iniFileName.empty() ? MakeIniFileName(programPath) : iniFileName;
-    MakeTodayText();
+void TMainWnd::FormCreate(bool loadRemembered) {
+    m_todayText = ::TodayText();
     m_document.Channels.Clear();
     m_settings = DefaultSettings;
-    SetStatus(0);
-    LoadSettings(m_settings, m_listFont);
-    m_overlaps->SetRecorders(LoadRecorders());
+    SetStatus(stNone);
+    LoadSettings(m_settingsFile, m_settings, m_listFont);
+    m_overlaps->SetRecorders(m_settingsFile.ReadRecorders());
     ApplyWindowPlacement();
     m_document.Modified = false;
-    m_findDate = ShortText();
+    m_searches->ForgetDate();
     if (loadRemembered) {
         LoadDocument();
     } else {
@@ -678,23 +376,6 @@ void TMainWnd::FormCreate(const std::string& iniFileName, bool loadRemembered) {
         m_settings.DataFile = ShortText();
     }
     ApplyOptions();
-}
-
-void TMainWnd::MakeTodayText() {
-    TCalDate today{};
-    today.Kind = ckToday;
-    CompleteDate(today);
-    m_todayText = ShortText();
-    if (today.Status != csOk) {
-        return;
-    }
-    ShortText year;
-    ShortText month;
-    ShortText day;
-    ValueToText(today.Year, year, 10, 4);
-    ValueToText(today.Month, month, 10, 2);
-    ValueToText(today.Day, day, 10, 2);
-    m_todayText = ShortText(year.Str() + "-" + month.Str() + "-" + day.Str());
 }
 
 void TMainWnd::ApplyWindowPlacement() {
@@ -712,31 +393,13 @@ void TMainWnd::StoreWindowPlacement() {
 // ---------------------------------------------------------------------------------------------------
 // Frame, status line and options.
 
-std::int8_t TMainWnd::SetStatus(std::int8_t index) {
-    StatusState->setFixedWidth(StatusStateWidth);
-    StatusState->setText(QString::fromLatin1(StatusTexts[index]));
-    ShowOverlapStatus(index);
-    // The path as it is: on Linux an upper-cased path names another file.
-    StatusFilename->setText(PathText(m_settings.DataFile));
-    StatusBar->repaint();
-    const std::int8_t old = m_statusIndex;
-    m_statusIndex = index;
-    return old;
-}
-
-// The clash count shows while no other status text does.
-void TMainWnd::ShowOverlapStatus(std::int8_t index) {
-    if (StatusTexts[index][0] == '\0') {
-        ShowWideStateText(m_overlaps->StatusText());
+// The list opens at today; before the window is on screen the list has no height to scroll in.
+void TMainWnd::ShowToday() {
+    if (isVisible()) {
+        ScrollToToday(*ListBox, m_document.Entries, m_todayText);
+    } else {
+        RunWhenShown(*this, [this] { ScrollToToday(*ListBox, m_document.Entries, m_todayText); });
     }
-}
-
-// A text that may be longer than the state panel (the clash count, an export's summary): the panel
-// grows to hold it, and the next status text puts it back to its own width.
-void TMainWnd::ShowWideStateText(const QString& text) {
-    const int needed = text.isEmpty() ? 0 : StatusState->fontMetrics().horizontalAdvance(text) + 12;
-    StatusState->setFixedWidth(std::max(StatusStateWidth, needed));
-    StatusState->setText(text);
 }
 
 int TMainWnd::SelectedIndex() const {
@@ -760,35 +423,6 @@ void TMainWnd::SelectRow(int row) {
 bool TMainWnd::CanPrint() const {
     return m_document.Entries.Count() > 0;
 }
-bool TMainWnd::CanChange() const {
-    return SelectedIndex() > -1;
-}
-bool TMainWnd::CanDelete() const {
-    return SelectedIndex() > -1;
-}
-bool TMainWnd::CanCut() const {
-    const int index = SelectedIndex();
-    return index >= 0 && ListBox->selectionModel()->isRowSelected(index);
-}
-bool TMainWnd::CanCopy() const {
-    return CanCut();
-}
-bool TMainWnd::CanRepeat() const {
-    return CanCut();
-}
-bool TMainWnd::CanPaste() const {
-    return ClipboardHasText() && IsMarkedEntryText(ReadClipboardText());
-}
-bool TMainWnd::CanFind() const {
-    return m_document.Entries.Count() > 0;
-}
-bool TMainWnd::CanFindAgain() const {
-    return m_document.Entries.Count() > 0 && (!IsEmptyText(m_findDate) || !IsEmptyText(m_findText));
-}
-bool TMainWnd::CanNextOverlap() const {
-    return m_overlaps->Count() > 0;
-}
-
 void TMainWnd::UpdateCommands() {
     BtnFilePrint->setEnabled(CanPrint());
     BtnEditChange->setEnabled(CanChange());
@@ -869,25 +503,30 @@ void TMainWnd::MnuOptionsHintsClick() {
 }
 
 void TMainWnd::MnuOptionsFontClick() {
-    DlgFont->SetChosen(m_listFont.Font, m_listFont.Color);
-    DlgFont->exec();
+    FontChooser().SetChosen(m_listFont.Font, m_listFont.Color);
+    FontChooser().exec();
 }
 
 void TMainWnd::MnuOptionsRemindersClick() {
-    DlgReminders->Execute(*Reminders);
+    MadeOnFirstUse(DlgReminders, [this] {
+        return new TDlgReminders(this);
+    }).Execute(*Reminders, m_settingsFile);
 }
 
 void TMainWnd::MnuOptionsRecordersClick() {
     int recorders = m_overlaps->Recorders();
-    if (DlgRecorders->EditRecorders(recorders) && recorders != m_overlaps->Recorders()) {
+    if (MadeOnFirstUse(DlgRecorders, [this] { return new TDlgRecorders(this); }).EditRecorders(recorders) &&
+        recorders != m_overlaps->Recorders()) {
         m_overlaps->SetRecorders(recorders);
-        SaveRecorders(recorders, this);
+        if (!m_settingsFile.WriteRecorders(recorders)) {
+            ShowSettingsWriteError(m_settingsFile, this);
+        }
     }
 }
 
 void TMainWnd::DlgFontApply() {
-    m_listFont.Font = DlgFont->ChosenFont();
-    m_listFont.Color = DlgFont->ChosenColor();
+    m_listFont.Font = FontChooser().ChosenFont();
+    m_listFont.Color = FontChooser().ChosenColor();
     ApplyOptions();
 }
 
@@ -899,11 +538,11 @@ bool TMainWnd::ListBoxKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers held =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key == Qt::Key_Delete && held == Qt::ShiftModifier) {
-        CutEntry();
+        m_entries->CutEntry();
     } else if (key == Qt::Key_Insert && held == Qt::ControlModifier) {
-        CopyEntry();
+        m_entries->CopyEntry();
     } else if (key == Qt::Key_Insert && held == Qt::ShiftModifier) {
-        PasteEntry();
+        m_entries->PasteEntry();
     } else {
         return false;
     }
@@ -960,420 +599,44 @@ bool TMainWnd::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The document.
+// The units' commands, and what the list's host offers them.
 
-bool TMainWnd::LoadDocument() {
-    if (IsEmptyText(m_settings.DataFile)) {
-        return false;
-    }
-    const BusyCursor busy;
-    SetStatus(3);
-    ResetHistory();
-    try {
-        m_model->ChangeAll([this] { m_document.Load(m_settings.DataFile); });
-        ApplyOptions();
-    } catch (...) {
-        SetStatus(1);
-        throw;
-    }
-    SetStatus(1);
-    // The list opens at today; before the window is on screen the list has no height to scroll in.
-    if (isVisible()) {
-        ScrollToToday(*ListBox, m_document.Entries, m_todayText);
-    } else {
-        RunWhenShown(*this, [this] { ScrollToToday(*ListBox, m_document.Entries, m_todayText); });
-    }
+bool TMainWnd::InsertEntry(ShortText line, const QString& step) {
+    m_entries->InsertEntry(line, step);
     return true;
 }
-
-bool TMainWnd::SaveDocument() {
-    if (!IsEmptyText(m_settings.DataFile) && !m_diskWatch->MayReplace(m_settings.DataFile)) {
-        return false;
-    }
-    bool saved = false;
-    QString reason;
-    if (!IsEmptyText(m_settings.DataFile)) {
-        const BusyCursor busy;
-        const std::int8_t old = SetStatus(4);
-        try {
-            m_document.Save(m_settings.DataFile);
-            m_history->setClean();
-            saved = true;
-        } catch (const SystemFailure& failure) {
-            // The box below tells the user; Modified keeps its value.
-            reason = QString::fromLocal8Bit(failure.Reason());
-        } catch (const std::exception& failure) {
-            reason = QString::fromLocal8Bit(failure.what());
-        }
-        SetStatus(old);
-    }
-    if (!saved) {
-        // Where, and on a line of its own why: the system's reason.
-        ShowErrorBox(this, QStringLiteral("Unable to save file\r") + PathText(m_settings.DataFile) +
-                               (reason.isEmpty() ? QString() : QLatin1Char('\r') + reason));
-    }
-    return saved;
-}
-
-// Takes the dialog's path into DataFile.
-bool TMainWnd::TakeChosenPath(const QFileDialog& dialog) {
-    const QStringList files = dialog.selectedFiles();
-    return !files.isEmpty() && TakePath(files.first());
-}
-
-// Takes a path into DataFile, made absolute; a path longer than the program can keep changes nothing.
-bool TMainWnd::TakePath(const QString& chosen) {
-    const QString absolute = QFileInfo(chosen).absoluteFilePath();
-    const QByteArray path = QFile::encodeName(absolute);
-    if (path.size() > ShortText::Capacity) {
-        ShowErrorBox(this,
-                     QStringLiteral("The file name is longer than %1 bytes:\r").arg(ShortText::Capacity) +
-                         absolute);
-        return false;
-    }
-    m_settings.DataFile =
-        ShortText(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
-    return true;
-}
-
-bool TMainWnd::SaveDocumentAs() {
-    DlgFileSaveAs->selectFile(PathText(m_settings.DataFile));
-    if (DlgFileSaveAs->exec() != QDialog::Accepted || !TakeChosenPath(*DlgFileSaveAs)) {
-        return false;
-    }
-    ApplyOptions();
-    return SaveDocument();
-}
-
-bool TMainWnd::SaveOrSaveAs() {
-    return IsEmptyText(m_settings.DataFile) ? SaveDocumentAs() : SaveDocument();
-}
-
-bool TMainWnd::QuerySave() {
-    if (!m_document.Modified) {
-        return true;
-    }
-    switch (AskConfirm(this, QStringLiteral("Save changes?"))) {
-    case MsgAnswer::Yes:
-        return SaveOrSaveAs();
-    case MsgAnswer::No:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TMainWnd::MnuFileNewClick() {
-    if (!QuerySave()) {
-        return;
-    }
-    m_model->ChangeAll([this] { m_document.Clear(); });
-    ResetHistory();
-    m_document.Modified = false;
-    m_settings.DataFile = ShortText();
-    SetStatus(1);
-    ApplyOptions();
-}
-
-void TMainWnd::MnuFileOpenClick() {
-    // Unsaved changes are not dropped without a question.
-    if (!QuerySave()) {
-        return;
-    }
-    DlgFileOpen->selectFile(PathText(m_settings.DataFile));
-    if (DlgFileOpen->exec() != QDialog::Accepted || !TakeChosenPath(*DlgFileOpen)) {
-        return;
-    }
-    OpenTakenPath();
-}
-
-void TMainWnd::OpenCommandLineFile(const QString& path) {
-    RunGuarded(this, [this, &path] {
-        if (QuerySave() && TakePath(path)) {
-            OpenTakenPath();
-        }
-    });
-}
-
-// A failed load leaves the commands as they were: the failure goes on to the general error report.
-void TMainWnd::OpenTakenPath() {
+void TMainWnd::ReadAgain() {
     LoadDocument();
     UpdateCommands();
 }
 
-void TMainWnd::MnuFileSaveClick() {
-    SaveOrSaveAs();
-    UpdateCommands();
-}
-
-void TMainWnd::MnuFileSaveAsClick() {
-    SaveDocumentAs();
-    UpdateCommands();
+TDlgExport& TMainWnd::ExportDialog() {
+    return MadeOnFirstUse(DlgExport, [this] { return new TDlgExport(this); });
 }
 
 void TMainWnd::MnuFileExportCalendarClick() {
-    const QString summary = DlgExport->Run(m_document.Entries, m_document.Channels,
-                                           PathText(m_settings.DataFile), Reminders->Options());
+    const QString summary = ExportDialog().Run(m_document.Entries, m_document.Channels,
+                                               PathText(m_settings.DataFile), Reminders->Options());
     if (!summary.isEmpty()) {
-        ShowWideStateText(summary);
+        m_status->ShowWideStateText(summary);
     }
 }
 
 void TMainWnd::MnuFileImportGuideClick() {
-    if (DlgGuide == nullptr) {
-        DlgGuide = new TDlgGuide(*this, this);
-    }
-    DlgGuide->ChooseAndRead();
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Entries.
-
-bool TMainWnd::InsertEntry(ShortText line, const QString& step) {
-    // The step selects the new row, and the history sets Modified.
-    ApplyEdit(step.isEmpty() ? EditStepName::AddEntry : step, {}, {line});
-    return true;
-}
-
-void TMainWnd::AddImportedEntries(const std::vector<ShortText>& lines,
-                                  const std::vector<ShortText>& newChannelLines) {
-    if (lines.empty()) {
-        return;
-    }
-    std::optional<ChannelTable> channels;
-    if (!newChannelLines.empty()) {
-        channels = m_document.Channels;
-        for (const ShortText& line : newChannelLines) {
-            channels->Add(line);
-        }
-    }
-    // The step selects the line it inserts last: in reverse list order, the first new entry.
-    ApplyEdit(QStringLiteral("Import from guide"), {}, std::vector<ShortText>(lines.rbegin(), lines.rend()),
-              std::move(channels));
-}
-
-void TMainWnd::DeleteSelectedEntry(const QString& step) {
-    // The step removes the selected row and selects by the neighbour rule of the old list, on full-width
-    // indexes: a list here can hold more rows than a 16-bit index reaches.
-    const int index = SelectedIndex();
-    ApplyEdit(step.isEmpty() ? EditStepName::DeleteEntry : step, {m_document.Entries.Line(index)}, {},
-              std::nullopt, index);
-}
-
-void TMainWnd::ApplyEdit(const QString& step, std::vector<ShortText> removed, std::vector<ShortText> inserted,
-                         std::optional<ChannelTable> channels, int removedRow) {
-    const ChannelTable* after = channels ? &*channels : nullptr;
-    if (auto edit =
-            MakeEditStep(m_editTarget, step, std::move(removed), std::move(inserted), after, removedRow)) {
-        m_history->Push(std::move(edit));
-    }
-}
-
-void TMainWnd::ResetHistory() {
-    m_history->Reset();
-}
-
-void TMainWnd::MnuEditAddClick() {
-    DlgAdd->Preset(m_todayText, m_document.Channels);
-    if (!RunEntryDialog(*DlgAdd)) {
-        return;
-    }
-    if (InsertEntry(ComposeEntryFromDialog(*DlgAdd))) {
-        UpdateCommands();
-    }
-}
-
-void TMainWnd::MnuEditChangeClick() {
-    if (!CanChange()) {
-        return;
-    }
-    DlgChange->Preset(m_document.Entries.Line(SelectedIndex()), m_document.Channels);
-    if (!RunEntryDialog(*DlgChange)) {
-        return;
-    }
-    const int index = SelectedIndex();
-    ApplyEdit(EditStepName::ChangeEntry, {m_document.Entries.Line(index)},
-              {ComposeEntryFromDialog(*DlgChange)}, std::nullopt, index);
-    UpdateCommands();
-}
-
-void TMainWnd::MnuEditDeleteClick() {
-    if (!CanDelete()) {
-        return;
-    }
-    DlgDelete->Preset(m_document.Entries.Line(SelectedIndex()), m_document.Channels);
-    if (DlgDelete->exec() == QDialog::Accepted) {
-        DeleteSelectedEntry();
-    }
-}
-
-void TMainWnd::CopyEntry() {
-    if (!CanCopy()) {
-        return;
-    }
-    WriteClipboardText(MakeClipboardText(m_document.Entries.Line(SelectedIndex())));
-}
-
-void TMainWnd::CutEntry() {
-    if (!CanCut()) {
-        return;
-    }
-    WriteClipboardText(MakeClipboardText(m_document.Entries.Line(SelectedIndex())));
-    DeleteSelectedEntry(EditStepName::CutEntry);
-}
-
-void TMainWnd::PasteEntry() {
-    if (!CanPaste()) {
-        return;
-    }
-    if (InsertEntry(EntryFromClipboardText(ReadClipboardText()), EditStepName::PasteEntry)) {
-        UpdateCommands();
-    }
-}
-
-void TMainWnd::RepeatEntry() {
-    if (!CanRepeat()) {
-        return;
-    }
-    if (InsertEntry(m_document.Entries.Line(SelectedIndex()), EditStepName::RepeatEntry)) {
-        UpdateCommands();
-    }
-}
-
-void TMainWnd::MnuEditCutClick() {
-    CutEntry();
-}
-void TMainWnd::MnuEditCopyClick() {
-    CopyEntry();
-}
-void TMainWnd::MnuEditPasteClick() {
-    PasteEntry();
-}
-void TMainWnd::MnuEditRepeatClick() {
-    RepeatEntry();
-}
-
-void TMainWnd::MnuEditChnListClick() {
-    // The dialog edits a copy, so that the whole of its changes is one step.
-    ChannelTable edited = m_document.Channels;
-    if (DlgChnList->EditChannels(edited, m_settings.ShowHints)) {
-        ApplyEdit(EditStepName::ChannelList, {}, {}, std::move(edited));
-    }
-}
-
-void TMainWnd::MnuSearchFindClick() {
-    if (!CanFind()) {
-        return;
-    }
-    DlgFindDate->TxtDate->SetMaskedText(FromWindows1252(m_findDate));
-    DlgFindDate->TxtDate->setFocus();
-    if (DlgFindDate->exec() == QDialog::Accepted) {
-        const ShortText text = ToWindows1252(DlgFindDate->TxtDate->MaskedText());
-        if (!(LeftChars(text, 4) == ShortText("    "))) {
-            m_findDate = FitToCapacity(TrimRight(text), 10);
-            m_lastFindWasText = false;
-            const std::int8_t old = SetStatus(2);
-            SelectRow(FindFirstNotLess(m_document.Entries, m_findDate));
-            SetStatus(old);
-        }
-    }
-    UpdateCommands();
-}
-
-void TMainWnd::MnuSearchFindAgainClick() {
-    if (!CanFindAgain()) {
-        return;
-    }
-    const ShortText sought = m_lastFindWasText ? m_findText : m_findDate;
-    const std::int8_t old = SetStatus(2);
-    const int row = m_lastFindWasText ? FindNextHoldingText(m_document.Entries, SelectedIndex(), sought)
-                                      : FindNextMatching(m_document.Entries, SelectedIndex(), sought);
-    SetStatus(old);
-    if (row >= 0) {
-        SelectRow(row);
-    } else {
-        ShowInformationBox(this, QStringLiteral("No entries matching\r") + FromWindows1252(sought) +
-                                     QStringLiteral("\rafter current row"));
-    }
-    UpdateCommands();
-}
-
-void TMainWnd::MnuSearchFindTextClick() {
-    if (!CanFind()) {
-        return;
-    }
-    if (DlgFindText->Ask()) {
-        // A text of blanks alone searches nothing, as a date without a year does.
-        const ShortText text = DlgFindText->Text();
-        if (!IsEmptyText(TrimRight(text))) {
-            m_findText = text;
-            m_lastFindWasText = true;
-            // The search and its report are those of Find again, from the selected row on.
-            MnuSearchFindAgainClick();
-            return;
-        }
-    }
-    UpdateCommands();
-}
-
-void TMainWnd::MnuSearchNextOverlapClick() {
-    if (!CanNextOverlap()) {
-        return;
-    }
-    const int row = m_overlaps->NextOverlapping(SelectedIndex());
-    if (row >= 0) {
-        SelectRow(row);
-    } else {
-        ShowInformationBox(this, QStringLiteral("No overlapping recordings\rafter current row"));
-    }
-    UpdateCommands();
+    MadeOnFirstUse(DlgGuide, [this] { return new TDlgGuide(*this, this); }).ChooseAndRead();
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Printing, help, closing.
 
 void TMainWnd::MnuFilePrintSetupClick() {
-    ChoosePrinter();
-}
-
-// Print setup; true when it was confirmed.
-bool TMainWnd::ChoosePrinter() {
-    const std::int8_t old = SetStatus(6);
-    bool chosen = false;
-    try {
-        chosen = ShowPrinterSetup(this);
-    } catch (...) {
-        SetStatus(old);
-        throw;
-    }
-    SetStatus(old);
-    return chosen;
+    RunPrintSetup(*this, *m_status);
 }
 
 void TMainWnd::MnuFilePrintClick() {
-    if (!CanPrint()) {
-        return;
+    if (CanPrint()) {
+        PrintList(*this, *m_status, *m_model, m_listFont);
     }
-    // With no printer to print on, Print Setup comes first: it offers printing to a PDF file.
-    if (!IsPrinterUsable(CurrentPrinter()) && !ChoosePrinter()) {
-        return;
-    }
-    const BusyCursor busy;
-    const std::int8_t old = SetStatus(5);
-    try {
-        PrinterTextStream stream(CurrentPrinter());
-        stream.SetFont(m_listFont.Font, m_listFont.Color);
-        const int count = m_document.Entries.Count();
-        for (int row = 0; row < count; ++row) {
-            const std::string printed = "   " + m_model->DisplayLine(row).Str();
-            stream.WriteLine(FromWindows1252(ShortText(printed)));
-        }
-        stream.Close();
-    } catch (...) {
-        SetStatus(old);
-        throw;
-    }
-    SetStatus(old);
 }
 
 void TMainWnd::MnuHelpClick(const QObject* sender) {
@@ -1390,7 +653,7 @@ void TMainWnd::MnuHelpClick(const QObject* sender) {
 }
 
 void TMainWnd::MnuHelpAboutClick() {
-    AboutBox->ShowAbout();
+    MadeOnFirstUse(AboutBox, [this] { return new TAboutBox(this); }).ShowAbout();
 }
 
 void TMainWnd::MnuFileExitClick() {
@@ -1405,7 +668,7 @@ bool TMainWnd::FormCloseQuery() {
 
 void TMainWnd::FormClose() {
     StoreWindowPlacement();
-    SaveSettings(m_settings, m_listFont, this);
+    SaveSettings(m_settingsFile, m_settings, m_listFont, this);
     QuitHelp();
 }
 

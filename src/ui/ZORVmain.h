@@ -1,88 +1,44 @@
 #pragma once
-// The main window: the document, the entry list with its toolbar, menus and status line, and every
-// command the user gives from it, from start-up to shutdown.
+// The main window: builds the entry list with its toolbar, menus and status line and wires them to the
+// units that carry out the commands, from start-up to shutdown.
 
 #include <QMainWindow>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/scheduledocument.h"
+#include "platform/columnpopupmenu.h"
 #include "support/shorttext.h"
 #include "ui/edithistory.h"
+#include "ui/entrycommands.h"
 #include "ui/entrylistmodel.h"
+#include "ui/filecommands.h"
+#include "ui/listhost.h"
+#include "ui/searchcommands.h"
 #include "ui/settings.h"
+#include "ui/statusline.h"
 
 class DiskChangeWatch;
 class FontDialog;
 class QAction;
-class QFileDialog;
 class QLabel;
 class QListView;
 class QMenu;
 class QToolBar;
 class QToolButton;
 class TAboutBox;
-class TDlgAdd;
-class TDlgChange;
-class TDlgChnAdd;
-class TDlgChnChg;
-class TDlgChnDel;
-class TDlgChnList;
-class TDlgDelete;
 class TDlgExport;
-class TDlgFindDate;
-class TDlgFindText;
 class TDlgReminders;
 class ReminderScheduler;
 class TDlgGuide;
 class TDlgRecorders;
 class OverlapWatch;
 
-inline constexpr int StatusTextCount = 7;
-extern const char* const StatusTexts[StatusTextCount];
-
-// A pop-up menu whose entries stand in columns (Qt's own menu cannot be told where a column breaks).
-// It looks and behaves like a menu: hover highlight, click, arrow keys, Enter, Esc.
-class TPopupMenu final : public QWidget {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TPopupMenu)
-public:
-    explicit TPopupMenu(QWidget* parent = nullptr);
-    // Adds an entry; startsColumn begins a new column with it.
-    void AddEntry(QAction* action, bool startsColumn = false);
-    QList<QAction*> Entries() const;
-    void Popup(const QPoint& globalPos);
-    QRect EntryRect(int entry) const;
-
-signals:
-    void AboutToShow();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    struct Entry {
-        QAction* Action;
-        int Column;
-        QRect Rect;
-    };
-    void Arrange();
-    int EntryAt(const QPoint& pos) const;
-    void Choose(int entry);
-    void MoveWithin(int step);
-    void MoveAcross(int step);
-    QList<Entry> m_entries;
-    int m_current = -1;
-};
-
-class TMainWnd final : public QMainWindow {
+class TMainWnd final : public QMainWindow, public ListHost {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TMainWnd)
 public:
@@ -164,111 +120,105 @@ public:
     QAction* PopSearchFind = nullptr;
     QAction* PopSearchFindAgain = nullptr;
 
-    // Dialogs, created with the window and living as long as it.
-    QFileDialog* DlgFileOpen = nullptr;
-    QFileDialog* DlgFileSaveAs = nullptr;
+    // Dialogs and windows of the window's own, made when first used (null until then).
     FontDialog* DlgFont = nullptr;
     TAboutBox* AboutBox = nullptr;
-    TDlgAdd* DlgAdd = nullptr;
-    TDlgChange* DlgChange = nullptr;
-    TDlgDelete* DlgDelete = nullptr;
-    TDlgFindDate* DlgFindDate = nullptr;
-    TDlgFindText* DlgFindText = nullptr;
     TDlgRecorders* DlgRecorders = nullptr;
-    TDlgChnAdd* DlgChnAdd = nullptr;
-    TDlgChnChg* DlgChnChg = nullptr;
-    TDlgChnDel* DlgChnDel = nullptr;
-    TDlgChnList* DlgChnList = nullptr;
     TDlgReminders* DlgReminders = nullptr;
+    TDlgExport* DlgExport = nullptr;
+    TDlgGuide* DlgGuide = nullptr;
+    TDlgExport& ExportDialog();
     // Desktop reminders of the entries, following the list.
     ReminderScheduler* Reminders = nullptr;
-    TDlgExport* DlgExport = nullptr;
-    TDlgGuide* DlgGuide = nullptr; // the guide window, made when first asked for
+    // The units that carry out the commands.
+    FileCommands& Files() const { return *m_files; }
+    EntryCommands& EntryEdits() const { return *m_entries; }
+    SearchCommands& Searches() const { return *m_searches; }
 
     // State.
-    std::int8_t StatusIndex() const { return m_statusIndex; }
+    std::int8_t StatusIndex() const { return m_status->Index(); }
     const TSettings& Settings() const { return m_settings; }
-    const ChannelTable& Channels() const { return m_document.Channels; }
-    const EntryList& Entries() const { return m_document.Entries; }
+    const ChannelTable& Channels() const override { return m_document.Channels; }
+    const EntryList& Entries() const override { return m_document.Entries; }
     bool Modified() const { return m_document.Modified; }
-    ShortText FindDate() const { return m_findDate; }
-    ShortText FindText() const { return m_findText; }
+    ShortText FindDate() const { return m_searches->FindDate(); }
+    ShortText FindText() const { return m_searches->FindText(); }
     ShortText TodayText() const { return m_todayText; }
     const TListFont& ListFont() const { return m_listFont; }
     const OverlapWatch& Overlaps() const { return *m_overlaps; }
     int RowHeight() const { return m_rowHeight; }
-    int SelectedIndex() const;
-    void SelectRow(int row);
+    int SelectedIndex() const override;
+    void SelectRow(int row) override;
+    QWidget& HostWindow() override { return *this; }
+    const QAbstractItemModel& ListModel() const override { return *m_model; }
+    ShortText DataFile() const override { return m_settings.DataFile; }
+    void ReadAgain() override;
+    void ShowNotice(const QString& text, int milliseconds) override {
+        m_status->ShowNotice(text, milliseconds);
+    }
 
-    std::int8_t SetStatus(std::int8_t index);
+    std::int8_t SetStatus(std::int8_t index) { return m_status->Set(index); }
 
     // Availability.
     bool CanPrint() const;
-    bool CanChange() const;
-    bool CanDelete() const;
-    bool CanCut() const;
-    bool CanCopy() const;
-    bool CanRepeat() const;
-    bool CanPaste() const;
-    bool CanFind() const;
-    bool CanFindAgain() const;
-    bool CanNextOverlap() const;
-    void UpdateCommands();
+    bool CanChange() const { return m_entries->CanChange(); }
+    bool CanDelete() const { return m_entries->CanDelete(); }
+    bool CanCut() const { return m_entries->CanCut(); }
+    bool CanCopy() const { return m_entries->CanCopy(); }
+    bool CanRepeat() const { return m_entries->CanRepeat(); }
+    bool CanPaste() const { return m_entries->CanPaste(); }
+    bool CanFind() const { return m_searches->CanFind(); }
+    bool CanFindAgain() const { return m_searches->CanFindAgain(); }
+    bool CanNextOverlap() const { return m_searches->CanNextOverlap(); }
+    void UpdateCommands() override;
     void ApplyOptions();
 
     // The document.
-    bool LoadDocument();
-    bool SaveDocument();
-    bool SaveDocumentAs();
-    bool SaveOrSaveAs();
-    bool QuerySave();
+    bool LoadDocument() { return m_files->LoadDocument(); }
+    bool SaveDocument() { return m_files->SaveDocument(); }
+    bool QuerySave() { return m_files->QuerySave(); }
 
-    // Every change of the entry list goes through these two; each change is one step of the history,
-    // named step (empty: "Add entry", "Delete entry").
+    // The edit commands' steps (see EntryCommands).
     bool InsertEntry(ShortText line, const QString& step = {});
-    void DeleteSelectedEntry(const QString& step = {});
+    void DeleteSelectedEntry(const QString& step = {}) { m_entries->DeleteSelectedEntry(step); }
 
-    // The edit history. ApplyEdit is one step that replaces the removed lines of the entry list by the
-    // inserted ones and, when given, the channel table by channels; it selects the last inserted line.
-    // removedRow is the row of the first removed line when known (the selected row).
-    TEditHistory* History() const { return m_history; }
+    TEditHistory* History() const override { return m_entries->History(); }
     void ApplyEdit(const QString& step, std::vector<ShortText> removed, std::vector<ShortText> inserted,
-                   std::optional<ChannelTable> channels = std::nullopt, int removedRow = -1);
-    // After the document was loaded or emptied: no steps to take back, the present state counts as saved.
-    void ResetHistory();
-    // Entries taken from a guide, with the channel lines made for them, as one step of the history:
-    // the lines (in list order) are added, the first one selected.
+                   std::optional<ChannelTable> channels = std::nullopt, int removedRow = -1) {
+        m_entries->ApplyEdit(step, std::move(removed), std::move(inserted), std::move(channels), removedRow);
+    }
     void AddImportedEntries(const std::vector<ShortText>& lines,
-                            const std::vector<ShortText>& newChannelLines);
+                            const std::vector<ShortText>& newChannelLines) override {
+        m_entries->AddImportedEntries(lines, newChannelLines);
+    }
 
     // Event handlers; each returns at once when its command is not available.
     void MnuFileClick();
     void MnuEditClick();
     void MnuSearchClick();
     void PopupMenuPopup();
-    void MnuFileNewClick();
-    void MnuFileOpenClick();
-    // The data file named on the command line, opened as File Open opens the chosen file.
-    void OpenCommandLineFile(const QString& path);
-    void MnuFileSaveClick();
-    void MnuFileSaveAsClick();
+    void MnuFileNewClick() { m_files->NewClick(); }
+    void MnuFileOpenClick() { m_files->OpenClick(); }
+    void OpenCommandLineFile(const QString& path) { m_files->OpenCommandLineFile(path); }
+    void MnuFileSaveClick() { m_files->SaveClick(); }
+    void MnuFileSaveAsClick() { m_files->SaveAsClick(); }
     void MnuFileExportCalendarClick();
     void MnuFileImportGuideClick();
     void MnuFilePrintSetupClick();
     void MnuFilePrintClick();
     void MnuFileExitClick();
-    void MnuEditAddClick();
-    void MnuEditChangeClick();
-    void MnuEditDeleteClick();
-    void MnuEditCutClick();
-    void MnuEditCopyClick();
-    void MnuEditPasteClick();
-    void MnuEditRepeatClick();
-    void MnuEditChnListClick();
-    void MnuSearchFindClick();
-    void MnuSearchFindAgainClick();
-    void MnuSearchFindTextClick();
-    void MnuSearchNextOverlapClick();
+    void MnuEditAddClick() { m_entries->AddClick(); }
+    void MnuEditChangeClick() { m_entries->ChangeClick(); }
+    void MnuEditDeleteClick() { m_entries->DeleteClick(); }
+    void MnuEditCutClick() { m_entries->CutEntry(); }
+    void MnuEditCopyClick() { m_entries->CopyEntry(); }
+    void MnuEditPasteClick() { m_entries->PasteEntry(); }
+    void MnuEditRepeatClick() { m_entries->RepeatEntry(); }
+    void MnuEditChnListClick() { m_entries->ChannelListClick(); }
+    void MnuSearchFindClick() { m_searches->FindDateClick(); }
+    void MnuSearchFindAgainClick() { m_searches->FindAgainClick(); }
+    void MnuSearchFindTextClick() { m_searches->FindTextClick(); }
+    void MnuSearchNextOverlapClick() { m_searches->NextOverlapClick(); }
     void MnuOptionsDurationClick();
     void MnuOptionsToolbarClick();
     void MnuOptionsHintsClick();
@@ -282,11 +232,6 @@ public:
     // True when the key was one of the list's extra clipboard keys.
     bool ListBoxKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
-    void CopyEntry();
-    void CutEntry();
-    void PasteEntry();
-    void RepeatEntry();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -297,37 +242,27 @@ private:
     void CreateMenus();
     void CreateToolbar();
     void CreatePopupMenu();
-    void CreateDialogs();
-    void FormCreate(const std::string& iniFileName, bool loadRemembered);
+    FontDialog& FontChooser();
+    void ShowToday();
+    void FormCreate(bool loadRemembered);
     bool FormCloseQuery();
     void FormClose();
-    void MakeTodayText();
     void ApplyWindowPlacement();
     void StoreWindowPlacement();
-    bool ChoosePrinter();
-    bool TakeChosenPath(const QFileDialog& dialog);
-    bool TakePath(const QString& chosen);
-    void OpenTakenPath();
     void EnableMenuEntries(bool enable);
-    // The status line's left panel, while it has no status text of its own, counts the clashes.
-    void ShowOverlapStatus(std::int8_t index);
-    void ShowWideStateText(const QString& text);
-
-    std::int8_t m_statusIndex = 0;
+    const SettingsFile m_settingsFile;
     TSettings m_settings = DefaultSettings;
     ScheduleDocument m_document;
-    ShortText m_findDate;
-    ShortText m_findText;
-    // Which find Find again repeats: the one that last took a date or a text.
-    bool m_lastFindWasText = false;
     ShortText m_todayText;
     TListFont m_listFont = DefaultListFont();
     int m_rowHeight = 20;
     bool m_selectingByProgram = false;
     EntryListModel* m_model = nullptr;
     EntryRowDelegate* m_delegate = nullptr;
-    TEditTarget m_editTarget;
-    TEditHistory* m_history = nullptr;
+    StatusLine* m_status = nullptr;
+    EntryCommands* m_entries = nullptr;
+    SearchCommands* m_searches = nullptr;
+    FileCommands* m_files = nullptr;
     DiskChangeWatch* m_diskWatch = nullptr;
     OverlapWatch* m_overlaps = nullptr;
 };

@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
-#include <QLabel>
+#include <QTimer>
+#include <QWidget>
 #include <string_view>
 
 #include "platform/errorreport.h"
 #include "platform/messagebox.h"
-#include "ui/ZORVmain.h"
+#include "ui/listhost.h"
 
 namespace {
 
@@ -18,12 +19,9 @@ QString PathOf(ShortText path) {
 
 } // namespace
 
-DiskChangeWatch::DiskChangeWatch(TMainWnd& window, const ScheduleDocument& document)
-    : QObject(&window), m_window(window), m_document(document) {
-    m_noticeTimer.setSingleShot(true);
-    m_noticeTimer.setInterval(NoticeMilliseconds);
-    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { m_window.SetStatus(m_window.StatusIndex()); });
-    window.installEventFilter(this);
+DiskChangeWatch::DiskChangeWatch(ListHost& host, const ScheduleDocument& document)
+    : QObject(&host.HostWindow()), m_host(host), m_window(host.HostWindow()), m_document(document) {
+    m_window.installEventFilter(this);
 }
 
 bool DiskChangeWatch::MayReplace(ShortText dataFile) {
@@ -57,7 +55,7 @@ bool DiskChangeWatch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DiskChangeWatch::CheckFiles() {
-    const ShortText dataFile = m_window.Settings().DataFile;
+    const ShortText dataFile = m_host.DataFile();
     // A question or dialog of the window's own is on screen: the check follows when the window is
     // active again.
     if (m_checking || QApplication::activeModalWidget() != nullptr || !m_window.isActiveWindow()) {
@@ -89,7 +87,7 @@ void DiskChangeWatch::CheckFiles() {
 
 void DiskChangeWatch::ReadAgain() {
     const EntryList& entries = m_document.Entries;
-    const int selected = m_window.SelectedIndex();
+    const int selected = m_host.SelectedIndex();
     std::string line;
     int sameBefore = 0; // equal lines above the selected one, to come back to the same of several
     if (selected >= 0) {
@@ -99,7 +97,7 @@ void DiskChangeWatch::ReadAgain() {
         }
     }
     // A load empties the edit history too: its steps were made on the list that is gone.
-    m_window.LoadDocument();
+    m_host.ReadAgain();
     if (selected >= 0) {
         int row = entries.LowerBound(line);
         if (row < entries.Count() && entries.LineView(row) == line) {
@@ -107,10 +105,9 @@ void DiskChangeWatch::ReadAgain() {
                 ++row;
                 --sameBefore;
             }
-            m_window.SelectRow(row);
+            m_host.SelectRow(row);
         }
     }
-    m_window.UpdateCommands();
-    m_window.StatusFilename->setText(QStringLiteral("Read again: changed by another program"));
-    m_noticeTimer.start();
+    m_host.UpdateCommands();
+    m_host.ShowNotice(QStringLiteral("Read again: changed by another program"), NoticeMilliseconds);
 }

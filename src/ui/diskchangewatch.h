@@ -5,21 +5,20 @@
 // the user agrees to lose them.
 
 #include <QObject>
-#include <QTimer>
 #include <string>
 
 #include "model/fileidentity.h"
 #include "model/scheduledocument.h"
 #include "support/shorttext.h"
 
-class TMainWnd;
+class ListHost;
 
 class DiskChangeWatch final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DiskChangeWatch)
 public:
-    // Watches the window's activation; the document is the window's own.
-    DiskChangeWatch(TMainWnd& window, const ScheduleDocument& document);
+    // Watches the host window's activation; the document is the host's own.
+    DiskChangeWatch(ListHost& host, const ScheduleDocument& document);
 
     // Before a save to dataFile: true when it may go on, because neither file changed on disk since
     // the document read or wrote it, or because the user chose to replace it.
@@ -36,12 +35,12 @@ protected:
 private:
     void ReadAgain();
 
-    TMainWnd& m_window;
+    ListHost& m_host;
+    QWidget& m_window;
     const ScheduleDocument& m_document;
     // The files as they stood when the user chose to keep the list: not asked about again.
     ShortText m_keptFile;
     ScheduleDocument::Versions m_kept;
     bool m_checking = false;
     bool m_checkPending = false;
-    QTimer m_noticeTimer;
 };

@@ -34,7 +34,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The title takes the entry line's columns from 31 to the end.
-constexpr int TitleCapacity = ShortText::Capacity - 30;
+constexpr int TitleCapacity =
+    ShortText::Capacity - static_cast<int>(EntryColumns::Offset(EntryColumns::Title));
 constexpr int WideFieldWidth = 484;
 
 ShortText FieldText(const MaskedEdit& field) {

@@ -45,7 +45,7 @@ bool EntryListModel::IsOverlapping(int row) const {
 }
 
 int EntryListModel::DisplayMarkColumn() const {
-    constexpr int MarkColumn = 28;
+    constexpr int MarkColumn = EntryColumns::Offset(EntryColumns::Mark);
     return MarkColumn + (m_showDuration ? DurationColumnWidth : 0);
 }
 

@@ -1,9 +1,9 @@
 #include "ui/entrylistview.h"
 
-#include <QAccessible>
 #include <QAbstractItemDelegate>
-#include <QPainter>
+#include <QAccessible>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <algorithm>
@@ -64,7 +64,8 @@ void TEntryListView::updateGeometries() {
         vertical->setPageStep(visible);
     } else {
         const long long height = static_cast<long long>(count) * m_rowHeight;
-        vertical->setRange(0, static_cast<int>(std::clamp<long long>(height - viewport()->height(), 0, INT_MAX)));
+        vertical->setRange(
+            0, static_cast<int>(std::clamp<long long>(height - viewport()->height(), 0, INT_MAX)));
         vertical->setSingleStep(m_rowHeight);
         vertical->setPageStep(viewport()->height());
     }
@@ -179,8 +180,8 @@ void TEntryListView::setSelection(const QRect& rect, QItemSelectionModel::Select
     if (last < 0) {
         last = RowCount() - 1;
     }
-    selectionModel()->select(QItemSelection(model()->index(first, 0, rootIndex()), model()->index(last, 0, rootIndex())),
-                             command);
+    selectionModel()->select(
+        QItemSelection(model()->index(first, 0, rootIndex()), model()->index(last, 0, rootIndex())), command);
 }
 
 QRegion TEntryListView::visualRegionForSelection(const QItemSelection& selection) const {

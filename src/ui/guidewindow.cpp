@@ -29,8 +29,8 @@
 #include "platform/errorreport.h"
 #include "platform/messagebox.h"
 #include "platform/radiogroupfocus.h"
-#include "ui/ZORVmain.h"
 #include "ui/edithistory.h"
+#include "ui/listhost.h"
 
 // What the worker thread reads into; the window takes it over when the thread has ended.
 struct TDlgGuide::Reading {
@@ -123,7 +123,7 @@ QLabel* BuddyLabel(const char* text, QWidget* buddy, QWidget* parent) {
 
 } // namespace
 
-TDlgGuide::TDlgGuide(TMainWnd& mainWnd, QWidget* parent) : QWidget(parent, Qt::Window), m_mainWnd(mainWnd) {
+TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Window), m_host(host) {
     setObjectName(QStringLiteral("ZORVguid"));
     setWindowTitle(QStringLiteral("Zorv: Guide"));
     resize(900, 600);
@@ -229,9 +229,9 @@ TDlgGuide::TDlgGuide(TMainWnd& mainWnd, QWidget* parent) : QWidget(parent, Qt::W
     DlgFileGuide->setFilter(DlgFileGuide->filter() & ~QDir::CaseSensitive);
 
     // Undo and Redo of the main window work here too, so that an addition is taken back where it was made.
-    if (m_mainWnd.History() != nullptr) {
-        addAction(m_mainWnd.History()->UndoAction);
-        addAction(m_mainWnd.History()->RedoAction);
+    if (m_host.History() != nullptr) {
+        addAction(m_host.History()->UndoAction);
+        addAction(m_host.History()->RedoAction);
     }
 
     m_progressTimer = new QTimer(this);
@@ -493,9 +493,8 @@ void TDlgGuide::BtnAddClick() {
     }
     std::sort(chosen.begin(), chosen.end());
     const char mark = BtnRecYes->isChecked() ? '+' : BtnRecNo->isChecked() ? '-' : '?';
-    const GuideImport import =
-        PlanGuideImport(m_guide, chosen, m_mainWnd.Channels(), m_mainWnd.Entries(), mark);
-    m_mainWnd.AddImportedEntries(import.Lines, import.NewChannelLines);
+    const GuideImport import = PlanGuideImport(m_guide, chosen, m_host.Channels(), m_host.Entries(), mark);
+    m_host.AddImportedEntries(import.Lines, import.NewChannelLines);
     QString status =
         QString::number(import.Added) +
         (import.Added == 1 ? QStringLiteral(" entry added, ") : QStringLiteral(" entries added, ")) +

@@ -23,14 +23,14 @@ class QRadioButton;
 class QTableView;
 class QThread;
 class QTimer;
-class TMainWnd;
+class ListHost;
 class GuideProgrammeModel;
 
 class TDlgGuide final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TDlgGuide)
 public:
-    explicit TDlgGuide(TMainWnd& mainWnd, QWidget* parent = nullptr);
+    explicit TDlgGuide(ListHost& host, QWidget* parent = nullptr);
     ~TDlgGuide() override;
 
     // Asks for a guide file ("Import guide...") and reads it; shows the window.
@@ -78,7 +78,7 @@ private:
     void FillChoices();
     void UpdateButtons();
 
-    TMainWnd& m_mainWnd;
+    ListHost& m_host;
     Guide m_guide;
     std::vector<std::int32_t> m_days;    // the local day (Julian day number) of each programme's start
     std::vector<std::int32_t> m_dayList; // the days the guide covers, in order

@@ -2,16 +2,14 @@
 
 #include <QAbstractItemModel>
 #include <QDateTime>
-#include <QListView>
+#include <QWidget>
 #include <algorithm>
 
 #include "core/cp1252.h"
-#include "core/reminderoptions.h"
 #include "model/channeltable.h"
 #include "model/entryline.h"
 #include "platform/desktopnotifier.h"
-#include "ui/ZORVmain.h"
-#include "ui/settings.h"
+#include "ui/listhost.h"
 
 namespace {
 
@@ -22,15 +20,15 @@ constexpr qint64 LongestWaitMs = 15000;
 
 } // namespace
 
-ReminderScheduler::ReminderScheduler(TMainWnd& window)
-    : QObject(&window), m_window(window), m_notifier(new DesktopNotifier(&window, this)),
-      m_options(ReadReminderOptions(IniFileName)) {
+ReminderScheduler::ReminderScheduler(ListHost& host, const ReminderOptions& options)
+    : QObject(&host.HostWindow()), m_host(host), m_notifier(new DesktopNotifier(&host.HostWindow(), this)),
+      m_options(options) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ReminderScheduler::Plan);
     connect(m_notifier, &DesktopNotifier::ShowRequested, this, &ReminderScheduler::ShowEntry);
     // Every change of the list comes through the list model's signals.
-    const QAbstractItemModel* model = window.ListBox->model();
+    const QAbstractItemModel* model = &host.ListModel();
     connect(model, &QAbstractItemModel::rowsInserted, this, &ReminderScheduler::PlanSoon);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &ReminderScheduler::PlanSoon);
     connect(model, &QAbstractItemModel::modelReset, this, &ReminderScheduler::PlanSoon);
@@ -51,12 +49,12 @@ void ReminderScheduler::Plan() {
     RefreshSystemZone();
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     const ReminderPlan plan =
-        PlanReminders(m_window.Entries(), m_options, nowMs / 1000, SystemUtcOffsetAt, m_reminded);
+        PlanReminders(m_host.Entries(), m_options, nowMs / 1000, SystemUtcOffsetAt, m_reminded);
     for (const DueReminder& due : plan.Due) {
         m_reminded.insert(due.Line);
         const ShortText channel = EntryChannelOf(ShortText(due.Line));
         const ShortText description =
-            IsEmptyText(channel) ? ShortText() : ChannelDescrOf(LookupChannel(channel, m_window.Channels()));
+            IsEmptyText(channel) ? ShortText() : ChannelDescrOf(LookupChannel(channel, m_host.Channels()));
         m_notifier->Notify(FromWindows1252(ReminderSummary(due.Line)),
                            FromWindows1252(ReminderBody(due.Line, due.MinutesLeft, description.View())),
                            QByteArray::fromStdString(due.Line));
@@ -71,13 +69,14 @@ void ReminderScheduler::Plan() {
 }
 
 void ReminderScheduler::ShowEntry(const QByteArray& line) {
-    m_window.setWindowState((m_window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    m_window.show();
-    m_window.raise();
-    m_window.activateWindow();
-    const int row = m_window.Entries().Find(std::string_view(line.constData(), line.size()));
+    QWidget& window = m_host.HostWindow();
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    const int row = m_host.Entries().Find(std::string_view(line.constData(), line.size()));
     if (row >= 0) {
-        m_window.SelectRow(row);
-        m_window.UpdateCommands();
+        m_host.SelectRow(row);
+        m_host.UpdateCommands();
     }
 }

@@ -7,18 +7,19 @@
 #include <QObject>
 #include <QTimer>
 #include <optional>
+#include <string>
 
 #include "model/reminders.h"
 
 class DesktopNotifier;
-class TMainWnd;
+class ListHost;
 
 class ReminderScheduler final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReminderScheduler)
 public:
-    // Reads the options from the settings file and plans once the event loop runs.
-    explicit ReminderScheduler(TMainWnd& window);
+    // Plans with options (those the settings file holds at start) once the event loop runs.
+    ReminderScheduler(ListHost& host, const ReminderOptions& options);
 
     const ReminderOptions& Options() const { return m_options; }
     // Takes new options (the Reminders dialog's) and plans again.
@@ -33,7 +34,7 @@ private:
     void PlanSoon();
     void Plan();
 
-    TMainWnd& m_window;
+    ListHost& m_host;
     DesktopNotifier* m_notifier;
     QTimer m_timer;
     ReminderOptions m_options;

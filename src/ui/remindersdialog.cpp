@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "core/autostart.h"
-#include "core/reminderoptions.h"
 #include "platform/messagebox.h"
 #include "ui/entrydialog.h"
 #include "ui/reminderscheduler.h"
@@ -93,7 +91,7 @@ void TDlgReminders::EnableFields() {
     }
 }
 
-void TDlgReminders::Execute(ReminderScheduler& scheduler) {
+void TDlgReminders::Execute(ReminderScheduler& scheduler, const SettingsFile& settingsFile) {
     const bool autostart = IsAutostartOn();
     SetOptions(scheduler.Options(), autostart);
     TxtMinutes->selectAll();
@@ -103,9 +101,8 @@ void TDlgReminders::Execute(ReminderScheduler& scheduler) {
     }
     const ReminderOptions options = ChosenOptions();
     scheduler.SetOptions(options);
-    if (!WriteReminderOptions(IniFileName, options)) {
-        ShowErrorBox(parentWidget(),
-                     u"Error writing "_s + QFile::decodeName(QByteArray::fromStdString(IniFileName)));
+    if (!settingsFile.WriteReminders(options)) {
+        ShowSettingsWriteError(settingsFile, parentWidget());
     }
     if (ChkAutostart->isChecked() != autostart) {
         QString error;

@@ -10,6 +10,7 @@ class QCheckBox;
 class QPushButton;
 class QSpinBox;
 class ReminderScheduler;
+class SettingsFile;
 
 class TDlgReminders final : public QDialog {
     Q_OBJECT
@@ -30,9 +31,9 @@ public:
     ReminderOptions ChosenOptions() const;
 
     // Options Reminders: shows the dialog preset from the scheduler and the autostart entry; on OK the
-    // options go to the scheduler and into the settings file, and the autostart entry is written or
+    // options go to the scheduler and into settingsFile, and the autostart entry is written or
     // removed. A failure to write is shown; the rest still takes effect.
-    void Execute(ReminderScheduler& scheduler);
+    void Execute(ReminderScheduler& scheduler, const SettingsFile& settingsFile);
 
 private:
     void EnableFields();

@@ -4,6 +4,23 @@
 #include <QListView>
 
 #include "model/datesearch.h"
+#include "support/calendar.h"
+
+ShortText TodayText() {
+    TCalDate today{};
+    today.Kind = ckToday;
+    CompleteDate(today);
+    if (today.Status != csOk) {
+        return ShortText();
+    }
+    ShortText year;
+    ShortText month;
+    ShortText day;
+    ValueToText(today.Year, year, 10, 4);
+    ValueToText(today.Month, month, 10, 2);
+    ValueToText(today.Day, day, 10, 2);
+    return ShortText(year.Str() + "-" + month.Str() + "-" + day.Str());
+}
 
 void ScrollToToday(QListView& list, const EntryList& entries, ShortText today) {
     if (entries.Count() == 0 || IsEmptyText(today) || list.model() == nullptr) {

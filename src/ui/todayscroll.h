@@ -6,6 +6,9 @@
 
 class QListView;
 
+// Today as an entry's date (YYYY-MM-DD), the date a new entry starts with; empty when the clock is unknown.
+ShortText TodayText();
+
 // Scrolls the list, without selecting anything, so that the first entry of today or later is its top
 // row; when every entry lies in the past, the list shows its end. The row at the top becomes the
 // current one, so that the first arrow key selects a row the user sees. Nothing happens for an empty

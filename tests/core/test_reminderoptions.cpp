@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/reminderoptions.h"
+#include "core/settingsfile.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void TestReminderOptions::reading() {
     if (!content.isEmpty()) {
         WriteBytes(m_file, content.toStdString());
     }
-    const ReminderOptions options = ReadReminderOptions(m_file);
+    const ReminderOptions options = SettingsFile(m_file, ShortText("ZORV")).ReadReminders();
     QCOMPARE(options.Enabled, enabled);
     QCOMPARE(options.MinutesBefore, minutes);
     QCOMPARE(ReminderMarksText(options), marks.toStdString());
@@ -86,13 +87,13 @@ void TestReminderOptions::writingKeepsTheOtherSections() {
     options.RemindYes = false;
     options.RemindNo = false;
     options.RemindNeutral = false;
-    QVERIFY(WriteReminderOptions(m_file, options));
+    QVERIFY(SettingsFile(m_file, ShortText("ZORV")).WriteReminders(options));
     const std::string written = ReadBytes(m_file);
     QVERIFY2(written.find("[Reminders]\r\nEnabled=0\r\nMinutesBefore=999\r\nMarks=none\r\n") !=
                  std::string::npos,
              written.c_str());
     QCOMPARE(written.substr(0, zorv.size()), zorv);
-    const ReminderOptions back = ReadReminderOptions(m_file);
+    const ReminderOptions back = SettingsFile(m_file, ShortText("ZORV")).ReadReminders();
     QCOMPARE(back.Enabled, false);
     QCOMPARE(back.MinutesBefore, 999);
     QCOMPARE(ReminderMarksText(back), std::string("none"));

@@ -110,6 +110,32 @@ TEST(EntryList, ManyAddsAndRemovalsKeepTheOrder) {
     EXPECT_EQ(AllLines(list), Lines{"again"});
 }
 
+// The search over the chunks' first lines finds what a search line by line finds, also after inserts
+// and removals have reshaped the chunks, for keys before, between, on and after the lines.
+TEST(EntryList, PartitionPointFindsTheFirstLineNotBeforeAKey) {
+    std::mt19937 random(7);
+    Lines lines;
+    for (int i = 0; i < 20000; ++i) {
+        lines.push_back(std::to_string(10000 + random() % 30000) + " line");
+    }
+    EntryList list;
+    EXPECT_EQ(list.PartitionPoint([](std::string_view) { return true; }), 0);
+    list.Assign(lines);
+    for (int i = 0; i < 3000; ++i) {
+        list.RemoveAt(static_cast<int>(random() % static_cast<unsigned>(list.Count())));
+        list.Add(ShortText(std::to_string(10000 + random() % 30000) + " added"));
+    }
+    for (int key = 9990; key <= 40010; key += 7) {
+        const std::string text = std::to_string(key);
+        const auto before = [&text](std::string_view line) { return CompareFolded(line, text) < 0; };
+        int expected = 0;
+        while (expected < list.Count() && before(list.LineView(expected))) {
+            ++expected;
+        }
+        ASSERT_EQ(list.PartitionPoint(before), expected) << text;
+    }
+}
+
 TEST(EntryList, APositionOutsideTheListFails) {
     EntryList list;
     list.Assign({"a"});

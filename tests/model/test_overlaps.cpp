@@ -119,10 +119,17 @@ const std::vector<Case>& Cases() {
           Entry("2000-03-14", "23:00-01:00", '+', "Midnight"),
           Entry("2000-03-14", "  :  -  :  ", '+', "Blank"), Entry("2000-03-14", "25:00-26:00", '+', "Hour"),
           Entry("2000-03-14", "20:60-21:10", '+', "Minute"), Entry("2000-03-14", "9:30 -21:00", '+', "Short"),
-          Entry("2000-02-30", "20:00-21:00", '+', "NoDay"), Entry("2000- 3-14", "20:00-21:00", '+', "Month"),
+          Entry("2000-02-30", "20:00-21:00", '+', "NoDay"), Entry("2000- 3-1 ", "20:00-21:00", '+', "Late"),
           Entry("2000-03-14", "20.30-21.00", '+', "Dots"), "2000-03-14 20:10-20:50 K1",
           "2000-03-14 20:15-20:45"},
          {}},
+        {"a blank before a one-digit month, day or hour, as the date field stores it: they take part",
+         1,
+         {Entry("2000-03-14", "20:00-21:00", '+', "Good"), Entry("2000- 3-14", "20:30-21:30", '+', "Month"),
+          Entry("2000-03- 5", "09:00-10:00", '+', "Day"), Entry("2000-03-05", " 9:30-10:30", '+', "Hour"),
+          Entry("2000- 3- 5", "12:00-13:00", '+', "Both"), Entry("2000-03-05", "12:30-13:30", '+', "Noon"),
+          Entry("2000-03-05", "20:00-21:00", '+', "Alone")},
+         {"Good", "Month", "Day", "Hour", "Both", "Noon"}},
         {"entries marked - or ? beside +",
          1,
          {Entry("2000-03-14", "20:00-21:00", '+', "Record"), Entry("2000-03-14", "20:00-21:00", '-', "Skip"),
@@ -200,8 +207,19 @@ std::string RandomEntry(std::mt19937& random) {
     char text[64];
     const int from = pick(49) * 30;
     const int to = pick(49) * 30;
-    std::snprintf(text, sizeof text, "2000-02-%02d %02d:%02d-%02d:%02d K1   %c R%d", 27 + pick(4), from / 60,
-                  from % 60, to / 60, to % 60, "++-?"[pick(4)], pick(1000));
+    // Around the end of February, with or without a blank before a one-digit month, day or hour, so that
+    // lines of one day stand in several places of the list; 30 February is no date.
+    static constexpr int Dates[5][2] = {{2, 27}, {2, 29}, {2, 30}, {3, 1}, {3, 2}};
+    const auto [month, day] = Dates[pick(5)];
+    const char* const twoDigits[2] = {"%02d", "%2d"};
+    const auto part = [&](int value) {
+        char written[8];
+        std::snprintf(written, sizeof written, twoDigits[value < 10 ? pick(2) : 0], value);
+        return std::string(written);
+    };
+    std::snprintf(text, sizeof text, "2000-%s-%s %s:%02d-%s:%02d K1   %c R%d", part(month).c_str(),
+                  part(day).c_str(), part(from / 60).c_str(), from % 60, part(to / 60 % 24).c_str(), to % 60,
+                  "++-?"[pick(4)], pick(1000));
     return text;
 }
 
@@ -237,9 +255,13 @@ TEST(Overlaps, ABigListSweptInPartsGivesEveryRowItsOwnAnswer) {
         const int from = static_cast<int>(random() % 289) * 5;
         const int to = static_cast<int>(random() % 289) * 5;
         char text[64];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d-%02d:%02d K1   %c R", 2000 + day / 336,
-                      1 + day / 28 % 12, 1 + day % 28, from / 60, from % 60, to / 60, to % 60,
-                      "+-?"[random() % 3]);
+        // One line in fifty with a blank before its one-digit month, day and hour, which sorts it elsewhere.
+        const bool blanks = random() % 50 == 0;
+        std::snprintf(text, sizeof text,
+                      blanks ? "%04d-%2d-%2d %2d:%02d-%02d:%02d K1   %c R"
+                             : "%04d-%02d-%02d %02d:%02d-%02d:%02d K1   %c R",
+                      2000 + day / 336, 1 + day / 28 % 12, 1 + day % 28, from / 60, from % 60, to / 60,
+                      to % 60, "+-?"[random() % 3]);
         lines.emplace_back(text);
     }
     // Identical recordings around a border between parts.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,28 @@ TEST(Reminders, PlansFromNow) {
          {},
          "2026-12-24 21:40"},
         {"duplicate lines are one reminder's", {Concert, Concert}, {}, "2026-12-24 20:11", {Concert}, {}, ""},
+        {"identical lines are one broadcast: one reminder",
+         {Concert, Concert, Concert, News},
+         {},
+         "2026-12-24 20:10",
+         {},
+         {{Concert, 5}},
+         "2026-12-24 21:40"},
+        {"a blank before a one-digit month, day or hour, as the date field stores it: reminded",
+         {"2026-12- 5 09:30-10:00 K1   + Day", "2026-12-05  9:31-10:00 K1   + Hour",
+          "2026- 12-5 09:32-10:00 K1   + Not a date", "2026-12-05 09:40-10:00 K1   + Later"},
+         {},
+         "2026-12-05 09:27",
+         {},
+         {{"2026-12- 5 09:30-10:00 K1   + Day", 3}, {"2026-12-05  9:31-10:00 K1   + Hour", 4}},
+         "2026-12-05 09:35"},
+        {"lines standing before the one planned but starting earlier are planned first",
+         {"2026-12- 5 09:30-10:00 K1   + Day", "2026-12-05 09:40-10:00 K1   + Later"},
+         {},
+         "2026-12-05 09:00",
+         {},
+         {},
+         "2026-12-05 09:25"},
         {"clock jumps ahead: what was skipped and not started is reminded at once",
          {"2026-12-24 19:00-19:30 K1   + Gone", "2026-12-24 20:02-21:00 K1   + Running", Concert, News},
          {},
@@ -229,8 +253,8 @@ TEST(Reminders, PlansFromNow) {
 }
 
 TEST(Reminders, ManyEntriesNotRemindedAheadAreLookedPastInSteps) {
-    // Two thousand entries of a mark that is not reminded, then one that is: following the planning
-    // times reaches it, before its reminder time and never after.
+    // Two thousand entries of a mark that is not reminded, then one that is: the first plan already
+    // names its reminder time, and following the planning times reaches it, never after it.
     std::vector<std::string> lines;
     for (int i = 0; i < 2000; ++i) {
         lines.push_back("2026-12-24 20:30-21:00 K1   - Not this one " + std::to_string(i));
@@ -240,6 +264,7 @@ TEST(Reminders, ManyEntriesNotRemindedAheadAreLookedPastInSteps) {
     EntryList list;
     list.Assign(lines);
     std::int64_t now = At("2026-12-24 20:00");
+    EXPECT_EQ(PlanReminders(list, WithoutNo(), now, Berlin, {}).NextUtc, At("2026-12-24 21:55"));
     for (int step = 0; step < 100; ++step) {
         const ReminderPlan plan = PlanReminders(list, WithoutNo(), now, Berlin, {});
         if (!plan.Due.empty()) {
@@ -254,6 +279,72 @@ TEST(Reminders, ManyEntriesNotRemindedAheadAreLookedPastInSteps) {
         now = *plan.NextUtc;
     }
     FAIL() << "the reminded entry was never due";
+}
+
+// The plan of a list is what its lines give one by one: each line due on its own is due among the others
+// (once for identical lines), and the next time is the earliest of their next times.
+TEST(Reminders, EachLineIsPlannedAsOnItsOwnWhateverStandsBeforeIt) {
+    std::vector<std::string> lines = {
+        "2026-12-05 09:30-10:00 K1   + Plain",        "2026-12- 5 09:30-10:00 K1   + Day",
+        "2026- 12-5 09:30-10:00 K1   + Not a date",   "2026-12-05  9:31-10:00 K1   + Hour",
+        "2026-12-05x09:32-10:00 K1   + Not a time",   "2026- 1- 6 09:33-10:00 K1   + Later month",
+        "2026-12-05 09:40-10:00 K1   - Not reminded", "2026-12-06 09:00-10:00 K1   + Tomorrow",
+        "2026-12- 7  8:00-10:00 K1   + Day after",    "2026-12-05 09:30-10:00 K1   + Plain",
+        "2027- 1- 1 00:00-01:00 K1   + New year",     "2026- 3- 5  9:30-10:00 K1   + March",
+        "2026-03-05 09:40-10:00 K1   + March later",  "2026- 3-15 09:00-10:00 K1   + Mid-March",
+        "2026-12-04 23:59-10:00 K1   + Yesterday",
+    };
+    for (int i = 0; i < 600; ++i) {
+        lines.push_back("2026-12-05 09:29-10:00 K1   - Not reminded " + std::to_string(i));
+    }
+    EntryList list;
+    list.Assign(lines);
+    for (const char* now : {"2026-12-05 08:00", "2026-12-05 09:26", "2026-12-05 09:30:30", "2026-12-05 09:45",
+                            "2026-12-06 09:00", "2026-12-31 23:58", "2026-03-05 09:26", "2026-03-04 22:00",
+                            "2026-03-10 12:00"}) {
+        SCOPED_TRACE(now);
+        std::vector<std::string> expectDue;
+        std::optional<std::int64_t> expectNext;
+        for (const std::string& line : lines) {
+            EntryList alone;
+            alone.Assign({line});
+            const ReminderPlan own = PlanReminders(alone, WithoutNo(), At(now), Berlin, {});
+            if (!own.Due.empty() && std::find(expectDue.begin(), expectDue.end(), line) == expectDue.end()) {
+                expectDue.push_back(line);
+            }
+            if (own.NextUtc) {
+                expectNext = std::min(expectNext.value_or(*own.NextUtc), *own.NextUtc);
+            }
+        }
+        const ReminderPlan plan = PlanReminders(list, WithoutNo(), At(now), Berlin, {});
+        std::vector<std::string> due;
+        for (const DueReminder& reminder : plan.Due) {
+            due.push_back(reminder.Line);
+        }
+        std::sort(due.begin(), due.end());
+        std::sort(expectDue.begin(), expectDue.end());
+        EXPECT_EQ(due, expectDue);
+        EXPECT_EQ(plan.NextUtc, expectNext);
+    }
+}
+
+// Samoa went from ten hours behind UTC to fourteen ahead at 10:00 UTC on 30 December 2011, so its
+// clocks skipped that whole day. An entry of the lost day starts at the first minute after the jump.
+TEST(Reminders, ATimeSkippedByAJumpOfADayStartsAfterTheJump) {
+    constexpr std::int64_t Jump = 1325239200; // 2011-12-30 10:00 UTC
+    const UtcOffsetAt samoa = [](std::int64_t utc) { return utc < Jump ? -10 * 3600 : 14 * 3600; };
+    const std::string lost = "2011-12-30 12:00-13:00 K1   + Lost day";
+    EntryList list;
+    list.Assign({lost});
+    EXPECT_EQ(LocalToUtc(LocalSeconds(2011, 12, 30, 12 * 60), samoa), Jump);
+    for (const std::int64_t now : {Jump, Jump + 30}) {
+        const ReminderPlan plan = PlanReminders(list, Lead(0), now, samoa, {});
+        ASSERT_EQ(plan.Due.size(), 1U) << now;
+        EXPECT_EQ(plan.Due[0].StartUtc, Jump);
+        EXPECT_EQ(plan.Due[0].MinutesLeft, 0);
+    }
+    EXPECT_EQ(PlanReminders(list, Lead(0), Jump - 3600, samoa, {}).NextUtc, Jump);
+    EXPECT_TRUE(PlanReminders(list, Lead(0), Jump + 60, samoa, {}).Due.empty());
 }
 
 TEST(Reminders, NotificationTexts) {
@@ -276,6 +367,16 @@ TEST(Reminders, TheMachinesZoneFromTheCLibrary) {
         EXPECT_EQ(SystemUtcOffsetAt(instant), Berlin(instant)) << instant;
     }
     EXPECT_EQ(LocalToUtc(LocalSeconds(2026, 3, 29, 150), SystemUtcOffsetAt), SpringForward);
+    // The autumn night's 02:30 comes twice; the first is 00:30 UTC, so with the lead of five minutes the
+    // reminder is at 00:25 UTC, a fixed instant rather than one worked out by the code under test.
+    EntryList list;
+    list.Assign({"2026-10-25 02:30-04:00 K1   + Autumn night"});
+    constexpr std::int64_t FirstHalfPastTwo = 1792888200; // 2026-10-25 00:30 UTC
+    EXPECT_EQ(PlanReminders(list, {}, FirstHalfPastTwo - 3600, SystemUtcOffsetAt, {}).NextUtc,
+              FirstHalfPastTwo - 5 * 60);
+    const ReminderPlan due = PlanReminders(list, {}, FirstHalfPastTwo - 5 * 60, SystemUtcOffsetAt, {});
+    ASSERT_EQ(due.Due.size(), 1U);
+    EXPECT_EQ(due.Due[0].StartUtc, FirstHalfPastTwo);
     if (old != nullptr) {
         setenv("TZ", saved.c_str(), 1);
     } else {

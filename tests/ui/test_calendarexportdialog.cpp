@@ -89,7 +89,7 @@ private slots:
 
     void theDialogOffersThreeChoices() {
         OpenWithReminders({});
-        TDlgExport& dialog = *m_f.Wnd->DlgExport;
+        TDlgExport& dialog = m_f.Wnd->ExportDialog();
         const QList<QRadioButton*> buttons = dialog.findChildren<QRadioButton*>();
         QStringList captions;
         for (QRadioButton* button : buttons) {

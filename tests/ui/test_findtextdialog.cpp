@@ -12,6 +12,7 @@
 #include "test_mainwindow_fixture.h"
 #include "ui/Zorvsdat.h"
 #include "ui/findtextdialog.h"
+#include "ui/searchcommands.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ private slots:
         QCOMPARE(entries.at(3), w.MnuSearchNextOverlap);
         QCOMPARE(w.MnuSearchFindText->text(), QStringLiteral("Find &text..."));
         QCOMPARE(w.MnuSearchFindText->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-        TDlgFindText& dialog = *w.DlgFindText;
+        TDlgFindText& dialog = w.Searches().FindTextDialog();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Find text"));
         const QLabel* label = nullptr;
         for (const QLabel* candidate : dialog.findChildren<QLabel*>()) {

@@ -95,6 +95,8 @@ private slots:
         QCOMPARE(w.MnuEditChange->shortcut().toString(), QStringLiteral("Enter"));
         QCOMPARE(w.MnuEditAdd->shortcut().toString(), QStringLiteral("Ins"));
         QCOMPARE(w.MnuEditDelete->shortcut().toString(), QStringLiteral("Del"));
+        // The dialogs are made when first used: the start does not pay for them.
+        QVERIFY(w.findChildren<QDialog*>().isEmpty());
     }
 
     // The size the user gave the window is what the next start finds.

@@ -14,6 +14,7 @@
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
+#include "ui/filecommands.h"
 
 class TestMainWindowDocument : public QObject {
     Q_OBJECT
@@ -68,7 +69,7 @@ private slots:
 
         // A name typed without extension gets ".zvd"; the file is written, its channel file beside it.
         OnNextModal([&](QWidget* dialog) {
-            QVERIFY(dialog == w.DlgFileSaveAs);
+            QVERIFY(dialog == &w.Files().SaveAsDialog());
             ChooseInFileDialog(dialog, m_f.Path(QStringLiteral("new")));
         });
         w.MnuFileSaveClick();

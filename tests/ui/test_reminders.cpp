@@ -156,6 +156,21 @@ private slots:
         QVERIFY(m_f.ReadFile(QStringLiteral("zorv.INI")).contains("Enabled=0\nMinutesBefore=15\n"));
         QVERIFY(TakeShownMessages().isEmpty());
     }
+
+    // A new account has no settings folder yet: the first OK makes it instead of reporting an error.
+    void theFirstOKOnANewAccountMakesTheSettingsFolder() {
+        TMainWnd w(m_f.PathBytes(QStringLiteral("new/zorv/zorv.INI")));
+        OnNextModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<TDlgReminders*>(modal);
+            QVERIFY(dialog != nullptr);
+            dialog->TxtMinutes->setValue(20);
+            QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
+        });
+        w.MnuOptionsReminders->trigger();
+        QVERIFY(TakeShownMessages().isEmpty());
+        QVERIFY(m_f.ReadFile(QStringLiteral("new/zorv/zorv.INI"))
+                    .contains("[Reminders]\nEnabled=1\nMinutesBefore=20\n"));
+    }
 };
 
 int main(int argc, char* argv[]) {

@@ -13,29 +13,29 @@ class TestSettings : public QObject {
 
 private:
     QTemporaryDir m_dir;
+    SettingsFile m_file{std::string(), ShortText("ZORV")};
 
     void WriteIni(const QByteArray& body) {
-        QFile file(QString::fromStdString(IniFileName));
+        QFile file(QString::fromStdString(m_file.Path()));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[ZORV]\n" + body);
     }
     QByteArray ReadIni() {
-        QFile file(QString::fromStdString(IniFileName));
+        QFile file(QString::fromStdString(m_file.Path()));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
 private slots:
     void init() {
-        IniFileName = m_dir.filePath(QStringLiteral("zorv.INI")).toStdString();
-        IniSection = ShortText("ZORV");
-        QFile::remove(QString::fromStdString(IniFileName));
+        m_file = SettingsFile(m_dir.filePath(QStringLiteral("zorv.INI")).toStdString(), ShortText("ZORV"));
+        QFile::remove(QString::fromStdString(m_file.Path()));
     }
 
     void missingFileKeepsTheDefaults() {
         TSettings settings = DefaultSettings;
         TListFont font = DefaultListFont();
         font.Font.setUnderline(true);
-        LoadSettings(settings, font);
+        LoadSettings(m_file, settings, font);
         QCOMPARE(settings.DataFile.Length(), 0);
         QVERIFY(settings.ShowDuration && settings.ShowToolBar && settings.ShowHints);
         QCOMPARE(settings.WndLeft, 20);
@@ -70,7 +70,7 @@ private slots:
         WriteIni(line + "\n");
         TSettings settings = DefaultSettings;
         TListFont font = DefaultListFont();
-        LoadSettings(settings, font);
+        LoadSettings(m_file, settings, font);
         const QMap<QString, int> fields = {
             {QStringLiteral("ShowHints"), settings.ShowHints},
             {QStringLiteral("ShowToolBar"), settings.ShowToolBar},
@@ -92,7 +92,7 @@ private slots:
         TListFont font = DefaultListFont();
         font.Font.setUnderline(true);
         try {
-            LoadSettings(settings, font);
+            LoadSettings(m_file, settings, font);
             QFAIL("no failure");
         } catch (const Failure& failure) {
             QCOMPARE(QString::fromUtf8(failure.what()), QStringLiteral("'3O' is not a valid integer value"));
@@ -118,7 +118,7 @@ private slots:
         WriteIni("WndWidth=" + value + "\n");
         TSettings settings = DefaultSettings;
         TListFont font = DefaultListFont();
-        QVERIFY_THROWS_EXCEPTION(Failure, LoadSettings(settings, font));
+        QVERIFY_THROWS_EXCEPTION(Failure, LoadSettings(m_file, settings, font));
     }
 
     void dataFilePathsAreNeverCut() {
@@ -127,13 +127,13 @@ private slots:
         WriteIni("DataFile=" + hundred + "\n");
         TSettings settings = DefaultSettings;
         TListFont font = DefaultListFont();
-        LoadSettings(settings, font);
+        LoadSettings(m_file, settings, font);
         QCOMPARE(QByteArray::fromStdString(settings.DataFile.Str()), hundred);
 
         // A value longer than the old reader could see is no path of ours: there is no file to load.
         WriteIni("DataFile=/" + QByteArray(300, 'b') + "\n");
         settings = DefaultSettings;
-        LoadSettings(settings, font);
+        LoadSettings(m_file, settings, font);
         QCOMPARE(settings.DataFile.Length(), 0);
     }
 
@@ -146,7 +146,7 @@ private slots:
         font.Font.setBold(true);
         font.Font.setItalic(true);
         font.Font.setUnderline(true);
-        QVERIFY(SaveSettings(settings, font, nullptr));
+        QVERIFY(SaveSettings(m_file, settings, font, nullptr));
         QCOMPARE(ReadIni(), QByteArray("[ZORV]\nDataFile=/home/u/tv/week.zvd\nShowDuration=1\nShowToolBar=0\n"
                                        "ShowHints=1\nWndLeft=20\nWndTop=-5\nWndHeight=400\nWndWidth=800\n"
                                        "FontName=Courier\nFontSize=11\nFontColor=8388608\nFontBold=1\n"
@@ -154,7 +154,7 @@ private slots:
 
         TSettings loaded = DefaultSettings;
         TListFont loadedFont = DefaultListFont();
-        LoadSettings(loaded, loadedFont);
+        LoadSettings(m_file, loaded, loadedFont);
         QCOMPARE(loaded.DataFile, settings.DataFile);
         QVERIFY(!loaded.ShowToolBar);
         QCOMPARE(loaded.WndTop, -5);
@@ -167,23 +167,14 @@ private slots:
         QFile blocker(m_dir.filePath(QStringLiteral("blocker")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        IniFileName = m_dir.filePath(QStringLiteral("blocker/zorv.INI")).toStdString();
+        m_file =
+            SettingsFile(m_dir.filePath(QStringLiteral("blocker/zorv.INI")).toStdString(), ShortText("ZORV"));
         QueueMessageAnswer(MsgAnswer::Ok);
-        QVERIFY(!SaveSettings(DefaultSettings, DefaultListFont(), nullptr));
+        QVERIFY(!SaveSettings(m_file, DefaultSettings, DefaultListFont(), nullptr));
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().Text, QStringLiteral("Error writing ") + QString::fromStdString(IniFileName));
-    }
-
-    void namesComeFromTheProgramFile() {
-        QCOMPARE(MakeIniSection("C:\\APPS\\ZORV.EXE").Str(), std::string("ZORV"));
-        QCOMPARE(MakeIniSection("/usr/local/bin/zorvprogram.bin").Str(), std::string("ZORVPROG"));
-        const std::string folder = m_dir.path().toStdString();
-        QCOMPARE(MakeIniFileName(folder + "/zorv"), folder + "/zorv.INI");
-        QCOMPARE(MakeIniFileName(folder + "/zorv.exe"), folder + "/zorv.INI");
-        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
-        QCOMPARE(MakeIniFileName("/no-such-folder.d/zorv"),
-                 m_dir.filePath(QStringLiteral("config/zorv/zorv.INI")).toStdString());
+        QCOMPARE(shown.first().Text,
+                 QStringLiteral("Error writing ") + QString::fromStdString(m_file.Path()));
     }
 };
 

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The settings file: where it lives and every section the program keeps in it, [ZORV] (the options,
+// the window placement, the open data file and the list font), [Reminders] and [Recording]. Its
+// folder is made before any write; each section is written in one replacement of the file.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "core/profilefile.h"
+#include "model/reminders.h"
+#include "support/shorttext.h"
+
+struct TSettings {
+    ShortText DataFile; // the file system's bytes; empty when the document has no file
+    bool ShowDuration;
+    bool ShowToolBar;
+    bool ShowHints;
+    std::int16_t WndLeft;
+    std::int16_t WndTop;
+    std::int16_t WndHeight;
+    std::int16_t WndWidth;
+};
+
+extern const TSettings DefaultSettings;
+
+// The list font's keys as the file holds them; on reading, a missing key leaves its field empty.
+struct TStoredFont {
+    std::optional<std::string> Name;
+    std::optional<std::int16_t> Size;
+    // The old platform's colour number: red in the lowest byte, then green and blue; a negative
+    // number names a system colour.
+    std::optional<std::int32_t> Color;
+    // Both are read together, after every other key.
+    std::optional<bool> Bold;
+    std::optional<bool> Italic;
+};
+
+// The program file's name before its first ".", upper-cased, at most 8 characters.
+ShortText MakeIniSection(const std::string& programPath);
+// The program file's path with its extension replaced by ".INI" while the program runs from where it was
+// built (its folder writable, no ../share/zorv/ZORV.HLP beside it); for an installed program, or one whose
+// folder cannot be written, the same file name in $XDG_CONFIG_HOME/zorv/ (by default ~/.config/zorv/).
+std::string MakeIniFileName(const std::string& programPath);
+
+class SettingsFile {
+public:
+    // path: the file system's bytes; section: the name of the program's own section.
+    SettingsFile(std::string path, ShortText section);
+    // The settings file of the program at programPath (see MakeIniFileName and MakeIniSection).
+    static SettingsFile ForProgram(const std::string& programPath);
+
+    const std::string& Path() const { return m_path; }
+    ShortText Section() const { return m_section; }
+
+    // [ZORV]. Throws Failure "'<value>' is not a valid integer value" at the first bad integer; the
+    // keys before it have been taken.
+    void ReadMain(TSettings& settings, TStoredFont& font) const;
+    // Writes the thirteen keys in their order, all at once; false when the file could not be written.
+    bool WriteMain(const TSettings& settings, const TStoredFont& font) const;
+
+    // [Reminders]: Enabled ("1" or "0"), MinutesBefore (0 to 999) and Marks (the record marks reminded,
+    // of "+-?"; "none" for none). Missing keys keep the defaults (on, 5 minutes, every mark); a
+    // MinutesBefore that is not a number keeps 5, one outside 0 to 999 is brought within.
+    ReminderOptions ReadReminders() const;
+    bool WriteReminders(const ReminderOptions& options) const;
+
+    // [Recording], key Recorders: the recordings that can run at the same time, 1 to 9; a missing key
+    // or any other value reads as 1.
+    int ReadRecorders() const;
+    bool WriteRecorders(int recorders) const;
+
+private:
+    std::string Read(std::string_view section, std::string_view key) const;
+    bool Write(std::string_view section, std::span<const ProfileEntry> entries) const;
+
+    std::string m_path;
+    ShortText m_section;
+};

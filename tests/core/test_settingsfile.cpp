@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings file: its name, its folder made on the first write of any section, and the program's
+// own section written in one replacement of the file.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include "core/settingsfile.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+TStoredFont SomeFont() {
+    return {std::string("Courier"), std::int16_t(11), 8388608, true, false};
+}
+
+using SectionWrite = std::function<bool(const SettingsFile&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(SectionWrite)
+
+class TestSettingsFile final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namesComeFromTheProgramFile();
+    void everySectionMakesTheFolderOnANewAccount_data();
+    void everySectionMakesTheFolderOnANewAccount();
+    void theProgramSectionIsReplacedOnce();
+    void aKeyThatCannotBeWrittenLeavesTheOldFile();
+    void otherSectionsAndUnknownLinesAreKept();
+    void settingsFileLocation_data();
+    void settingsFileLocation();
+};
+
+void TestSettingsFile::namesComeFromTheProgramFile() {
+    QTemporaryDir dir;
+    QCOMPARE(MakeIniSection("C:\\APPS\\ZORV.EXE").Str(), std::string("ZORV"));
+    QCOMPARE(MakeIniSection("/usr/local/bin/zorvprogram.bin").Str(), std::string("ZORVPROG"));
+    const std::string folder = dir.path().toStdString();
+    QCOMPARE(MakeIniFileName(folder + "/zorv"), folder + "/zorv.INI");
+    QCOMPARE(MakeIniFileName(folder + "/zorv.exe"), folder + "/zorv.INI");
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    QCOMPARE(MakeIniFileName("/no-such-folder.d/zorv"),
+             dir.filePath(QStringLiteral("config/zorv/zorv.INI")).toStdString());
+    const SettingsFile file = SettingsFile::ForProgram("/no-such-folder.d/zorv");
+    QCOMPARE(file.Path(), dir.filePath(QStringLiteral("config/zorv/zorv.INI")).toStdString());
+    QCOMPARE(file.Section().Str(), std::string("ZORV"));
+}
+
+void TestSettingsFile::everySectionMakesTheFolderOnANewAccount_data() {
+    QTest::addColumn<SectionWrite>("write");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("[ZORV]") << SectionWrite([](const SettingsFile& file) {
+        return file.WriteMain(DefaultSettings, SomeFont());
+    }) << QByteArray("[ZORV]\nDataFile=\n");
+    QTest::newRow("[Reminders]") << SectionWrite([](const SettingsFile& file) {
+        return file.WriteReminders(ReminderOptions{});
+    }) << QByteArray("[Reminders]\nEnabled=1\nMinutesBefore=5\nMarks=+-?\n");
+    QTest::newRow("[Recording]") << SectionWrite([](const SettingsFile& file) {
+        return file.WriteRecorders(3);
+    }) << QByteArray("[Recording]\nRecorders=3\n");
+}
+
+void TestSettingsFile::everySectionMakesTheFolderOnANewAccount() {
+    QFETCH(SectionWrite, write);
+    QFETCH(QByteArray, written);
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral(".config/zorv/zorv.INI"));
+    const SettingsFile file(path.toStdString(), ShortText("ZORV"));
+    QVERIFY(write(file));
+    QVERIFY2(ReadAll(path).startsWith(written), ReadAll(path).constData());
+}
+
+void TestSettingsFile::theProgramSectionIsReplacedOnce() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zorv.INI"));
+    WriteAll(path, "[ZORV]\nDataFile=/tv/old.zvd\n");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE) >= 0);
+
+    TSettings settings = DefaultSettings;
+    settings.DataFile = ShortText("/tv/week.zvd");
+    QVERIFY(SettingsFile(path.toStdString(), ShortText("ZORV")).WriteMain(settings, SomeFont()));
+
+    int replacements = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            // Each replacement is written to a temporary file of its own name beside the file.
+            replacements += event->len > 0 && QByteArray(event->name).startsWith("zorv.INI.");
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    QCOMPARE(replacements, 1);
+    QCOMPARE(ReadAll(path), QByteArray("[ZORV]\nDataFile=/tv/week.zvd\nShowDuration=1\nShowToolBar=1\n"
+                                       "ShowHints=1\nWndLeft=20\nWndTop=10\nWndHeight=400\nWndWidth=800\n"
+                                       "FontName=Courier\nFontSize=11\nFontColor=8388608\nFontBold=1\n"
+                                       "FontItalic=0\n"));
+}
+
+void TestSettingsFile::aKeyThatCannotBeWrittenLeavesTheOldFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zorv.INI"));
+    const QByteArray old = "[ZORV]\nDataFile=/tv/old.zvd\nShowDuration=0\n";
+    WriteAll(path, old);
+    TSettings settings = DefaultSettings;
+    settings.DataFile = ShortText("/tv/week.zvd");
+    TStoredFont font = SomeFont();
+    // The ninth key: a line break would start a line of its own in the file.
+    font.Name = "Cour\nier";
+    QVERIFY(!SettingsFile(path.toStdString(), ShortText("ZORV")).WriteMain(settings, font));
+    QCOMPARE(ReadAll(path), old);
+}
+
+void TestSettingsFile::otherSectionsAndUnknownLinesAreKept() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zorv.INI"));
+    WriteAll(path, "; mine\r\n[Other]\r\nx=1\r\n[zorv]\r\nUnknown=5\r\nWndLeft=7\r\n\r\n[Recording]\r\n"
+                   "Recorders=2\r\n");
+    const SettingsFile file(path.toStdString(), ShortText("ZORV"));
+    QVERIFY(file.WriteMain(DefaultSettings, SomeFont()));
+    QCOMPARE(ReadAll(path), QByteArray("; mine\r\n[Other]\r\nx=1\r\n[zorv]\r\nUnknown=5\r\nWndLeft=20\r\n"
+                                       "DataFile=\r\nShowDuration=1\r\nShowToolBar=1\r\nShowHints=1\r\n"
+                                       "WndTop=10\r\nWndHeight=400\r\nWndWidth=800\r\nFontName=Courier\r\n"
+                                       "FontSize=11\r\nFontColor=8388608\r\nFontBold=1\r\nFontItalic=0\r\n"
+                                       "\r\n[Recording]\r\nRecorders=2\r\n"));
+    QCOMPARE(file.ReadRecorders(), 2);
+}
+
+// A program in a build folder keeps its settings beside it; an installed one (its help file in
+// ../share/zorv/) keeps them in the user's configuration folder, even where it could write its own.
+void TestSettingsFile::settingsFileLocation_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QByteArray>("configHome");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("build folder") << "build/src/zorv" << QByteArray("@/cfg") << "build/src/zorv.INI";
+    QTest::newRow("installed") << "usr/bin/zorv" << QByteArray("@/cfg") << "cfg/zorv/zorv.INI";
+    QTest::newRow("installed, no XDG_CONFIG_HOME")
+        << "usr/bin/zorv" << QByteArray() << "home/.config/zorv/zorv.INI";
+    QTest::newRow("installed, relative XDG_CONFIG_HOME")
+        << "usr/bin/zorv" << QByteArray("cfg") << "home/.config/zorv/zorv.INI";
+    QTest::newRow("installed with an extension")
+        << "usr/bin/zorv.bin" << QByteArray("@/cfg") << "cfg/zorv/zorv.INI";
+}
+void TestSettingsFile::settingsFileLocation() {
+    QFETCH(QString, program);
+    QFETCH(QByteArray, configHome);
+    QFETCH(QString, expected);
+    QTemporaryDir tree;
+    QVERIFY(QDir(tree.path()).mkpath(QStringLiteral("build/src")));
+    QVERIFY(QDir(tree.path()).mkpath(QStringLiteral("usr/bin")));
+    QVERIFY(QDir(tree.path()).mkpath(QStringLiteral("usr/share/zorv")));
+    QFile help(tree.filePath(QStringLiteral("usr/share/zorv/ZORV.HLP")));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.close();
+    // A build folder holds its help file beside the program, which does not make it an install.
+    QVERIFY(QFile::copy(help.fileName(), tree.filePath(QStringLiteral("build/src/ZORV.HLP"))));
+
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(tree.filePath(QStringLiteral("home"))));
+    if (configHome.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", configHome.replace('@', QFile::encodeName(tree.path())));
+    }
+    const std::string iniFile = MakeIniFileName(QFile::encodeName(tree.filePath(program)).toStdString());
+    qputenv("HOME", oldHome);
+    oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(QString::fromStdString(iniFile), tree.filePath(expected));
+}
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "test_settingsfile.moc"
