@@ -105,6 +105,7 @@ public:
     QAction* MnuOptionsFont = nullptr;
     QAction* MnuOptionsRecorders = nullptr;
     QAction* MnuOptionsReminders = nullptr;
+    QAction* MnuOptionsWatchRules = nullptr;
     QAction* MnuHelpIndex = nullptr;
     QAction* MnuHelpGeneral = nullptr;
     QAction* MnuHelpMainData = nullptr;
@@ -188,9 +189,10 @@ public:
         m_entries->ApplyEdit(step, std::move(removed), std::move(inserted), std::move(channels), removedRow);
     }
     void AddImportedEntries(const std::vector<ShortText>& lines,
-                            const std::vector<ShortText>& newChannelLines) override {
-        m_entries->AddImportedEntries(lines, newChannelLines);
+                            const std::vector<ShortText>& newChannelLines, const QString& step) override {
+        m_entries->AddImportedEntries(lines, newChannelLines, step);
     }
+    bool IsClashing(int row) const override;
 
     // Event handlers; each returns at once when its command is not available.
     void MnuFileClick();
@@ -225,6 +227,7 @@ public:
     void MnuOptionsFontClick();
     void MnuOptionsRecordersClick();
     void MnuOptionsRemindersClick();
+    void MnuOptionsWatchRulesClick();
     void DlgFontApply();
     void MnuHelpClick(const QObject* sender);
     void MnuHelpAboutClick();

@@ -222,3 +222,13 @@ void TDlgRules::UpdateButtons() {
     BtnUp->setEnabled(row > 0);
     BtnDown->setEnabled(row >= 0 && row + 1 < static_cast<int>(m_rules.size()));
 }
+
+bool EditWatchRules(QWidget* parent, ShortText dataFile, const Guide* guide,
+                    std::optional<WatchRule> newRule) {
+    if (dataFile.Length() == 0) {
+        ShowInformationBox(parent, QString::fromLatin1(RulesNeedADataFile));
+        return false;
+    }
+    TDlgRules dialog(parent);
+    return dialog.EditRules(WatchRulesPath(dataFile.Str()), guide, std::move(newRule));
+}

@@ -12,6 +12,7 @@
 #include "core/watchrules.h"
 #include "exchange/xmltvreader.h"
 #include "model/fileidentity.h"
+#include "support/shorttext.h"
 
 class QPushButton;
 class QTreeWidget;
@@ -61,3 +62,9 @@ private:
 
 // A name for a new rule that no rule of the list has: the text itself, else with " (2)", " (3)" ...
 QString UnusedRuleName(const QString& text, const std::vector<WatchRule>& rules);
+
+inline constexpr char RulesNeedADataFile[] = "Save the list first: its watch rules are kept beside its data file.";
+// Opens the rules dialog for the list's data file (with the guide for the preview when given); a list
+// without a data file gets a message instead. True when the rules were written.
+bool EditWatchRules(QWidget* parent, ShortText dataFile, const Guide* guide,
+                    std::optional<WatchRule> newRule = std::nullopt);
