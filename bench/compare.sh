@@ -174,21 +174,24 @@ fi
 
 if [ "$part" != guide ]; then
 "$build/bench/zorv_bench_rules" write "$work/rules.zvr"
-: >"$work/rules_import" ; : >"$work/rules_match"
+# xmllint again beside each run, so that a machine busy with other work weighs on both alike.
+: >"$work/rules_import" ; : >"$work/rules_match" ; : >"$work/rules_xmllint"
 for ((run = 1; run <= runs; ++run)); do
+    seconds xmllint --stream --noout "$guide" >>"$work/rules_xmllint"
     rm -f "$work/rules.zvd" "$work/rules.ZVC"
     seconds "$build/src/zorv" --import-xmltv "$guide" "$work/rules.zvd" --rules >>"$work/rules_import"
     seconds "$build/bench/zorv_bench_rules" "$guide" "$work/rules.zvr" >>"$work/rules_match"
 done
 rules_import_s=$(median <"$work/rules_import")
 rules_match_s=$(median <"$work/rules_match")
+rules_xmllint_s=$(median <"$work/rules_xmllint")
 rm -f "$work/rules.zvd" "$work/rules.ZVC"
 rules_added=$("$build/src/zorv" --import-xmltv "$guide" "$work/rules.zvd" --rules | tail -n 1)
 
 printf 'guide of %d programmes, %d bytes, forty watch rules, %d runs, medians:\n' "$programmes" "$guide_size" "$runs"
-printf '  xmllint --stream --noout        %.4f s\n' "$xmllint_s"
+printf '  xmllint --stream --noout        %.4f s\n' "$rules_xmllint_s"
 printf '  zorv --import-xmltv --rules     %.4f s   (%s)\n' "$rules_import_s" "$rules_added"
 printf '  reading and matching alone      %.4f s   (%s)\n' "$rules_match_s" \
     "$("$build/bench/zorv_bench_rules" "$guide" "$work/rules.zvr")"
-printf 'import --rules / xmllint --stream           = %s (goal <= 1.5)\n' "$(ratio "$rules_import_s / $xmllint_s")"
+printf 'import --rules / xmllint --stream           = %s (goal <= 1.5)\n' "$(ratio "$rules_import_s / $rules_xmllint_s")"
 fi

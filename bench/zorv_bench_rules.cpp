@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zorv_bench_rules write RULES.zvr: writes forty watch rules of every kind (each match mode, title and
 // all fields, channels, days, windows across midnight, new episodes only) for the guides zorv_guidegen
-// writes.
+// writes; few programmes meet them, so that nearly every programme is tried by all forty.
 // zorv_bench_rules GUIDE RULES.zvr: reads the guide as the command-line import reads it for rules and
 // finds the rule of every programme; prints the seconds of the reading, of the matching and of both.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -85,10 +86,8 @@ int main(int argc, char** argv) {
     ReadGuideFile(argv[1], options, guide);
     const double read = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     timer.restart();
-    long taken = 0;
-    for (const GuideProgramme& programme : guide.Programmes) {
-        taken += matcher.RuleTaking(programme, guide) >= 0 ? 1 : 0;
-    }
+    const std::vector<int> takers = RulesTakingProgrammes(guide, matcher);
+    const long taken = std::count_if(takers.begin(), takers.end(), [](int rule) { return rule >= 0; });
     const double matched = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     std::printf("read %.4f s, matched %.4f s, both %.4f s: %ld of %zu programmes taken by %d rules\n", read,
                 matched, read + matched, taken, guide.Programmes.size(), matcher.RuleCount());

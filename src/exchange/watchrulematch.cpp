@@ -4,10 +4,13 @@
 #include <QDate>
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <thread>
 
 #include "core/cp1252.h"
 #include "exchange/guidetime.h"
 #include "model/foldorder.h"
+#include "model/textlistfile.h"
 
 namespace {
 
@@ -235,14 +238,53 @@ int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, const Guide& g
     return RuleTaking(programme, id);
 }
 
+std::vector<int> RulesTakingProgrammes(const Guide& guide, const WatchRuleMatcher& matcher) {
+    constexpr std::size_t MinimumPerThread = 20000;
+    const std::size_t count = guide.Programmes.size();
+    std::vector<int> rules(count, -1);
+    const std::size_t threads = std::max<std::size_t>(1, std::min(BulkThreads(), count / MinimumPerThread));
+    const auto match = [&guide, &rules, count, threads](const WatchRuleMatcher& rulesToUse,
+                                                        std::size_t part) {
+        for (std::size_t i = count * part / threads; i < count * (part + 1) / threads; ++i) {
+            rules[i] = rulesToUse.RuleTaking(guide.Programmes[i], guide);
+        }
+    };
+    std::vector<std::exception_ptr> failures(threads);
+    std::vector<std::thread> helpers;
+    for (std::size_t part = 1; part < threads; ++part) {
+        helpers.emplace_back([&, part] {
+            try {
+                match(WatchRuleMatcher(matcher.Rules()), part);
+            } catch (...) {
+                failures[part] = std::current_exception();
+            }
+        });
+    }
+    try {
+        match(matcher, 0);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+    return rules;
+}
+
 WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& matcher,
                                     const ChannelTable& channels, const EntryList& entries) {
     WatchRuleImport result;
     result.Rules.resize(static_cast<std::size_t>(matcher.RuleCount()));
     std::vector<GuidePick> picks;
     std::vector<int> pickRules;
+    const std::vector<int> takers = RulesTakingProgrammes(guide, matcher);
     for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
-        const int rule = matcher.RuleTaking(guide.Programmes[i], guide);
+        const int rule = takers[i];
         if (rule >= 0) {
             picks.push_back({static_cast<int>(i), matcher.Rule(rule).Mark});
             pickRules.push_back(rule);

@@ -30,6 +30,7 @@ public:
     bool HasRules() const noexcept { return !m_rules.empty(); }
     const WatchRule& Rule(int index) const { return m_list[static_cast<std::size_t>(index)]; }
     int RuleCount() const noexcept { return static_cast<int>(m_list.size()); }
+    const std::vector<WatchRule>& Rules() const noexcept { return m_list; }
 
 private:
     struct Compiled {
@@ -68,6 +69,10 @@ struct WatchRuleImport {
     GuideImport Import;
     std::vector<RuleTally> Rules; // by index in the rule list
 };
+
+// The rule that takes each programme of the guide (-1: none), the work shared by a few threads for a big
+// guide, each with rules compiled of its own.
+std::vector<int> RulesTakingProgrammes(const Guide& guide, const WatchRuleMatcher& matcher);
 
 // The entries the enabled rules add: each programme once, with the mark of the first rule taking it.
 WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& matcher,

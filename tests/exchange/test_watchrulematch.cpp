@@ -48,6 +48,7 @@ private slots:
     void ruleThatCannotBeUsedIsNamed();
     void importAddsOnceWithTheFirstRulesMark();
     void ruleFromProgrammeTakesItAgain();
+    void aBigGuideIsMatchedInPartsAlike();
 
 private:
     QTemporaryDir m_folder;
@@ -251,6 +252,34 @@ void TestWatchRuleMatch::ruleFromProgrammeTakesItAgain() {
     QCOMPARE(matcher.RuleTaking(guide.Programmes[1], guide), 0);  // a week later, in summer time
     QCOMPARE(matcher.RuleTaking(guide.Programmes[2], guide), -1); // after the hour
     QCOMPARE(matcher.RuleTaking(guide.Programmes[3], guide), -1); // another channel
+}
+
+void TestWatchRuleMatch::aBigGuideIsMatchedInPartsAlike() {
+    // Enough programmes for the work to be shared between threads.
+    Guide guide;
+    guide.Channels = {{"one.example", {}}, {"two.example", {}}};
+    const char* const titles[] = {"Tatort", "Jazz am Abend", "Café Müller", "News", "Der Tatort: Mord"};
+    for (int i = 0; i < 90000; ++i) {
+        GuideProgramme programme;
+        programme.Start = 1774200000 + std::int64_t(i) * 1800;
+        programme.HasStart = true;
+        programme.Channel = i % 2;
+        programme.Title = titles[i % 5];
+        programme.PreviouslyShown = i % 3 == 0;
+        guide.Programmes.push_back(programme);
+    }
+    const std::vector<WatchRule> list =
+        RulesOf(m_folder, "[A]\nTitle=^tat.rt$\nMatch=regex\nDays=Sun\n[B]\nTitle=tatort\nMatch=words\n"
+                          "From=22:00\nTo=02:00\n[C]\nTitle=café\nChannels=two.example\nNewOnly=1\n");
+    const WatchRuleMatcher matcher(list);
+    const std::vector<int> inParts = RulesTakingProgrammes(guide, matcher);
+    QCOMPARE(inParts.size(), guide.Programmes.size());
+    std::vector<int> taken(4);
+    for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
+        QCOMPARE(inParts[i], matcher.RuleTaking(guide.Programmes[i], guide));
+        ++taken[static_cast<std::size_t>(inParts[i] + 1)];
+    }
+    QVERIFY(taken[1] > 0 && taken[2] > 0 && taken[3] > 0);
 }
 
 QTEST_GUILESS_MAIN(TestWatchRuleMatch)
