@@ -184,6 +184,7 @@ TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
     BtnRules = new QPushButton(QStringLiteral("&Rules..."), this);
     BtnClose = new QPushButton(QStringLiteral("Close"), this);
     LblStatus = new QLabel(this);
+    LblStatus->setTextFormat(Qt::PlainText); // it shows names and messages from the guide and the rules file
     LblStatus->setFrameShape(QFrame::StyledPanel);
     LblStatus->setFrameShadow(QFrame::Sunken);
 

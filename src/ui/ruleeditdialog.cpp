@@ -117,7 +117,7 @@ TDlgRuleEdit::TDlgRuleEdit(const Guide* guide, QWidget* parent) : QDialog(parent
         time->setPlaceholderText(u"hh:mm"_s);
         time->setMaxLength(5);
     }
-    ChkNewOnly = new QCheckBox(u"New episodes &only (no repeats)"_s, this);
+    ChkNewOnly = new QCheckBox(u"New episodes on&ly (no repeats)"_s, this);
     auto* grpRecord = new QGroupBox(u"Record"_s, this);
     BtnRecYes = new QRadioButton(u"Yes"_s, grpRecord);
     BtnRecNo = new QRadioButton(u"No"_s, grpRecord);
