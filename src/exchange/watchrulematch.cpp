@@ -42,6 +42,23 @@ bool HoldsWords(std::string_view field, const TextFinder& finder) {
     return false;
 }
 
+// A guide channel id with letter case folded, as rules compare ids.
+std::string FoldedChannelId(std::string_view id) {
+    std::string folded(id);
+    bool ascii = true;
+    for (char& c : folded) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+        } else if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (!ascii) {
+        folded = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())).toCaseFolded().toStdString();
+    }
+    return folded;
+}
+
 // An ASCII text against one already folded by FoldedChannelId.
 bool EqualAsciiFolded(std::string_view text, std::string_view folded) {
     return text.size() == folded.size() &&
@@ -59,22 +76,6 @@ bool InWindow(int start, int from, int to) {
 }
 
 } // namespace
-
-std::string FoldedChannelId(std::string_view id) {
-    std::string folded(id);
-    bool ascii = true;
-    for (char& c : folded) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-        } else if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    if (!ascii) {
-        folded = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())).toCaseFolded().toStdString();
-    }
-    return folded;
-}
 
 // A programme's texts, each made once and only when a rule asks for it: the guide's text cleaned, its
 // Windows-1252 bytes, and the three fields together for a regular expression over all of them.

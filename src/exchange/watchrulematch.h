@@ -27,7 +27,6 @@ public:
     int RuleTaking(const GuideProgramme& programme, const Guide& guide) const;
     // True when a rule looks into sub-titles and descriptions, so that the guide is read with them.
     bool NeedsDescriptions() const noexcept { return m_needsDescriptions; }
-    bool HasRules() const noexcept { return !m_rules.empty(); }
     const WatchRule& Rule(int index) const { return m_list[static_cast<std::size_t>(index)]; }
     int RuleCount() const noexcept { return static_cast<int>(m_list.size()); }
     const std::vector<WatchRule>& Rules() const noexcept { return m_list; }
@@ -55,9 +54,6 @@ private:
     bool m_needsLocalTime = false;
     bool m_needsChannel = false;
 };
-
-// The plain text of a guide channel id with letter case folded, as rules compare ids.
-std::string FoldedChannelId(std::string_view id);
 
 struct RuleTally {
     int Added = 0;

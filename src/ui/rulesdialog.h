@@ -27,7 +27,6 @@ public:
     // preview searches. newRule, when given, opens in the editor first, to be added. True when the
     // rules were written; a file that cannot be read is named in a message and nothing is shown.
     bool EditRules(const std::string& path, const Guide* guide, std::optional<WatchRule> newRule = {});
-    const std::vector<WatchRule>& Rules() const { return m_rules; }
 
     QTreeWidget* LstRules = nullptr;
     QPushButton* BtnNew = nullptr;
@@ -63,7 +62,8 @@ private:
 // A name for a new rule that no rule of the list has: the text itself, else with " (2)", " (3)" ...
 QString UnusedRuleName(const QString& text, const std::vector<WatchRule>& rules);
 
-inline constexpr char RulesNeedADataFile[] = "Save the list first: its watch rules are kept beside its data file.";
+inline constexpr char RulesNeedADataFile[] =
+    "Save the list first: its watch rules are kept beside its data file.";
 // Opens the rules dialog for the list's data file (with the guide for the preview when given); a list
 // without a data file gets a message instead. True when the rules were written.
 bool EditWatchRules(QWidget* parent, ShortText dataFile, const Guide* guide,
