@@ -117,8 +117,7 @@ void EntryCommands::AddImportedEntries(const std::vector<ShortText>& lines,
         }
     }
     // The step selects the line it inserts last: in reverse list order, the first new entry.
-    ApplyEdit(step, {}, std::vector<ShortText>(lines.rbegin(), lines.rend()),
-              std::move(channels));
+    ApplyEdit(step, {}, std::vector<ShortText>(lines.rbegin(), lines.rend()), std::move(channels));
 }
 
 void EntryCommands::AddClick() {
