@@ -2,6 +2,7 @@
 #include "ui/guiderules.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "exchange/watchrulematch.h"
 #include "model/entrylist.h"
@@ -40,6 +41,11 @@ void GuideRules::Reload() {
         m_problem = QString::fromUtf8(failure.what());
         m_matcher.reset();
     }
+}
+
+bool GuideRules::HasEnabledRules() const {
+    return m_matcher &&
+           std::any_of(m_rules.begin(), m_rules.end(), [](const WatchRule& rule) { return rule.Enabled; });
 }
 
 QString GuideRules::RuleNameOf(int programme) {

@@ -30,6 +30,8 @@ public:
     void Reload();
     // The name of the first enabled rule that takes the programme, empty when none does.
     QString RuleNameOf(int programme);
+    // True when the list has a rule to apply.
+    bool HasEnabledRules() const;
     // Why the rules cannot be used, or empty.
     const QString& Problem() const { return m_problem; }
 

@@ -47,7 +47,11 @@ struct TDlgGuide::Reading {
     bool Cancelled = false;
 };
 
-// The programmes the choices let through, one row each: date, start-end, channel, title, sub-title.
+// The column that names the watch rule taking a programme, after date, time, channel, title, sub-title.
+constexpr int RuleColumn = 5;
+
+// The programmes the choices let through, one row each: date, start-end, channel, title, sub-title and
+// the rule that takes it.
 class GuideProgrammeModel final : public QAbstractTableModel {
 public:
     GuideProgrammeModel(const Guide& guide, const std::vector<QString>& channelNames,
@@ -58,7 +62,7 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
     }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : 6;
+        return parent.isValid() ? 0 : RuleColumn + 1;
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -88,7 +92,7 @@ public:
                                           : QString();
         case 3:
             return m_titles[static_cast<std::size_t>(Programme(index.row()))];
-        case 5:
+        case RuleColumn:
             return m_ruleName ? m_ruleName(Programme(index.row())) : QString();
         default:
             return CleanGuideText(programme.SubTitle);
@@ -113,7 +117,7 @@ public:
     void SetRuleNames(std::function<QString(int programme)> ruleName) { m_ruleName = std::move(ruleName); }
     void RuleNamesChanged() {
         if (!m_rows.empty()) {
-            emit dataChanged(index(0, 5), index(rowCount() - 1, 5));
+            emit dataChanged(index(0, RuleColumn), index(rowCount() - 1, RuleColumn));
         }
     }
 
@@ -274,6 +278,7 @@ TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
     m_rules = std::make_unique<GuideRules>(m_host, m_guide);
     m_model->SetRuleNames([this](int programme) { return m_rules->RuleNameOf(programme); });
     LstProgrammes->setModel(m_model);
+    RulesChanged();
     connect(LstProgrammes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TDlgGuide::ProgrammeChange);
     connect(LstProgrammes->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -393,7 +398,7 @@ void TDlgGuide::ReadingFinished() {
         m_days = std::move(reading->Days);
         m_titles = std::move(reading->Titles);
         LblFile->setText(QFile::decodeName(QByteArray::fromStdString(reading->Path)));
-        m_rules->Reload();
+        RulesChanged();
         FillChoices();
         const std::size_t count = m_guide.Programmes.size();
         LblStatus->setText(
@@ -519,8 +524,14 @@ void TDlgGuide::UpdateButtons() {
 void TDlgGuide::RulesChanged() {
     if (m_rules != nullptr) {
         m_rules->Reload();
-        m_model->RuleNamesChanged();
+        ShowRuleNames();
     }
+}
+
+void TDlgGuide::ShowRuleNames() {
+    // The column of the rules' names is there only while the list has rules to apply.
+    LstProgrammes->setColumnHidden(RuleColumn, !m_rules->HasEnabledRules());
+    m_model->RuleNamesChanged();
 }
 
 void TDlgGuide::BtnRulesClick() {
@@ -543,7 +554,7 @@ void TDlgGuide::BtnApplyRulesClick() {
         return;
     }
     LblStatus->setText(m_rules->Apply());
-    m_model->RuleNamesChanged();
+    ShowRuleNames();
 }
 
 void TDlgGuide::changeEvent(QEvent* event) {

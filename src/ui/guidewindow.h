@@ -87,6 +87,7 @@ private:
     void UpdateButtons();
     // The rules file may have changed: the programmes' rule names are found again.
     void RulesChanged();
+    void ShowRuleNames();
 
     ListHost& m_host;
     Guide m_guide;

@@ -155,6 +155,14 @@ private slots:
                  (QStringList{u"Concerts"_s, u"Sky"_s, u"Great Railway Journeys"_s}));
     }
 
+    void theRuleColumnShowsOnlyWithRules() {
+        OpenGuide();
+        QVERIFY(!m_window->LstProgrammes->isColumnHidden(5));
+        m_f.WriteFile(u"week.zvr"_s, "[Off]\nTitle=railway\nEnabled=0\n");
+        m_window->BtnApplyRules->click();
+        QVERIFY(m_window->LstProgrammes->isColumnHidden(5));
+    }
+
     void aNewListHasNoRulesFile() {
         m_f.Open();
         TDlgGuide window(*m_f.Wnd);
