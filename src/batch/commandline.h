@@ -37,6 +37,7 @@ struct CommandLine {
     QStringList Titles;
     QStringList Channels;
     char Mark = '?';
+    bool Rules = false; // --rules: the data file's watch rules choose the programmes
 };
 
 // arguments: the program's name first. "--" ends the options, so a file whose name starts with "-"

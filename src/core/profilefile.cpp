@@ -10,6 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/linktarget.h"
+#include "support/failure.h"
+
 namespace {
 
 // One line of the file as it stands, so that a rewrite gives back every line it did not change.
@@ -91,11 +94,17 @@ std::optional<KeyValue> KeyValueOf(std::string_view line) {
 // Reads the whole file. Nothing for a missing file gives an empty list; any other failure gives none.
 std::optional<ProfileLines> ReadLines(const std::string& file) {
     ProfileLines lines;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // A named pipe or a device is not waited on: only a regular file is a settings file.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
             return lines;
         }
+        return std::nullopt;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
         return std::nullopt;
     }
     std::string content;
@@ -192,13 +201,11 @@ bool WriteAll(int fd, const std::string& data) {
 // Writes the lines to a temporary file beside the target and renames it over the target only after
 // the data has reached the disk, so that a failure at any point leaves the old file as it was.
 bool ReplaceFile(const std::string& file, const ProfileLines& lines) {
-    std::error_code error;
-    std::filesystem::path target(file);
-    if (std::filesystem::is_symlink(target, error)) {
-        target = std::filesystem::weakly_canonical(target, error);
-        if (error) {
-            return false;
-        }
+    std::filesystem::path target;
+    try {
+        target = ResolveLinks(file);
+    } catch (const Failure&) {
+        return false; // another user's link in a shared folder, or one that cannot be followed
     }
     std::string data;
     for (const ProfileLine& line : lines) {
@@ -231,12 +238,9 @@ bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// A name or value that would change the file's structure when written is refused.
-bool CanWrite(std::string_view section, std::string_view key, std::string_view value) {
-    return !section.empty() && section == TrimBlanks(section) &&
-           section.find(']') == std::string_view::npos && !HasLineBreak(section) && !key.empty() &&
-           key == TrimBlanks(key) && key.find('=') == std::string_view::npos && key.front() != '[' &&
-           key.front() != ';' && !HasLineBreak(key) && !HasLineBreak(value);
+bool IsKeyName(std::string_view key) {
+    return !key.empty() && key == TrimBlanks(key) && key.find('=') == std::string_view::npos &&
+           key.front() != '[' && key.front() != ';' && !HasLineBreak(key);
 }
 
 // Replaces the key's value where it stands, or adds it at the end of its section, or adds the section.
@@ -258,6 +262,56 @@ void SetKey(ProfileLines& lines, std::string_view section, const ProfileEntry& e
 }
 
 } // namespace
+
+bool IsProfileSectionName(std::string_view name) {
+    return !name.empty() && name == TrimBlanks(name) && name.find(']') == std::string_view::npos &&
+           !HasLineBreak(name);
+}
+
+bool IsProfileKeyValue(std::string_view key, std::string_view value) {
+    // The reader drops blanks at the end of a value.
+    return IsKeyName(key) && !HasLineBreak(value) && (value.empty() || !IsBlank(value.back()));
+}
+
+namespace {
+
+// A name or value that would change the file's structure when written is refused.
+bool CanWrite(std::string_view section, std::string_view key, std::string_view value) {
+    return IsProfileSectionName(section) && IsKeyName(key) && !HasLineBreak(value);
+}
+
+} // namespace
+
+std::optional<std::vector<ProfileSection>> ReadProfileSections(const std::string& file) {
+    const auto lines = ReadLines(file);
+    if (!lines) {
+        return std::nullopt;
+    }
+    std::vector<ProfileSection> sections;
+    for (const ProfileLine& line : *lines) {
+        if (const auto name = SectionName(line.Text)) {
+            sections.push_back({std::string(*name), {}});
+        } else if (const auto entry = KeyValueOf(line.Text);
+                   entry && !sections.empty() && IsKeyName(entry->Key)) {
+            sections.back().Keys.emplace_back(std::string(entry->Key), std::string(entry->Value));
+        }
+    }
+    return sections;
+}
+
+std::vector<std::string> ProfileSectionLines(const std::vector<ProfileSection>& sections) {
+    std::vector<std::string> lines;
+    for (const ProfileSection& section : sections) {
+        if (!lines.empty()) {
+            lines.emplace_back();
+        }
+        lines.push_back("[" + section.Name + "]");
+        for (const auto& [key, value] : section.Keys) {
+            lines.push_back(key + "=" + value);
+        }
+    }
+    return lines;
+}
 
 std::string ReadProfileString(const std::string& file, std::string_view section, std::string_view key,
                               std::string_view def) {

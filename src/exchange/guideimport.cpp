@@ -35,6 +35,43 @@ QString CleanGuideText(std::string_view utf8) {
     return text.simplified();
 }
 
+std::string_view CleanGuideBytes(std::string_view utf8, std::string& buffer) {
+    // Control characters are blanks, and blanks collapse, as in CleanGuideText.
+    const auto isBlank = [](unsigned char byte) { return byte <= 0x20 || byte == 0x7f; };
+    bool clean = utf8.empty() || (!isBlank(static_cast<unsigned char>(utf8.front())) &&
+                                  !isBlank(static_cast<unsigned char>(utf8.back())));
+    for (std::size_t i = 0; i < utf8.size() && clean; ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x80) {
+            buffer = Windows1252Bytes(CleanGuideText(utf8));
+            return buffer;
+        }
+        clean = byte == ' ' ? utf8[i + 1] != ' ' : !isBlank(byte);
+    }
+    if (clean) {
+        return utf8;
+    }
+    buffer.clear();
+    bool blankOwed = false;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            buffer = Windows1252Bytes(CleanGuideText(utf8));
+            return buffer;
+        }
+        if (isBlank(byte)) {
+            blankOwed = !buffer.empty();
+            continue;
+        }
+        if (blankOwed) {
+            buffer += ' ';
+            blankOwed = false;
+        }
+        buffer += c;
+    }
+    return buffer;
+}
+
 ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle) {
     const ShortText main = ToWindows1252(CleanGuideText(title));
     const ShortText sub = ToWindows1252(CleanGuideText(subTitle));
@@ -175,27 +212,47 @@ bool IsEntryInList(ShortText line, const EntryList& entries) {
 
 GuideImport PlanGuideImport(const Guide& guide, const std::vector<int>& programmes,
                             const ChannelTable& channels, const EntryList& entries, char mark) {
+    std::vector<GuidePick> picks;
+    picks.reserve(programmes.size());
+    for (const int index : programmes) {
+        picks.push_back({index, mark});
+    }
+    return PlanGuidePicks(guide, picks, channels, entries);
+}
+
+GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& picks,
+                           const ChannelTable& channels, const EntryList& entries,
+                           std::vector<PickOutcome>* outcomes) {
     GuideImport result;
     GuideChannelMap map(guide, channels, entries);
     std::set<std::string> taken;
-    for (const int index : programmes) {
-        const GuideProgramme& programme = guide.Programmes[static_cast<std::size_t>(index)];
-        if (programme.Channel < 0 || !programme.HasStart) {
-            ++result.Skipped;
-            continue;
+    if (outcomes != nullptr) {
+        outcomes->clear();
+        outcomes->reserve(picks.size());
+    }
+    const auto tell = [outcomes](PickOutcome outcome) {
+        if (outcomes != nullptr) {
+            outcomes->push_back(outcome);
         }
+    };
+    for (const GuidePick& pick : picks) {
+        const GuideProgramme& programme = guide.Programmes[static_cast<std::size_t>(pick.Programme)];
         ShortText line;
-        if (!MakeGuideEntry(programme, map.IdentOf(programme.Channel), mark, line)) {
+        if (programme.Channel < 0 || !programme.HasStart ||
+            !MakeGuideEntry(programme, map.IdentOf(programme.Channel), pick.Mark, line)) {
             ++result.Skipped;
+            tell(PickOutcome::Skipped);
             continue;
         }
         if (IsEntryInList(line, entries) || !taken.insert(DuplicateKey(line)).second) {
             ++result.AlreadyInList;
+            tell(PickOutcome::AlreadyInList);
             continue;
         }
         map.Use(programme.Channel);
         result.Lines.push_back(line);
         ++result.Added;
+        tell(PickOutcome::Added);
     }
     std::sort(result.Lines.begin(), result.Lines.end(),
               [](const ShortText& a, const ShortText& b) { return CompareFolded(a.View(), b.View()) < 0; });
@@ -203,31 +260,40 @@ GuideImport PlanGuideImport(const Guide& guide, const std::vector<int>& programm
     return result;
 }
 
-std::vector<int> MatchGuideProgrammes(const Guide& guide, const QStringList& titles,
-                                      const QStringList& channelIds) {
-    std::vector<bool> channelWanted(guide.Channels.size(), channelIds.isEmpty());
-    for (std::size_t i = 0; i < guide.Channels.size() && !channelIds.isEmpty(); ++i) {
-        const QString id = QString::fromUtf8(guide.Channels[i].Id.data(),
-                                             static_cast<qsizetype>(guide.Channels[i].Id.size()));
-        channelWanted[i] = channelIds.contains(id, Qt::CaseInsensitive);
-    }
-    std::vector<int> matching;
-    for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
-        const GuideProgramme& programme = guide.Programmes[i];
-        if (programme.Channel >= 0 ? !channelWanted[static_cast<std::size_t>(programme.Channel)]
-                                   : !channelIds.isEmpty()) {
-            continue;
-        }
-        if (!titles.isEmpty()) {
-            const QString title =
-                QString::fromUtf8(programme.Title.data(), static_cast<qsizetype>(programme.Title.size()));
-            if (std::none_of(titles.begin(), titles.end(), [&title](const QString& text) {
-                    return title.contains(text, Qt::CaseInsensitive);
-                })) {
-                continue;
+GuideProgrammeFilter TitleAndChannelFilter(const QStringList& titles, const QStringList& channelIds) {
+    // Whether each channel is wanted, worked out once for each.
+    std::vector<char> channelWanted;
+    return [titles, channelIds, channelWanted](const Guide& guide, const GuideProgramme& programme) mutable {
+        if (programme.Channel < 0) {
+            if (!channelIds.isEmpty()) {
+                return false;
+            }
+        } else if (!channelIds.isEmpty()) {
+            const auto channel = static_cast<std::size_t>(programme.Channel);
+            while (channelWanted.size() <= channel) {
+                const std::string& id = guide.Channels[channelWanted.size()].Id;
+                channelWanted.push_back(channelIds.contains(
+                    QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())), Qt::CaseInsensitive));
+            }
+            if (channelWanted[channel] == 0) {
+                return false;
             }
         }
-        matching.push_back(static_cast<int>(i));
+        if (titles.isEmpty()) {
+            return true;
+        }
+        const QString title =
+            QString::fromUtf8(programme.Title.data(), static_cast<qsizetype>(programme.Title.size()));
+        return std::any_of(titles.begin(), titles.end(), [&title](const QString& text) {
+            return title.contains(text, Qt::CaseInsensitive);
+        });
+    };
+}
+
+std::vector<int> AllGuideProgrammes(const Guide& guide) {
+    std::vector<int> all(guide.Programmes.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i] = static_cast<int>(i);
     }
-    return matching;
+    return all;
 }

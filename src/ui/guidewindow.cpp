@@ -19,11 +19,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 #include "exchange/guideimport.h"
 #include "exchange/guidestanding.h"
@@ -32,6 +34,7 @@
 #include "platform/messagebox.h"
 #include "platform/radiogroupfocus.h"
 #include "ui/edithistory.h"
+#include "ui/guiderules.h"
 #include "ui/listhost.h"
 #include "ui/overlapwatch.h"
 
@@ -56,6 +59,7 @@ enum GuideColumn {
     ChannelColumn,
     TitleColumn,
     SubTitleColumn,
+    RuleColumn,
     ListColumn,
     ColumnCount
 };
@@ -63,8 +67,8 @@ enum GuideColumn {
 } // namespace
 
 // The programmes the choices let through, one row each: date, start-end, channel, title, sub-title,
-// and whether the list has it already ("in list") or it would clash with a recording ("clash"), which
-// a screen reader reads as the row's description.
+// the watch rule that takes it, and whether the list has it already ("in list") or it would clash with
+// a recording ("clash"), which a screen reader reads as the row's description.
 class GuideProgrammeModel final : public QAbstractTableModel {
 public:
     GuideProgrammeModel(const Guide& guide, const std::vector<QString>& channelNames,
@@ -94,6 +98,12 @@ public:
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
             return {};
         }
+        // A tooltip reads text that looks like markup as markup: the guide's text goes escaped.
+        const QString text = Text(index);
+        return role == Qt::ToolTipRole ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+    }
+
+    QString Text(const QModelIndex& index) const {
         const GuideProgramme& programme =
             m_guide.Programmes[static_cast<std::size_t>(Programme(index.row()))];
         switch (index.column()) {
@@ -117,6 +127,8 @@ public:
                                           : QString();
         case TitleColumn:
             return m_titles[static_cast<std::size_t>(Programme(index.row()))];
+        case RuleColumn:
+            return m_ruleName ? m_ruleName(Programme(index.row())) : QString();
         case SubTitleColumn:
             return CleanGuideText(programme.SubTitle);
         default: {
@@ -138,7 +150,8 @@ public:
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
             return {};
         }
-        static const char* const Headers[] = {"Date", "Time", "Channel", "Title", "Sub-title", "List"};
+        static const char* const Headers[] = {"Date",      "Time", "Channel", "Title",
+                                              "Sub-title", "Rule", "List"};
         return QString::fromLatin1(Headers[section]);
     }
 
@@ -155,6 +168,13 @@ public:
             emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
         }
     }
+    // The name of the watch rule that takes a programme, shown in its column.
+    void SetRuleNames(std::function<QString(int programme)> ruleName) { m_ruleName = std::move(ruleName); }
+    void RuleNamesChanged() {
+        if (!m_rows.empty()) {
+            emit dataChanged(index(0, RuleColumn), index(rowCount() - 1, RuleColumn));
+        }
+    }
 
 private:
     const Guide& m_guide;
@@ -163,6 +183,7 @@ private:
     GuideStandings& m_standings;
     std::vector<int> m_rows;
     QColor m_clashColour;
+    std::function<QString(int)> m_ruleName;
 };
 
 namespace {
@@ -182,7 +203,9 @@ TDlgGuide::TDlgGuide(ListHost& host, const OverlapWatch& overlaps, QWidget* pare
     setWindowTitle(QStringLiteral("Zorv: Guide"));
     resize(900, 600);
 
+    // The guide's name and the reader's messages (which quote the guide) as they stand, never markup.
     LblFile = new QLabel(this);
+    LblFile->setTextFormat(Qt::PlainText);
     LblFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setRange(0, 1000);
@@ -222,8 +245,12 @@ TDlgGuide::TDlgGuide(ListHost& host, const OverlapWatch& overlaps, QWidget* pare
     recordLayout->addWidget(BtnRecNo);
     recordLayout->addWidget(BtnRecNeutral);
     BtnAdd = new QPushButton(QStringLiteral("&Add to list"), this);
+    BtnNewRule = new QPushButton(QStringLiteral("Ne&w rule from programme"), this);
+    BtnApplyRules = new QPushButton(QStringLiteral("Apply r&ules"), this);
+    BtnRules = new QPushButton(QStringLiteral("&Rules..."), this);
     BtnClose = new QPushButton(QStringLiteral("Close"), this);
     LblStatus = new QLabel(this);
+    // It shows names and messages from the guide and the rules file.
     LblStatus->setTextFormat(Qt::PlainText);
     // A long path or message is cut at the window's edge rather than widening the window.
     for (QLabel* label : {LblFile, LblStatus}) {
@@ -260,6 +287,9 @@ TDlgGuide::TDlgGuide(ListHost& host, const OverlapWatch& overlaps, QWidget* pare
     bottom->addWidget(grpRecord);
     bottom->addStretch(1);
     bottom->addWidget(BtnAdd);
+    bottom->addWidget(BtnNewRule);
+    bottom->addWidget(BtnApplyRules);
+    bottom->addWidget(BtnRules);
     bottom->addWidget(BtnClose);
 
     auto* layout = new QVBoxLayout(this);
@@ -277,7 +307,10 @@ TDlgGuide::TDlgGuide(ListHost& host, const OverlapWatch& overlaps, QWidget* pare
     setTabOrder(BtnRecYes, BtnRecNo);
     setTabOrder(BtnRecNo, BtnRecNeutral);
     setTabOrder(BtnRecNeutral, BtnAdd);
-    setTabOrder(BtnAdd, BtnClose);
+    setTabOrder(BtnAdd, BtnNewRule);
+    setTabOrder(BtnNewRule, BtnApplyRules);
+    setTabOrder(BtnApplyRules, BtnRules);
+    setTabOrder(BtnRules, BtnClose);
 
     DlgFileGuide = new QFileDialog(this, QStringLiteral("Import guide"));
     DlgFileGuide->setAcceptMode(QFileDialog::AcceptOpen);
@@ -300,12 +333,19 @@ TDlgGuide::TDlgGuide(ListHost& host, const OverlapWatch& overlaps, QWidget* pare
     connect(BtnCancel, &QPushButton::clicked, this, &TDlgGuide::BtnCancelClick);
     // A failure to add (the list cannot take more lines) goes to the general error report.
     connect(BtnAdd, &QPushButton::clicked, this, &TDlgGuide::AddChosen);
+    connect(BtnNewRule, &QPushButton::clicked, this, &TDlgGuide::BtnNewRuleClick);
+    connect(BtnApplyRules, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [this] { BtnApplyRulesClick(); }); });
+    connect(BtnRules, &QPushButton::clicked, this, &TDlgGuide::BtnRulesClick);
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(LstChannels, &QListWidget::currentRowChanged, this, &TDlgGuide::ChoiceChange);
     connect(LstDays, &QListWidget::currentRowChanged, this, &TDlgGuide::ChoiceChange);
     connect(TxtFilter, &QLineEdit::textChanged, this, &TDlgGuide::ChoiceChange);
     m_model = new GuideProgrammeModel(m_guide, m_channelNames, m_titles, *m_standings, this);
+    m_rules = std::make_unique<GuideRules>(m_host, m_guide);
+    m_model->SetRuleNames([this](int programme) { return m_rules->RuleNameOf(programme); });
     LstProgrammes->setModel(m_model);
+    RulesChanged();
     LstProgrammes->horizontalHeader()->setSectionResizeMode(SubTitleColumn, QHeaderView::Stretch);
     LstProgrammes->horizontalHeader()->setSectionResizeMode(ListColumn, QHeaderView::ResizeToContents);
     // Enter or a double click on a programme adds the chosen ones, as "Add to list".
@@ -480,6 +520,7 @@ void TDlgGuide::ReadingFinished() {
         m_days = std::move(reading->Days);
         m_titles = std::move(reading->Titles);
         LblFile->setText(QFile::decodeName(QByteArray::fromStdString(reading->Path)));
+        RulesChanged();
         const std::size_t count = m_guide.Programmes.size();
         m_guideSummary =
             QString::number(count) +
@@ -646,6 +687,54 @@ void TDlgGuide::UpdateButtons() {
     BtnAdd->setEnabled(m_thread == nullptr && m_model != nullptr &&
                        LstProgrammes->selectionModel() != nullptr &&
                        LstProgrammes->selectionModel()->hasSelection());
+    // The rules dialog's preview searches the guide, which a reading replaces.
+    BtnNewRule->setEnabled(m_thread == nullptr && LstProgrammes->currentIndex().isValid());
+    BtnApplyRules->setEnabled(m_thread == nullptr && !m_guide.Programmes.empty());
+    BtnRules->setEnabled(m_thread == nullptr);
+}
+
+void TDlgGuide::RulesChanged() {
+    if (m_rules != nullptr) {
+        m_rules->Reload();
+        ShowRuleNames();
+    }
+}
+
+void TDlgGuide::ShowRuleNames() {
+    // The column of the rules' names is there only while the list has rules to apply.
+    LstProgrammes->setColumnHidden(RuleColumn, !m_rules->HasEnabledRules());
+    m_model->RuleNamesChanged();
+}
+
+void TDlgGuide::BtnRulesClick() {
+    m_rules->Edit(this);
+    RulesChanged();
+}
+
+void TDlgGuide::BtnNewRuleClick() {
+    const QModelIndex current = LstProgrammes->currentIndex();
+    if (!current.isValid() || !BtnNewRule->isEnabled()) {
+        return;
+    }
+    const char mark = BtnRecYes->isChecked() ? '+' : BtnRecNo->isChecked() ? '-' : '?';
+    m_rules->NewRuleFrom(this, m_model->Programme(current.row()), mark);
+    RulesChanged();
+}
+
+void TDlgGuide::BtnApplyRulesClick() {
+    if (!BtnApplyRules->isEnabled()) {
+        return;
+    }
+    LblStatus->setText(m_rules->Apply());
+    ShowRuleNames();
+}
+
+void TDlgGuide::changeEvent(QEvent* event) {
+    // Back from another window, which may have changed the rules or opened another list.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        RulesChanged();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TDlgGuide::AddChosen() {
@@ -664,7 +753,7 @@ void TDlgGuide::BtnAddClick() {
     std::sort(chosen.begin(), chosen.end());
     const char mark = BtnRecYes->isChecked() ? '+' : BtnRecNo->isChecked() ? '-' : '?';
     const GuideImport import = PlanGuideImport(m_guide, chosen, m_host.Channels(), m_host.Entries(), mark);
-    m_host.AddImportedEntries(import.Lines, import.NewChannelLines);
+    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, QStringLiteral("Import from guide"));
     QString status =
         QString::number(import.Added) +
         (import.Added == 1 ? QStringLiteral(" entry added, ") : QStringLiteral(" entries added, ")) +

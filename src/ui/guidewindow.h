@@ -27,6 +27,7 @@ class ListHost;
 class GuideProgrammeModel;
 class GuideStandings;
 class OverlapWatch;
+class GuideRules;
 
 class TDlgGuide final : public QWidget {
     Q_OBJECT
@@ -55,12 +56,18 @@ public:
     QRadioButton* BtnRecNo = nullptr;
     QRadioButton* BtnRecNeutral = nullptr;
     QPushButton* BtnAdd = nullptr;
+    QPushButton* BtnNewRule = nullptr;
+    QPushButton* BtnApplyRules = nullptr;
+    QPushButton* BtnRules = nullptr;
     QPushButton* BtnClose = nullptr;
     QLabel* LblStatus = nullptr;
     QFileDialog* DlgFileGuide = nullptr;
 
     // Event handlers.
     void BtnAddClick();
+    void BtnRulesClick();
+    void BtnNewRuleClick();
+    void BtnApplyRulesClick();
     void BtnCancelClick();
     void ChoiceChange();
     void ProgrammeChange();
@@ -73,6 +80,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Reading;
@@ -93,6 +101,9 @@ private:
     void HoldAgainstList();
     void ShowCentredOnHost();
     void AddChosen();
+    // The rules file may have changed: the programmes' rule names are found again.
+    void RulesChanged();
+    void ShowRuleNames();
 
     ListHost& m_host;
     const OverlapWatch& m_overlaps;
@@ -111,4 +122,5 @@ private:
     bool m_filtering = false;
     int m_channelBeforeFilter = 0;
     int m_dayBeforeFilter = 0;
+    std::unique_ptr<GuideRules> m_rules;
 };

@@ -287,10 +287,11 @@ private slots:
         TDlgGuide* window = ReadWithMenu(u"guide.xml"_s);
         QVERIFY(window != nullptr);
         const QAbstractItemModel* model = window->LstProgrammes->model();
-        QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), u"List"_s);
+        constexpr int List = 6; // after the watch rules' column
+        QCOMPARE(model->headerData(List, Qt::Horizontal).toString(), u"List"_s);
         QCOMPARE(Rows(window->LstProgrammes, 3),
                  (QStringList{u"Evening Concert"_s, u"The Sky at Night"_s, u"Great Railway Journeys"_s}));
-        QCOMPARE(Rows(window->LstProgrammes, 5), (QStringList{u"in list"_s, u"clash"_s, QString()}));
+        QCOMPARE(Rows(window->LstProgrammes, List), (QStringList{u"in list"_s, u"clash"_s, QString()}));
         QCOMPARE(model->index(0, 1).data(Qt::AccessibleDescriptionRole).toString(), u"Already in the list"_s);
         QCOMPARE(model->index(1, 3).data(Qt::AccessibleDescriptionRole).toString(),
                  u"Overlaps with 20:00-20:30 K12 Quiz"_s);
@@ -306,10 +307,10 @@ private slots:
         // in the list.
         m_f.Wnd->SelectRow(1);
         m_f.Wnd->DeleteSelectedEntry();
-        QTRY_COMPARE(Rows(window->LstProgrammes, 5), (QStringList{u"in list"_s, QString(), QString()}));
+        QTRY_COMPARE(Rows(window->LstProgrammes, List), (QStringList{u"in list"_s, QString(), QString()}));
         window->LstProgrammes->selectRow(2);
         window->BtnAddClick();
-        QTRY_COMPARE(Rows(window->LstProgrammes, 5), (QStringList{u"in list"_s, QString(), u"in list"_s}));
+        QTRY_COMPARE(Rows(window->LstProgrammes, List), (QStringList{u"in list"_s, QString(), u"in list"_s}));
     }
 
     // A second guide: the first one goes from the window as soon as the reading starts.
