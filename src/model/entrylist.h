@@ -13,6 +13,22 @@
 #include "model/textlistfile.h"
 #include "support/shorttext.h"
 
+// Rows next to each other: First and the Count rows after it.
+struct RowRun {
+    int First = 0;
+    int Count = 0;
+    friend bool operator==(const RowRun&, const RowRun&) = default;
+};
+
+// How many rows the runs hold.
+inline int RowsIn(std::span<const RowRun> runs) noexcept {
+    long long rows = 0;
+    for (const RowRun& run : runs) {
+        rows += run.Count;
+    }
+    return static_cast<int>(rows);
+}
+
 class EntryList {
 public:
     int Count() const noexcept;
@@ -31,6 +47,13 @@ public:
     // Inserts at the sorted place (after equal lines) and returns that position.
     int Add(ShortText line);
     void RemoveAt(int index);
+    // Removes the runs of rows (ascending, apart from one another) in one pass over the lines; throws
+    // Failure, with the list unchanged, for runs out of that order or out of the list.
+    void RemoveRuns(std::span<const RowRun> runs);
+    // The opposite of RemoveRuns: puts the lines in at the rows they are to stand at in the list as it
+    // will be (ascending). The caller knows that the rows keep the order (they are where the lines
+    // stood before a removal); throws Failure, with the list unchanged, for rows out of order or range.
+    void InsertAtRows(std::span<const int> rows, std::span<const std::string_view> lines);
     void Clear();
     // Replaces the content by these lines, sorted once in bulk.
     void Assign(std::vector<std::string> lines);
@@ -75,6 +98,9 @@ private:
     // Makes the chunks over m_sharedLines, which hold the lines in order.
     void ShareLoadedLines();
     void SplitChunk(std::size_t chunk);
+    void InsertLineAt(int row, std::string_view line);
+    // Makes m_starts and m_count from the chunks, and lets the shared bytes go when no chunk uses them.
+    void CountChunks();
 
     std::vector<Chunk> m_chunks;
     std::vector<int> m_starts; // the position of each chunk's first line

@@ -37,6 +37,8 @@ class ReminderScheduler;
 class TDlgGuide;
 class TDlgRecorders;
 class OverlapWatch;
+class NowWatch;
+class DeletePastCommand;
 
 class TMainWnd final : public QMainWindow, public ListHost {
     Q_OBJECT
@@ -90,6 +92,8 @@ public:
     QAction* MnuEditAdd = nullptr;
     QAction* MnuEditChange = nullptr;
     QAction* MnuEditDelete = nullptr;
+    QAction* MnuEditSelectAll = nullptr;
+    QAction* MnuEditDeletePast = nullptr;
     QAction* MnuEditCut = nullptr;
     QAction* MnuEditCopy = nullptr;
     QAction* MnuEditPaste = nullptr;
@@ -99,6 +103,7 @@ public:
     QAction* MnuSearchFindAgain = nullptr;
     QAction* MnuSearchFindText = nullptr;
     QAction* MnuSearchNextOverlap = nullptr;
+    QAction* MnuSearchGoToNow = nullptr;
     QAction* MnuOptionsDuration = nullptr;
     QAction* MnuOptionsToolbar = nullptr;
     QAction* MnuOptionsHints = nullptr;
@@ -146,6 +151,8 @@ public:
     ShortText TodayText() const { return m_todayText; }
     const TListFont& ListFont() const { return m_listFont; }
     const OverlapWatch& Overlaps() const { return *m_overlaps; }
+    NowWatch& Now() const { return *m_now; }
+    DeletePastCommand& DeletePast() const { return *m_deletePast; }
     int RowHeight() const { return m_rowHeight; }
     int SelectedIndex() const override;
     void SelectRow(int row) override;
@@ -215,6 +222,9 @@ public:
     void MnuEditPasteClick() { m_entries->PasteEntry(); }
     void MnuEditRepeatClick() { m_entries->RepeatEntry(); }
     void MnuEditChnListClick() { m_entries->ChannelListClick(); }
+    void MnuEditSelectAllClick();
+    void MnuEditDeletePastClick();
+    void MnuSearchGoToNowClick();
     void MnuSearchFindClick() { m_searches->FindDateClick(); }
     void MnuSearchFindAgainClick() { m_searches->FindAgainClick(); }
     void MnuSearchFindTextClick() { m_searches->FindTextClick(); }
@@ -265,4 +275,6 @@ private:
     FileCommands* m_files = nullptr;
     DiskChangeWatch* m_diskWatch = nullptr;
     OverlapWatch* m_overlaps = nullptr;
+    NowWatch* m_now = nullptr;
+    DeletePastCommand* m_deletePast = nullptr;
 };

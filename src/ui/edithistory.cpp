@@ -5,6 +5,8 @@
 #include <QKeySequence>
 #include <QWidget>
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string_view>
 
 #include "platform/errorreport.h"
@@ -150,6 +152,64 @@ void TEntryLinesCommand::undo() {
     } else if (!m_inserted.empty()) {
         m_target.EntriesChanged(std::min(m_insertedRows.front(), edit.Count() - 1));
     }
+}
+
+QString EditStepName::OnEntries(const char* command, int count) {
+    return QStringLiteral("%1 %2 entries").arg(QString::fromLatin1(command)).arg(count);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Runs of rows.
+
+TEntryRowsCommand::TEntryRowsCommand(const TEditTarget& target, const QString& text, std::vector<RowRun> runs,
+                                     QUndoCommand* parent)
+    : QUndoCommand(text, parent), m_target(target), m_runs(std::move(runs)) {
+    std::array<std::string_view, 512> block;
+    for (const RowRun& run : m_runs) {
+        for (int done = 0; done < run.Count;) {
+            const std::size_t got = m_target.Entries->LineViews(
+                run.First + done,
+                std::span(block).first(std::min<std::size_t>(block.size(), run.Count - done)));
+            if (got == 0) {
+                throw Failure("List index out of bounds (" + std::to_string(run.First + done) + ")");
+            }
+            for (std::size_t k = 0; k < got; ++k) {
+                m_bytes.append(block[k]);
+                m_ends.push_back(m_bytes.size());
+            }
+            done += static_cast<int>(got);
+        }
+    }
+}
+
+void TEntryRowsCommand::redo() {
+    if (m_runs.empty()) {
+        return;
+    }
+    m_target.Model->RemoveRuns(m_runs);
+    m_target.EntriesChanged(std::min(m_runs.front().First, m_target.Entries->Count() - 1));
+}
+
+void TEntryRowsCommand::undo() {
+    if (m_runs.empty()) {
+        return;
+    }
+    std::vector<int> rows;
+    std::vector<std::string_view> lines;
+    rows.reserve(m_ends.size());
+    lines.reserve(m_ends.size());
+    for (const RowRun& run : m_runs) {
+        for (int row = run.First; row < run.First + run.Count; ++row) {
+            rows.push_back(row);
+        }
+    }
+    std::size_t start = 0;
+    for (const std::size_t end : m_ends) {
+        lines.emplace_back(m_bytes.data() + start, end - start);
+        start = end;
+    }
+    m_target.Model->InsertAtRows(rows, lines);
+    m_target.EntriesChanged(m_runs.front().First);
 }
 
 // ---------------------------------------------------------------------------------------------------
