@@ -12,7 +12,10 @@ const char UsageText[] =
     "Writes the entries of FILE.zvd to the calendar file OUT.ics (iCalendar) without a window.\n"
     "usage: zorv --import-xmltv GUIDE [--title TEXT]... [--channel ID]... [--mark +|-|?] FILE.zvd\n"
     "Adds the programmes of an XMLTV guide whose title contains a TEXT and whose channel id is an ID\n"
-    "(all when none is given) to FILE.zvd and its channel file, without a window.\n";
+    "(all when none is given) to FILE.zvd and its channel file, without a window.\n"
+    "usage: zorv --delete-before DATE FILE.zvd [--keep-marked]\n"
+    "Deletes the entries of FILE.zvd that end before DATE (yyyy-mm-dd or today), those marked + kept\n"
+    "with --keep-marked, without a window.\n";
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +24,8 @@ namespace {
 const char ExportUsage[] = "usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]\n";
 const char ImportUsage[] =
     "usage: zorv --import-xmltv GUIDE [--title TEXT]... [--channel ID]... [--mark +|-|?] FILE.zvd\n";
+
+const char DeleteUsage[] = "usage: zorv --delete-before DATE FILE.zvd [--keep-marked]\n";
 
 const QString EndOfOptions = QStringLiteral("--");
 
@@ -112,6 +117,22 @@ CommandLine ParseImport(const QStringList& arguments) {
     return line;
 }
 
+CommandLine ParseDeleteBefore(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption keepMarked(QStringLiteral("keep-marked"));
+    parser.addOption(keepMarked);
+    if (auto error = Parse(parser, arguments, DeleteUsage)) {
+        return *error;
+    }
+    CommandLine line = Asking(CommandLineAction::DeleteBefore);
+    line.Operands = parser.positionalArguments();
+    if (line.Operands.size() != 2 || line.Operands.contains(QString())) {
+        return UsageError(DeleteUsage, QStringLiteral("a date and a data file are needed"));
+    }
+    line.KeepMarked = parser.isSet(keepMarked);
+    return line;
+}
+
 CommandLine ParseWindowStart(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -159,6 +180,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (command == QStringLiteral("--import-xmltv")) {
         return ParseImport(rest);
+    }
+    if (command == QStringLiteral("--delete-before")) {
+        return ParseDeleteBefore(rest);
     }
     return ParseWindowStart(arguments);
 }

@@ -17,6 +17,7 @@ enum class CommandLineAction {
     Usage,       // wrong arguments: Error (when there is one) and Usage to the error stream, status 2
     ExportIcs,   // --export-ics
     ImportXmltv, // --import-xmltv
+    DeleteBefore, // --delete-before
 };
 
 struct CommandLine {
@@ -35,6 +36,7 @@ struct CommandLine {
     QStringList Titles;
     QStringList Channels;
     char Mark = '?';
+    bool KeepMarked = false;
 };
 
 // arguments: the program's name first. "--" ends the options, so a file whose name starts with "-"

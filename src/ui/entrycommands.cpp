@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <algorithm>
 
 #include "channels/Zorvcadd.h"
 #include "channels/Zorvcchg.h"
@@ -219,8 +220,10 @@ void EntryCommands::PasteEntry() {
     if (!CanPaste()) {
         return;
     }
+    // Several entries come as lines that all carry the marker; any other text of several lines is
+    // taken as it always was, by its first line.
     const std::vector<ShortText> texts = ReadClipboardLines();
-    if (texts.size() > 1) {
+    if (texts.size() > 1 && std::all_of(texts.begin(), texts.end(), IsMarkedEntryText)) {
         PasteSeveral(texts);
         return;
     }
@@ -229,21 +232,13 @@ void EntryCommands::PasteEntry() {
 }
 
 void EntryCommands::PasteSeveral(const std::vector<ShortText>& texts) {
+    // The step selects the line it inserts last: in reverse order, the first pasted entry.
     std::vector<ShortText> lines;
     lines.reserve(texts.size());
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (!IsMarkedEntryText(texts[k])) {
-            // Half a paste would leave the user to find what is missing: nothing goes in.
-            ShowErrorBox(
-                &m_host.HostWindow(),
-                QStringLiteral("Line %1 of the clipboard is not an entry; nothing was pasted").arg(k + 1));
-            return;
-        }
-        lines.push_back(EntryFromClipboardText(texts[k]));
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
+        lines.push_back(EntryFromClipboardText(*text));
     }
-    // The step selects the line it inserts last: in reverse order, the first pasted entry.
-    ApplyEdit(EditStepName::OnEntries("Paste", static_cast<int>(lines.size())), {},
-              std::vector<ShortText>(lines.rbegin(), lines.rend()));
+    ApplyEdit(EditStepName::OnEntries("Paste", static_cast<int>(lines.size())), {}, std::move(lines));
     m_host.UpdateCommands();
 }
 
