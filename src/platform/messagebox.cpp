@@ -77,7 +77,7 @@ MsgAnswer AskYesNo(QWidget* parent, const QString& text) {
 
 MsgAnswer AskYesNoDefaultYes(QWidget* parent, const QString& text) {
     return ShowBox(parent, QMessageBox::Question, QStringLiteral("Confirm"), text,
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No);
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::Yes);
 }
 
 void ShowStopBox(QWidget* parent, const QString& title, const QString& text) {

@@ -238,7 +238,8 @@ void EntryCommands::PasteSeveral(const std::vector<ShortText>& texts) {
     for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
         lines.push_back(EntryFromClipboardText(*text));
     }
-    ApplyEdit(EditStepName::OnEntries("Paste", static_cast<int>(lines.size())), {}, std::move(lines));
+    const QString step = EditStepName::OnEntries("Paste", static_cast<int>(lines.size()));
+    ApplyEdit(step, {}, std::move(lines));
     m_host.UpdateCommands();
 }
 
