@@ -371,24 +371,33 @@ void EntryList::InsertAtRows(std::span<const int> rows, std::span<const std::str
     std::size_t chunk = 0;
     std::size_t local = 0;
     std::size_t k = 0;
-    for (long long row = 0; row < total; ++row) {
-        std::string_view line;
-        if (k < rows.size() && rows[k] == row) {
-            line = lines[k++];
-        } else {
-            while (local == m_chunks[chunk].Count()) {
-                ++chunk;
-                local = 0;
+    // Each new chunk's lines are gathered first, so that its bytes are taken in one piece.
+    std::vector<std::string_view> gathered;
+    gathered.reserve(BulkChunkLines);
+    for (long long row = 0; row < total;) {
+        gathered.clear();
+        std::size_t bytes = 0;
+        for (; row < total && gathered.size() < BulkChunkLines; ++row) {
+            if (k < rows.size() && rows[k] == row) {
+                gathered.push_back(lines[k++]);
+            } else {
+                while (local == m_chunks[chunk].Count()) {
+                    ++chunk;
+                    local = 0;
+                }
+                gathered.push_back(LineIn(m_chunks[chunk], local++));
             }
-            line = LineIn(m_chunks[chunk], local++);
+            bytes += gathered.back().size();
         }
-        if (merged.empty() || merged.back().Ends.size() == BulkChunkLines) {
-            merged.emplace_back();
-            merged.back().Ends.reserve(BulkChunkLines);
+        Chunk& out = merged.emplace_back();
+        out.Own.resize(bytes);
+        out.Ends.reserve(gathered.size());
+        std::size_t at = 0;
+        for (const std::string_view line : gathered) {
+            std::copy(line.begin(), line.end(), out.Own.begin() + static_cast<std::ptrdiff_t>(at));
+            at += line.size();
+            out.Ends.push_back(static_cast<std::uint32_t>(at));
         }
-        Chunk& out = merged.back();
-        out.Own.insert(out.Own.end(), line.begin(), line.end());
-        out.Ends.push_back(static_cast<std::uint32_t>(out.Own.size()));
     }
     m_chunks = std::move(merged);
     CountChunks();

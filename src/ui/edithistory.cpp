@@ -164,22 +164,33 @@ QString EditStepName::OnEntries(const char* command, int count) {
 TEntryRowsCommand::TEntryRowsCommand(const TEditTarget& target, const QString& text, std::vector<RowRun> runs,
                                      QUndoCommand* parent)
     : QUndoCommand(text, parent), m_target(target), m_runs(std::move(runs)) {
-    std::array<std::string_view, 512> block;
-    for (const RowRun& run : m_runs) {
-        for (int done = 0; done < run.Count;) {
-            const std::size_t got = m_target.Entries->LineViews(
-                run.First + done,
-                std::span(block).first(std::min<std::size_t>(block.size(), run.Count - done)));
-            if (got == 0) {
-                throw Failure("List index out of bounds (" + std::to_string(run.First + done) + ")");
+    // Two passes over the lines: their length, then their bytes into one piece of memory.
+    const auto forEachLine = [this](auto&& take) {
+        std::array<std::string_view, 512> block;
+        for (const RowRun& run : m_runs) {
+            for (int done = 0; done < run.Count;) {
+                const std::size_t wanted =
+                    std::min<std::size_t>(block.size(), static_cast<std::size_t>(run.Count - done));
+                const std::size_t got =
+                    m_target.Entries->LineViews(run.First + done, std::span(block).first(wanted));
+                if (got == 0) {
+                    throw Failure("List index out of bounds (" + std::to_string(run.First + done) + ")");
+                }
+                for (std::size_t k = 0; k < got; ++k) {
+                    take(block[k]);
+                }
+                done += static_cast<int>(got);
             }
-            for (std::size_t k = 0; k < got; ++k) {
-                m_bytes.append(block[k]);
-                m_ends.push_back(m_bytes.size());
-            }
-            done += static_cast<int>(got);
         }
-    }
+    };
+    std::size_t bytes = 0;
+    forEachLine([&bytes](std::string_view line) { bytes += line.size(); });
+    m_bytes.reserve(bytes);
+    m_ends.reserve(static_cast<std::size_t>(RowsIn(m_runs)));
+    forEachLine([this](std::string_view line) {
+        m_bytes.append(line);
+        m_ends.push_back(m_bytes.size());
+    });
 }
 
 void TEntryRowsCommand::redo() {

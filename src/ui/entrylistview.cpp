@@ -260,7 +260,8 @@ void TEntryListView::currentChanged(const QModelIndex& current, const QModelInde
 
 void TEntryListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     if (!selected.isEmpty()) {
-        TellRowToAccessibility(selected.indexes().constFirst(), false);
+        // The first row of the first range: a selection of a million rows is not made into indexes.
+        TellRowToAccessibility(selected.constFirst().topLeft(), false);
     }
     QAbstractItemView::selectionChanged(selected, deselected);
 }
