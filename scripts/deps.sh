@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the build scripts: installs the Debian packages that are missing.
 # Usage: zorv_need_packages pkg...
 
@@ -24,6 +25,15 @@ zorv_need_packages() {
 
 ZORV_BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev
     libbenchmark-dev libical-dev zlib1g-dev fonts-dejavu-core fonts-liberation)
-ZORV_BUILD_PACKAGES+=(libexpat1-dev libxml2-utils)
+# libxml2-dev: only the benchmark that compares XML readers uses it.
+ZORV_BUILD_PACKAGES+=(libexpat1-dev libxml2-utils libxml2-dev)
 ZORV_TEST_PACKAGES=(xvfb xauth xdotool openbox x11-utils poppler-utils python3 qt6-qpa-plugins dbus dbus-daemon
     dunst tzdata at-spi2-core python3-gi gir1.2-atspi-2.0 adwaita-qt6 calcurse)
+# The checks of the metainfo and the manual page.
+ZORV_TEST_PACKAGES+=(appstream man-db groff-base)
+# The second compiler, and libFuzzer with the sanitizers' run-time for the fuzz targets.
+ZORV_CLANG_PACKAGES=(clang libclang-rt-14-dev)
+# The Debian package (dpkg-buildflags, dpkg-shlibdeps, readelf) and the checks of what is installed.
+ZORV_PACKAGE_PACKAGES=(dpkg-dev binutils file desktop-file-utils libxml2-utils lintian)
+# The screenshots of the README.
+ZORV_SCREENSHOT_PACKAGES=(xvfb xdotool openbox imagemagick)

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs each for the given number of seconds (default 60).
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
-zorv_need_packages "${ZORV_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+zorv_need_packages "${ZORV_BUILD_PACKAGES[@]}" "${ZORV_CLANG_PACKAGES[@]}"
 seconds=${1:-60}
 shift || true
 build=${ZORV_FUZZ_BUILD_DIR:-$top/build-fuzz}
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_FUZZ=ON \
-    -DZORV_BUILD_TESTS=OFF -DZORV_BUILD_BENCH=OFF >/dev/null
+    -DBUILD_TESTING=OFF -DZORV_WERROR=ON >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=($(cd "$top/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//'))

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's pictures of the main window and the Add dialog: the built program with a sample
 # week of entries, in a private X display (Xvfb and openbox).
 # Usage: scripts/screenshots.sh        (writes docs/main-window.png, docs/add-dialog.png and
@@ -6,7 +7,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/deps.sh"
-zorv_need_packages "${ZORV_BUILD_PACKAGES[@]}" xvfb xdotool openbox imagemagick
+zorv_need_packages "${ZORV_BUILD_PACKAGES[@]}" "${ZORV_SCREENSHOT_PACKAGES[@]}"
 build=${ZORV_BUILD_DIR:-$top/build}
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target zorv -j"$(nproc)"

@@ -1,10 +1,12 @@
 // Program start: the command line, then a command that runs without a window, or the application
-// title, the help file and the main window.
+// title, the help file and the main window (or, where a running copy has the data file open, that
+// copy's window).
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
+#include <exception>
 
 #include "batch/batchcommands.h"
 #include "core/settingsfile.h"
@@ -13,6 +15,7 @@
 #include <QIcon>
 
 #include "platform/helpviewer.h"
+#include "platform/instancebus.h"
 #include "ui/ZORVmain.h"
 #endif
 
@@ -27,6 +30,33 @@ QStringList ProgramArguments(int argc, char* argv[]) {
 }
 
 #if ZORV_WITH_WINDOW
+// The data file this start opens: the one named, else the remembered one.
+QString StartFile(const CommandLine& line, const SettingsFile& settings) {
+    if (line.Action == CommandLineAction::OpenFile) {
+        return line.File;
+    }
+    TSettings remembered = DefaultSettings;
+    TStoredFont font;
+    try {
+        settings.ReadMain(remembered, font);
+    } catch (const std::exception&) {
+        // The keys before a bad one are taken, the data file first among them, as the window takes them
+        // (and reports the failure).
+    }
+    return QFile::decodeName(QByteArray(remembered.DataFile.View().data(),
+                                        static_cast<qsizetype>(remembered.DataFile.View().size())));
+}
+
+// True when a running copy has the data file open: it shows its window (unless this start asks for an
+// iconified one) and this start has nothing more to do.
+bool HandedToRunningCopy(const CommandLine& line, const SettingsFile& settings) {
+    if (line.NewInstance) {
+        return false;
+    }
+    const QString file = StartFile(line, settings);
+    return !file.isEmpty() && AskRunningCopy(file, !line.Minimized) != RunningCopy::None;
+}
+
 int RunWindow(CommandLine line, int& argc, char* argv[]) {
     // Qt takes its own options (-platform, -style ...) out of the arguments first.
     QApplication application(argc, argv);
@@ -36,15 +66,18 @@ int RunWindow(CommandLine line, int& argc, char* argv[]) {
             return RunWithoutWindow(line, argc, argv);
         }
     }
+    const std::string programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    if (HandedToRunningCopy(line, SettingsFile::ForProgram(programPath))) {
+        return 0;
+    }
     // Only the name: a display name would be added to every dialog's caption on X11.
     QApplication::setApplicationName(QStringLiteral("Zorv"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zorv.svg")));
     SetHelpFile(QStringLiteral("ZORV.HLP"));
     // The main window makes its dialogs and other windows when they are first used. A file named on
     // the command line is opened instead of the remembered one, once the window is on screen.
-    TMainWnd mainWnd(
-        MakeIniFileName(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()),
-        line.Action == CommandLineAction::OpenFile ? line.File : QString());
+    TMainWnd mainWnd(MakeIniFileName(programPath),
+                     line.Action == CommandLineAction::OpenFile ? line.File : QString());
     if (line.Minimized) {
         mainWnd.showMinimized();
     } else {

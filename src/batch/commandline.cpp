@@ -5,9 +5,10 @@
 #include <optional>
 
 const char UsageText[] =
-    "usage: zorv [--minimized] [FILE.zvd]\n"
+    "usage: zorv [--minimized] [--new-instance] [FILE.zvd]\n"
     "Starts Zorv and opens the data file FILE.zvd, or the file last open when none is named.\n"
     "--minimized starts with the window iconified, as the start at log-in does.\n"
+    "A Zorv that has the file open already shows its window instead; --new-instance starts one more.\n"
     "usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]\n"
     "Writes the entries of FILE.zvd to the calendar file OUT.ics (iCalendar) without a window.\n"
     "usage: zorv --import-xmltv GUIDE [--title TEXT]... [--channel ID]... [--mark +|-|?] FILE.zvd\n"
@@ -138,7 +139,8 @@ CommandLine ParseWindowStart(const QStringList& arguments) {
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption minimized(QStringLiteral("minimized"));
-    parser.addOptions({help, version, minimized});
+    const QCommandLineOption newInstance(QStringLiteral("new-instance"));
+    parser.addOptions({help, version, minimized, newInstance});
     // The file comes last: an option after it is a second file, which is wrong.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (auto error = Parse(parser, arguments, UsageText)) {
@@ -155,17 +157,20 @@ CommandLine ParseWindowStart(const QStringList& arguments) {
     if (given.size() == 1 && files.isEmpty() && parser.isSet(version)) {
         return Asking(CommandLineAction::Version);
     }
-    // Help and version stand alone; --minimized is given once; an empty name names no file, and a
-    // lone "-" is a file only after "--".
+    // Help and version stand alone; --minimized and --new-instance are given once each; an empty name
+    // names no file, and a lone "-" is a file only after "--".
     const bool lone = files.size() == 1 && files.first() == QStringLiteral("-") &&
                       arguments.at(arguments.size() - 2) != EndOfOptions;
-    if (parser.isSet(help) || parser.isSet(version) || given.size() > 1 || files.size() > 1 || lone ||
+    const bool repeated =
+        given.count(QStringLiteral("minimized")) > 1 || given.count(QStringLiteral("new-instance")) > 1;
+    if (parser.isSet(help) || parser.isSet(version) || repeated || files.size() > 1 || lone ||
         (files.size() == 1 && files.first().isEmpty())) {
         return UsageError(UsageText);
     }
     CommandLine line = Asking(files.isEmpty() ? CommandLineAction::Start : CommandLineAction::OpenFile);
     line.File = files.value(0);
     line.Minimized = parser.isSet(minimized);
+    line.NewInstance = parser.isSet(newInstance);
     return line;
 }
 

@@ -24,6 +24,8 @@ struct CommandLine {
     CommandLineAction Action = CommandLineAction::Start;
     QString File;
     bool Minimized = false; // --minimized: the window starts iconified (as the log-in start asks)
+    // --new-instance: a window of its own even where a running copy has the data file open
+    bool NewInstance = false;
     // Usage: what was wrong ("unknown option -x"), empty where the usage says it all, and the usage
     // text to show. UnknownOption: the window's start holds a one-dash option of no command of ours,
     // which may be one the window system takes for itself (-platform, -style ...).
@@ -43,6 +45,6 @@ struct CommandLine {
 // can still be named. A command without a window is named by the first argument.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
-// "usage: zorv [--minimized] [FILE.zvd]" and lines saying what it does, then the usage of each command
-// that runs without a window and a line saying what it does; every line ended by a line feed.
+// "usage: zorv [--minimized] [--new-instance] [FILE.zvd]" and lines saying what it does, then the usage of
+// each command that runs without a window and a line saying what it does; every line ended by a line feed.
 extern const char UsageText[];

@@ -243,14 +243,19 @@ ReminderOptions SettingsFile::ReadReminders() const {
     if (!marks.empty()) {
         SetReminderMarks(options, marks);
     }
+    const std::string persistent = Trimmed(Read(RemindersSection, "Persistent"));
+    if (!persistent.empty()) {
+        options.Persistent = persistent == "1";
+    }
     return options;
 }
 
 bool SettingsFile::WriteReminders(const ReminderOptions& options) const {
-    const std::array<ProfileEntry, 3> keys = {{
+    const std::array<ProfileEntry, 4> keys = {{
         {"Enabled", FlagText(options.Enabled)},
         {"MinutesBefore", std::to_string(std::clamp(options.MinutesBefore, 0, MaxMinutesBefore))},
         {"Marks", ReminderMarksText(options)},
+        {"Persistent", FlagText(options.Persistent)},
     }};
     return Write(RemindersSection, keys);
 }

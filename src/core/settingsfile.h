@@ -61,9 +61,10 @@ public:
     // Writes the thirteen keys in their order, all at once; false when the file could not be written.
     bool WriteMain(const TSettings& settings, const TStoredFont& font) const;
 
-    // [Reminders]: Enabled ("1" or "0"), MinutesBefore (0 to 999) and Marks (the record marks reminded,
-    // of "+-?"; "none" for none). Missing keys keep the defaults (on, 5 minutes, every mark); a
-    // MinutesBefore that is not a number keeps 5, one outside 0 to 999 is brought within.
+    // [Reminders]: Enabled ("1" or "0"), MinutesBefore (0 to 999), Marks (the record marks reminded, of
+    // "+-?"; "none" for none) and Persistent ("1": notifications stay on screen until dismissed). Missing
+    // keys keep the defaults (on, 5 minutes, every mark, kept on screen); a MinutesBefore that is not a
+    // number keeps 5, one outside 0 to 999 is brought within.
     ReminderOptions ReadReminders() const;
     bool WriteReminders(const ReminderOptions& options) const;
 

@@ -20,6 +20,7 @@ struct ReminderOptions {
     bool RemindYes = true;     // entries marked "+"
     bool RemindNo = true;      // entries marked "-"
     bool RemindNeutral = true; // entries marked "?" (and any other mark, which reads as "?")
+    bool Persistent = true;    // notifications stay on screen until dismissed
 };
 
 inline constexpr int MaxMinutesBefore = 999;

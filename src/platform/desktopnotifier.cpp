@@ -27,6 +27,14 @@ QString Interface() {
     return QString::fromLatin1(NotificationsInterface);
 }
 
+constexpr int KeysRole = Qt::UserRole;
+constexpr int CanSnoozeRole = Qt::UserRole + 1;
+// What the service takes for "never expires", and for "as the desktop decides".
+constexpr int NoExpiry = 0;
+constexpr int ServerDefaultExpiry = -1;
+// A tray message's time on screen when the desktop decides (Qt's own default).
+constexpr int TrayMessageMs = 10000;
+
 } // namespace
 
 TDueRemindersWnd::TDueRemindersWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -40,25 +48,31 @@ TDueRemindersWnd::TDueRemindersWnd(QWidget* parent) : QWidget(parent, Qt::Window
     layout->addWidget(label);
     layout->addWidget(List);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* show = buttons->addButton(QStringLiteral("&Show"), QDialogButtonBox::ActionRole);
+    BtnShow = buttons->addButton(QStringLiteral("&Show"), QDialogButtonBox::ActionRole);
+    BtnSnooze =
+        buttons->addButton(QStringLiteral("Remind again in &5 minutes"), QDialogButtonBox::ActionRole);
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     layout->addWidget(buttons);
-    connect(show, &QPushButton::clicked, this, &TDueRemindersWnd::ShowCurrent);
+    connect(BtnShow, &QPushButton::clicked, this, &TDueRemindersWnd::ShowCurrent);
+    connect(BtnSnooze, &QPushButton::clicked, this, &TDueRemindersWnd::SnoozeCurrent);
     connect(List, &QListWidget::itemActivated, this, &TDueRemindersWnd::ShowCurrent);
+    connect(List, &QListWidget::currentRowChanged, this, &TDueRemindersWnd::EnableButtons);
     connect(close, &QPushButton::clicked, this, [this] {
         List->clear();
         hide();
     });
+    EnableButtons();
     resize(420, 200);
 }
 
-void TDueRemindersWnd::AddReminder(const QString& summary, const QString& body, const QByteArray& key) {
-    QString text = summary;
-    if (!body.isEmpty()) {
-        text += QLatin1Char('\n') + body;
+void TDueRemindersWnd::AddReminder(const ReminderNotice& notice) {
+    QString text = notice.Summary;
+    if (!notice.Body.isEmpty()) {
+        text += QLatin1Char('\n') + notice.Body;
     }
     auto* item = new QListWidgetItem(text, List);
-    item->setData(Qt::UserRole, key);
+    item->setData(KeysRole, QVariant::fromValue(notice.Keys));
+    item->setData(CanSnoozeRole, notice.CanSnooze);
     List->setCurrentItem(item);
     if (!isVisible()) {
         show();
@@ -68,8 +82,31 @@ void TDueRemindersWnd::AddReminder(const QString& summary, const QString& body, 
 
 void TDueRemindersWnd::ShowCurrent() {
     if (const QListWidgetItem* item = List->currentItem()) {
-        emit ShowRequested(item->data(Qt::UserRole).toByteArray());
+        const auto keys = item->data(KeysRole).value<QList<QByteArray>>();
+        if (!keys.isEmpty()) {
+            emit ShowRequested(keys.first());
+        }
     }
+}
+
+void TDueRemindersWnd::SnoozeCurrent() {
+    QListWidgetItem* item = List->currentItem();
+    if (item == nullptr || !item->data(CanSnoozeRole).toBool()) {
+        return;
+    }
+    const auto keys = item->data(KeysRole).value<QList<QByteArray>>();
+    // It comes back as a new reminder; until then it is off the list, as a notification would be.
+    delete item;
+    if (List->count() == 0) {
+        hide();
+    }
+    emit SnoozeRequested(keys);
+}
+
+void TDueRemindersWnd::EnableButtons() {
+    const QListWidgetItem* item = List->currentItem();
+    BtnShow->setEnabled(item != nullptr);
+    BtnSnooze->setEnabled(item != nullptr && item->data(CanSnoozeRole).toBool());
 }
 
 DesktopNotifier::DesktopNotifier(QWidget* window, QObject* parent) : QObject(parent), m_window(window) {}
@@ -78,8 +115,7 @@ DesktopNotifier::~DesktopNotifier() {
     delete m_dueWnd;
 }
 
-void DesktopNotifier::Notify(const QString& summary, const QString& body, const QByteArray& key) {
-    const Pending reminder{summary, body, key};
+void DesktopNotifier::Notify(const ReminderNotice& notice) {
     // The bus is first looked for when there is something to say, not whenever a window opens.
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected() && !m_listening) {
@@ -90,15 +126,15 @@ void DesktopNotifier::Notify(const QString& summary, const QString& body, const 
                     SLOT(ServiceNotificationClosed(uint, uint)));
     }
     if (!bus.isConnected()) {
-        Fallback(reminder);
+        Fallback(notice);
         return;
     }
     if (!m_capabilitiesKnown) {
-        m_waiting.append(reminder);
+        m_waiting.append(notice);
         AskCapabilities();
         return;
     }
-    Send(reminder);
+    Send(notice);
 }
 
 void DesktopNotifier::AskCapabilities() {
@@ -113,51 +149,56 @@ void DesktopNotifier::AskCapabilities() {
         finished->deleteLater();
         const QDBusPendingReply<QStringList> reply = *finished;
         m_capabilitiesAsked = false;
-        const QList<Pending> waiting = std::exchange(m_waiting, {});
+        const QList<ReminderNotice> waiting = std::exchange(m_waiting, {});
         if (reply.isError()) {
             // No service now; ask again with the next reminder, in case one starts later.
-            for (const Pending& reminder : waiting) {
-                Fallback(reminder);
+            for (const ReminderNotice& notice : waiting) {
+                Fallback(notice);
             }
             return;
         }
         m_capabilitiesKnown = true;
         m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
-        for (const Pending& reminder : waiting) {
-            Send(reminder);
+        for (const ReminderNotice& notice : waiting) {
+            Send(notice);
         }
     });
 }
 
-void DesktopNotifier::Send(const Pending& reminder) {
+void DesktopNotifier::Send(const ReminderNotice& notice) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(Service(), Path(), Interface(), QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("zorv"));
     hints.insert(QStringLiteral("category"), QStringLiteral("x-zorv.reminder"));
     // A line break stays a line break where the body is markup.
-    const QString body = m_bodyMarkup ? reminder.Body.toHtmlEscaped() : reminder.Body;
+    const QString body = m_bodyMarkup ? notice.Body.toHtmlEscaped() : notice.Body;
     // "default" is what clicking the notification does; "show" is its button.
-    const QStringList actions = {QStringLiteral("default"), QStringLiteral("Show"), QStringLiteral("show"),
-                                 QStringLiteral("Show")};
-    call << QStringLiteral("Zorv") << 0U << QStringLiteral("zorv") << reminder.Summary << body << actions
-         << hints << -1;
+    QStringList actions = {QStringLiteral("default"), QStringLiteral("Show"), QStringLiteral("show"),
+                           QStringLiteral("Show")};
+    if (notice.CanSnooze) {
+        actions << QStringLiteral("snooze") << QStringLiteral("Remind again in 5 minutes");
+    }
+    // Kept on screen by asking for no expiry. The "resident" hint would be wrong: it keeps a notification
+    // after one of its actions was chosen, when Show or Remind again has done with it.
+    call << QStringLiteral("Zorv") << 0U << QStringLiteral("zorv") << notice.Summary << body << actions
+         << hints << (m_persistent ? NoExpiry : ServerDefaultExpiry);
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, reminder](QDBusPendingCallWatcher* finished) {
+            [this, notice](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 const QDBusPendingReply<uint> reply = *finished;
                 if (reply.isError()) {
                     // The service went away: find out again what the next one can do.
                     m_capabilitiesKnown = false;
-                    Fallback(reminder);
+                    Fallback(notice);
                     return;
                 }
-                m_keys.insert(reply.value(), reminder.Key);
+                m_keys.insert(reply.value(), notice.Keys);
             });
 }
 
-void DesktopNotifier::Fallback(const Pending& reminder) {
+void DesktopNotifier::Fallback(const ReminderNotice& notice) {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         if (m_tray == nullptr) {
             m_tray = new QSystemTrayIcon(m_window->windowIcon(), this);
@@ -167,8 +208,10 @@ void DesktopNotifier::Fallback(const Pending& reminder) {
             connect(m_tray, &QSystemTrayIcon::activated, this, [this] { emit ShowRequested(m_trayKey); });
         }
         m_tray->show();
-        m_trayKey = reminder.Key;
-        m_tray->showMessage(reminder.Summary, reminder.Body, QSystemTrayIcon::Information);
+        // A tray message has no buttons: a click shows the first entry; there is nothing to snooze with.
+        m_trayKey = notice.Keys.value(0);
+        m_tray->showMessage(notice.Summary, notice.Body, QSystemTrayIcon::Information,
+                            m_persistent ? 0 : TrayMessageMs);
         return;
     }
     if (m_dueWnd == nullptr) {
@@ -177,8 +220,9 @@ void DesktopNotifier::Fallback(const Pending& reminder) {
         m_dueWnd->setAttribute(Qt::WA_QuitOnClose, false);
         m_dueWnd->setWindowIcon(m_window->windowIcon());
         connect(m_dueWnd, &TDueRemindersWnd::ShowRequested, this, &DesktopNotifier::ShowRequested);
+        connect(m_dueWnd, &TDueRemindersWnd::SnoozeRequested, this, &DesktopNotifier::SnoozeRequested);
     }
-    m_dueWnd->AddReminder(reminder.Summary, reminder.Body, reminder.Key);
+    m_dueWnd->AddReminder(notice);
 }
 
 void DesktopNotifier::ServiceActionInvoked(uint id, const QString& action) {
@@ -186,8 +230,17 @@ void DesktopNotifier::ServiceActionInvoked(uint id, const QString& action) {
     if (found == m_keys.constEnd()) {
         return;
     }
-    if (action == QStringLiteral("default") || action == QStringLiteral("show")) {
-        emit ShowRequested(found.value());
+    if ((action == QStringLiteral("default") || action == QStringLiteral("show")) && !found->isEmpty()) {
+        emit ShowRequested(found->first());
+    } else if (action == QStringLiteral("snooze")) {
+        // It comes back as a new notification; some services keep one whose action was chosen from a menu.
+        const QList<QByteArray> keys = found.value();
+        m_keys.erase(found);
+        QDBusConnection::sessionBus().asyncCall(
+            QDBusMessage::createMethodCall(Service(), Path(), Interface(),
+                                           QStringLiteral("CloseNotification"))
+            << id);
+        emit SnoozeRequested(keys);
     }
 }
 

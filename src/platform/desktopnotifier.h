@@ -1,8 +1,8 @@
 #pragma once
 // Desktop notifications: the freedesktop notification service on the session bus, with a "Show" action
-// that hands back the key the notification was sent with. Where no service answers, the message goes to
-// the system tray where there is one, else to a small window of the program's own that lists the due
-// reminders; never a modal box.
+// that hands back the first key the notification was sent with and a "Remind again in 5 minutes" action
+// that hands back all of them. Where no service answers, the message goes to the system tray where there
+// is one, else to a small window of the program's own that lists the due reminders; never a modal box.
 
 #include <QByteArray>
 #include <QHash>
@@ -13,11 +13,20 @@
 #include <QWidget>
 
 class QListWidget;
+class QPushButton;
 class QSystemTrayIcon;
 
 inline constexpr const char* NotificationsService = "org.freedesktop.Notifications";
 inline constexpr const char* NotificationsPath = "/org/freedesktop/Notifications";
 inline constexpr const char* NotificationsInterface = "org.freedesktop.Notifications";
+
+// One reminder on screen: one broadcast, or several that start in the same minute.
+struct ReminderNotice {
+    QString Summary;        // plain text
+    QString Body;           // plain text too (escaped where the service reads markup)
+    QList<QByteArray> Keys; // the entries it reminds of; Show brings up the first
+    bool CanSnooze = false; // offers to remind again in five minutes
+};
 
 // The window that lists due reminders when the desktop has neither a notification service nor a tray.
 class TDueRemindersWnd final : public QWidget {
@@ -25,14 +34,19 @@ class TDueRemindersWnd final : public QWidget {
     Q_DISABLE_COPY_MOVE(TDueRemindersWnd)
 public:
     explicit TDueRemindersWnd(QWidget* parent = nullptr);
-    void AddReminder(const QString& summary, const QString& body, const QByteArray& key);
+    void AddReminder(const ReminderNotice& notice);
     QListWidget* List = nullptr;
+    QPushButton* BtnShow = nullptr;
+    QPushButton* BtnSnooze = nullptr;
 
 signals:
     void ShowRequested(const QByteArray& key);
+    void SnoozeRequested(const QList<QByteArray>& keys);
 
 private:
     void ShowCurrent();
+    void SnoozeCurrent();
+    void EnableButtons();
 };
 
 class DesktopNotifier final : public QObject {
@@ -43,8 +57,10 @@ public:
     explicit DesktopNotifier(QWidget* window, QObject* parent = nullptr);
     ~DesktopNotifier() override;
 
-    // summary is plain text; body too (it is escaped where the service reads markup).
-    void Notify(const QString& summary, const QString& body, const QByteArray& key);
+    // On: the notifications stay on screen until the user closes them (no expiry asked of the service,
+    // tray messages without a time limit). Off: the desktop's own timeout.
+    void SetPersistent(bool persistent) { m_persistent = persistent; }
+    void Notify(const ReminderNotice& notice);
 
     // The fallback window, once one was needed; for tests.
     TDueRemindersWnd* DueRemindersWnd() const { return m_dueWnd; }
@@ -52,6 +68,8 @@ public:
 signals:
     // The user asked to see the entry of a notification.
     void ShowRequested(const QByteArray& key);
+    // The user asked to be reminded of these entries again in five minutes.
+    void SnoozeRequested(const QList<QByteArray>& keys);
 
 private slots:
     // Signals of the notification service (connected by name, as Qt D-Bus requires).
@@ -59,22 +77,18 @@ private slots:
     void ServiceNotificationClosed(uint id, uint reason);
 
 private:
-    struct Pending {
-        QString Summary;
-        QString Body;
-        QByteArray Key;
-    };
     void AskCapabilities();
-    void Send(const Pending& reminder);
-    void Fallback(const Pending& reminder);
+    void Send(const ReminderNotice& notice);
+    void Fallback(const ReminderNotice& notice);
 
     QWidget* m_window;
-    QHash<uint, QByteArray> m_keys; // the notifications on screen and their entries
+    bool m_persistent = false;
+    QHash<uint, QList<QByteArray>> m_keys; // the notifications on screen and their entries
     bool m_listening = false;
     bool m_capabilitiesAsked = false;
     bool m_capabilitiesKnown = false;
     bool m_bodyMarkup = false;
-    QList<Pending> m_waiting; // sent once the service's capabilities are known
+    QList<ReminderNotice> m_waiting; // sent once the service's capabilities are known
     QSystemTrayIcon* m_tray = nullptr;
     QByteArray m_trayKey;
     TDueRemindersWnd* m_dueWnd = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ZORVabou.h"
 
 #include <QFrame>
@@ -75,7 +76,10 @@ void TAboutBox::ShowAbout() {
     setWindowTitle(u"About this program"_s);
     LblProgName->setText(u"ZORV v1.7"_s);
     LblProgTitle->setText(u"Zorv reminder"_s);
-    LblCopyright->setText(u"Copyright \u00a9 2026 The Zorv developers"_s);
+    // The licence stands with the copyright it grants.
+    LblCopyright->setText(u"Copyright \u00a9 2026 The Zorv developers\n"
+                          u"Free software under the GNU General Public License,\n"
+                          u"version 3 or later (GPL-3.0-or-later)"_s);
     LblAuthorEmail->setText(u"zorv@zorv.example.org"_s);
     LblAuthorURL->setText(u"https://zorv.example.org"_s);
     OKButton->setFocus();

@@ -19,11 +19,13 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/bringtofront.h"
 #include "platform/busycursor.h"
 #include "platform/errorreport.h"
 #include "platform/firstuse.h"
 #include "platform/fontdialog.h"
 #include "platform/helpviewer.h"
+#include "platform/instancebus.h"
 #include "platform/whenshown.h"
 #include "ui/ZORVabou.h"
 #include "ui/calendarexportdialog.h"
@@ -100,7 +102,13 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
         const QString message = QString::fromLocal8Bit(failure.what());
         RunWhenShown(*this, [this, message] { ReportFailure(this, message); });
     }
-    Reminders = new ReminderScheduler(*this, m_settingsFile.ReadReminders());
+    // Other copies of the program on the same data file: one reminds, a later start shows its window.
+    Instance = new InstanceBus(QDBusConnection::sessionBus(), this);
+    Instance->SetFile(PathText(m_settings.DataFile));
+    connect(m_files, &FileCommands::DataFileChanged, Instance,
+            [this] { Instance->SetFile(PathText(m_settings.DataFile)); });
+    connect(Instance, &InstanceBus::ShowRequested, this, [this] { BringToFront(*this); });
+    Reminders = new ReminderScheduler(*this, m_settingsFile.ReadReminders(), *Instance);
     if (!startFile.isEmpty()) {
         RunWhenShown(*this, [this, startFile] { OpenCommandLineFile(startFile); });
     }

@@ -33,6 +33,7 @@ class QToolButton;
 class TAboutBox;
 class TDlgExport;
 class TDlgReminders;
+class InstanceBus;
 class ReminderScheduler;
 class TDlgGuide;
 class TDlgRecorders;
@@ -135,6 +136,8 @@ public:
     TDlgExport& ExportDialog();
     // Desktop reminders of the entries, following the list.
     ReminderScheduler* Reminders = nullptr;
+    // This copy's claim on its data file, against other copies of the program on the same file.
+    InstanceBus* Instance = nullptr;
     // The units that carry out the commands.
     FileCommands& Files() const { return *m_files; }
     EntryCommands& EntryEdits() const { return *m_entries; }

@@ -148,6 +148,7 @@ bool FileCommands::TakePath(const QString& chosen) {
         return false;
     }
     m_dataFile = ShortText(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
+    emit DataFileChanged();
     return true;
 }
 
@@ -187,6 +188,7 @@ void FileCommands::NewClick() {
     m_history.Reset();
     m_document.Modified = false;
     m_dataFile = ShortText();
+    emit DataFileChanged();
     m_status.Set(stReady);
     m_applyOptions();
 }

@@ -44,6 +44,10 @@ public:
     QFileDialog& OpenDialog();
     QFileDialog& SaveAsDialog();
 
+signals:
+    // The document has another data file (or none): opened, saved under a new name, or a new list.
+    void DataFileChanged();
+
 private:
     bool TakeChosenPath(const QFileDialog& dialog);
     bool TakePath(const QString& chosen);

@@ -1,25 +1,33 @@
 #pragma once
 // Reminders while the program runs: follows the main window's entry list, plans with the reminder
-// planner, waits with one timer for the next reminder and sends the due ones as desktop notifications.
-// "Show" on a notification brings the window up with the entry selected.
+// planner, waits with one timer for the next reminder and sends the due ones as desktop notifications,
+// one for the entries that start in the same minute. Only the copy of the program in charge of the data
+// file reminds; the others count what falls due meanwhile as reminded (by that copy), so that one taking
+// over reminds from then on. "Show" on a notification brings the window up with the first entry
+// selected; "Remind again in 5 minutes" brings the same broadcasts back unless they are over by then.
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/reminders.h"
 
 class DesktopNotifier;
+class InstanceBus;
 class ListHost;
 
 class ReminderScheduler final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ReminderScheduler)
 public:
-    // Plans with options (those the settings file holds at start) once the event loop runs.
-    ReminderScheduler(ListHost& host, const ReminderOptions& options);
+    // Plans once the event loop runs. options: those the settings file holds at start; instance tells
+    // whether this copy is in charge of the data file.
+    ReminderScheduler(ListHost& host, const ReminderOptions& options, const InstanceBus& instance);
 
     const ReminderOptions& Options() const { return m_options; }
     // Takes new options (the Reminders dialog's) and plans again.
@@ -29,15 +37,27 @@ public:
     void ShowEntry(const QByteArray& line);
     // The planned time of the next reminder (seconds since 1970 UTC), for tests.
     std::optional<std::int64_t> NextUtc() const { return m_nextUtc; }
+    // The wall clock, milliseconds since 1970 UTC; tests move it on. Plans again.
+    using Clock = std::function<std::int64_t()>;
+    void SetClock(Clock clock);
 
 private:
+    struct Snoozed {
+        std::int64_t AtUtc;
+        std::vector<std::string> Lines;
+    };
     void PlanSoon();
     void Plan();
+    void Remind(const std::vector<DueReminder>& due, std::int64_t nowUtc);
+    void Snooze(const QList<QByteArray>& lines);
 
     ListHost& m_host;
+    const InstanceBus& m_instance;
     DesktopNotifier* m_notifier;
+    Clock m_clock;
     QTimer m_timer;
     ReminderOptions m_options;
     RemindedLines m_reminded;
+    std::vector<Snoozed> m_snoozed; // in the order asked
     std::optional<std::int64_t> m_nextUtc;
 };

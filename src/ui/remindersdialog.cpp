@@ -47,6 +47,9 @@ TDlgReminders::TDlgReminders(QWidget* parent) : QDialog(parent) {
     }
     outer->addWidget(marks);
 
+    ChkPersistent = new QCheckBox(u"&Keep reminders on screen until dismissed"_s, this);
+    outer->addWidget(ChkPersistent);
+
     ChkAutostart = new QCheckBox(u"&Start Zorv when I log in"_s, this);
     outer->addWidget(ChkAutostart);
 
@@ -57,7 +60,8 @@ TDlgReminders::TDlgReminders(QWidget* parent) : QDialog(parent) {
     setTabOrder(TxtMinutes, ChkMarkYes);
     setTabOrder(ChkMarkYes, ChkMarkNo);
     setTabOrder(ChkMarkNo, ChkMarkNeutral);
-    setTabOrder(ChkMarkNeutral, ChkAutostart);
+    setTabOrder(ChkMarkNeutral, ChkPersistent);
+    setTabOrder(ChkPersistent, ChkAutostart);
     setTabOrder(ChkAutostart, OKBtn);
     setTabOrder(OKBtn, CancelBtn);
     connect(ChkEnabled, &QCheckBox::toggled, this, &TDlgReminders::EnableFields);
@@ -69,6 +73,7 @@ void TDlgReminders::SetOptions(const ReminderOptions& options, bool autostart) {
     ChkMarkYes->setChecked(options.RemindYes);
     ChkMarkNo->setChecked(options.RemindNo);
     ChkMarkNeutral->setChecked(options.RemindNeutral);
+    ChkPersistent->setChecked(options.Persistent);
     ChkAutostart->setChecked(autostart);
     EnableFields();
 }
@@ -80,13 +85,15 @@ ReminderOptions TDlgReminders::ChosenOptions() const {
     options.RemindYes = ChkMarkYes->isChecked();
     options.RemindNo = ChkMarkNo->isChecked();
     options.RemindNeutral = ChkMarkNeutral->isChecked();
+    options.Persistent = ChkPersistent->isChecked();
     return options;
 }
 
 void TDlgReminders::EnableFields() {
     // The choices are kept while reminders are off, ready for when they are on again.
     for (QWidget* field : {static_cast<QWidget*>(TxtMinutes), static_cast<QWidget*>(ChkMarkYes),
-                           static_cast<QWidget*>(ChkMarkNo), static_cast<QWidget*>(ChkMarkNeutral)}) {
+                           static_cast<QWidget*>(ChkMarkNo), static_cast<QWidget*>(ChkMarkNeutral),
+                           static_cast<QWidget*>(ChkPersistent)}) {
         field->setEnabled(ChkEnabled->isChecked());
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The Reminders dialog: whether and how long before the start the entries are reminded, of which
-// record marks, and whether the program starts when the user logs in.
+// record marks, whether the reminders stay on screen until dismissed, and whether the program starts
+// when the user logs in.
 
 #include <QDialog>
 
@@ -23,6 +24,7 @@ public:
     QCheckBox* ChkMarkYes = nullptr;
     QCheckBox* ChkMarkNo = nullptr;
     QCheckBox* ChkMarkNeutral = nullptr;
+    QCheckBox* ChkPersistent = nullptr;
     QCheckBox* ChkAutostart = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;

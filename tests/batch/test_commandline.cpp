@@ -21,10 +21,11 @@ private slots:
         QTest::addColumn<CommandLineAction>("action");
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("minimized");
+        QTest::addColumn<bool>("newInstance");
         const auto row = [](const char* name, QStringList operands, CommandLineAction action,
-                            const char* file, bool minimized = false) {
+                            const char* file, bool minimized = false, bool newInstance = false) {
             operands.prepend(QStringLiteral("/usr/bin/zorv"));
-            QTest::newRow(name) << operands << action << QString::fromUtf8(file) << minimized;
+            QTest::newRow(name) << operands << action << QString::fromUtf8(file) << minimized << newInstance;
         };
         using A = CommandLineAction;
         row("none", {}, A::Start, "");
@@ -55,27 +56,34 @@ private slots:
         row("minimized after a file", {u"week.zvd"_s, u"--minimized"_s}, A::Usage, "");
         row("minimized twice", {u"--minimized"_s, u"--minimized"_s}, A::Usage, "");
         row("help when minimized", {u"--minimized"_s, u"--help"_s}, A::Usage, "");
+        row("a new instance", {u"--new-instance"_s}, A::Start, "", false, true);
+        row("a new instance, minimized, on a file", {u"--new-instance"_s, u"--minimized"_s, u"week.zvd"_s},
+            A::OpenFile, "week.zvd", true, true);
+        row("a new instance twice", {u"--new-instance"_s, u"--new-instance"_s}, A::Usage, "");
+        row("a new instance after a file", {u"week.zvd"_s, u"--new-instance"_s}, A::Usage, "");
     }
     void argumentsDecideWhatHappens() {
         QFETCH(QStringList, arguments);
         QFETCH(CommandLineAction, action);
         QFETCH(QString, file);
         QFETCH(bool, minimized);
+        QFETCH(bool, newInstance);
         const CommandLine decided = ParseCommandLine(arguments);
         QCOMPARE(decided.Action, action);
         QCOMPARE(decided.File, file);
         if (decided.Action != CommandLineAction::Usage) {
             QCOMPARE(decided.Minimized, minimized);
+            QCOMPARE(decided.NewInstance, newInstance);
         }
     }
 
     void usageTextIsShort() {
         const QStringList lines = QString::fromUtf8(UsageText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 8);
-        QCOMPARE(lines.first(), QStringLiteral("usage: zorv [--minimized] [FILE.zvd]"));
-        QCOMPARE(lines.at(3),
+        QCOMPARE(lines.size(), 9);
+        QCOMPARE(lines.first(), QStringLiteral("usage: zorv [--minimized] [--new-instance] [FILE.zvd]"));
+        QCOMPARE(lines.at(4),
                  QStringLiteral("usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]"));
-        QVERIFY(lines.at(5).startsWith(QStringLiteral("usage: zorv --import-xmltv GUIDE ")));
+        QVERIFY(lines.at(6).startsWith(QStringLiteral("usage: zorv --import-xmltv GUIDE ")));
     }
 
     void anUnknownOptionIsNamed_data() {

@@ -74,12 +74,12 @@ def main(program):
             assert not os.path.exists(beside), f"settings written beside the installed program: {beside}"
             usage = subprocess.run([program, "one", "two"], env=desktop.env, capture_output=True, text=True,
                                    timeout=20)
-            assert usage.returncode == 2 and "usage: zorv [--minimized] [FILE.zvd]" in usage.stderr, \
+            assert usage.returncode == 2 and "usage: zorv [--minimized] [--new-instance] [FILE.zvd]" in usage.stderr, \
                 f"no usage message for two arguments: {usage.returncode} {usage.stderr!r}"
             # Qt's own options are Qt's; what is left is the program's.
             shown = subprocess.run([program, "-platform", "offscreen", "--help"], env=desktop.env,
                                    capture_output=True, text=True, timeout=20)
-            assert shown.returncode == 0 and shown.stdout.startswith("usage: zorv [--minimized] [FILE.zvd]\n"), \
+            assert shown.returncode == 0 and shown.stdout.startswith("usage: zorv [--minimized] [--new-instance] [FILE.zvd]\n"), \
                 f"--help did not show the usage: {shown.returncode} {shown.stdout!r}"
     finally:
         if bus is not None:

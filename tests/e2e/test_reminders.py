@@ -1,5 +1,7 @@
 """Reminders on a desktop: a notification daemon (dunst) on a session bus of the test's own shows the
-reminder of an entry that starts in three minutes, and its action brings up the iconified window."""
+reminder of an entry that starts in three minutes, and its action brings up the iconified window; copies
+of the program on one file remind once, and a second start shows the first copy's window; the entries of
+one minute come as one notification, kept on screen, with an action to remind again."""
 
 import datetime
 import json
@@ -10,10 +12,20 @@ import time
 from desktop import WAIT_SECONDS, DesktopTest
 
 
-def entry_starting_in(minutes, rest):
-    start = datetime.datetime.now() + datetime.timedelta(minutes=minutes)
+def entry_starting_at(start, rest):
     end = start + datetime.timedelta(minutes=90)
     return f"{start:%Y-%m-%d %H:%M}-{end:%H:%M} {rest}".encode("cp1252")
+
+
+def entry_starting_in(minutes, rest):
+    return entry_starting_at(datetime.datetime.now() + datetime.timedelta(minutes=minutes), rest)
+
+
+def minute_from(seconds):
+    """The first whole minute of the clock at least this many seconds from now."""
+    moment = datetime.datetime.now() + datetime.timedelta(seconds=seconds)
+    whole = moment.replace(second=0, microsecond=0)
+    return whole if whole == moment else whole + datetime.timedelta(minutes=1)
 
 
 class RemindersTest(DesktopTest):
@@ -25,9 +37,22 @@ class RemindersTest(DesktopTest):
         address = self.bus.stdout.readline().strip()
         self.assertTrue(address, "dbus-daemon gave no address")
         self.desktop.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.start_dunst(timeout=0)
+
+    def start_dunst(self, timeout):
+        """dunst with this timeout (seconds, 0 for none) for notifications that ask for the server's own; its
+        context menu chooses "Remind again" of the notification of several broadcasts."""
+        if getattr(self, "dunst", None) is not None:
+            self.stop(self.dunst)
+        chooser = self.path("choose.sh")
+        with open(chooser, "w", encoding="utf-8") as f:
+            f.write("#!/bin/sh\ngrep -m1 'Remind again.*broadcasts start'\n")
+        os.chmod(chooser, 0o755)
         config = self.path("dunstrc")
         with open(config, "w", encoding="utf-8") as f:
-            f.write("[global]\n    font = DejaVu Sans 10\n[urgency_normal]\n    timeout = 0\n")
+            # A reminder given twice must be seen twice, not stacked into one.
+            f.write(f"[global]\n    font = DejaVu Sans 10\n    dmenu = {chooser}\n    stack_duplicates = false\n"
+                    f"[urgency_normal]\n    timeout = {timeout}\n")
         self.dunst = subprocess.Popen(["dunst", "-config", config], env=self.desktop.env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(self.stop, self.dunst)
@@ -35,6 +60,8 @@ class RemindersTest(DesktopTest):
 
     @staticmethod
     def stop(process):
+        if process.poll() is not None:
+            return
         process.terminate()
         try:
             process.wait(5)
@@ -56,6 +83,37 @@ class RemindersTest(DesktopTest):
                 return
             time.sleep(0.2)
         self.fail(message)
+
+    def notifications(self):
+        """How many notifications dunst got: on screen and closed."""
+        return int(self.dunstctl("count", "displayed")) + int(self.dunstctl("count", "history"))
+
+    def history(self):
+        """The closed notifications, the latest first, as dictionaries."""
+        shown = json.loads(self.dunstctl("history"))["data"][0]
+        return [{key: value["data"] for key, value in n.items()} for n in shown]
+
+    def start_copy(self, *args):
+        """Another start of the program in the same folder (so with the same settings file)."""
+        with open(self.zorv.log, "ab") as log:
+            process = subprocess.Popen([self.zorv.program, *args], cwd=self.folder, env=self.desktop.env,
+                                       stdout=log, stderr=log)
+        self.addCleanup(lambda: process.poll() is None and (process.kill(), process.wait()))
+        return process
+
+    def windows_of(self, process, visible=False):
+        """The main windows of one copy (iconified ones too unless visible)."""
+        shown = ["--onlyvisible"] if visible else []
+        return self.desktop.xdotool("search", "--all", *shown, "--pid", str(process.pid), "--name", "^Zorv$",
+                                    check=False).split()
+
+    def close(self, process):
+        """Exit from the copy's menu."""
+        window = self.windows_of(process, visible=True)[0]
+        self.desktop.xdotool("windowactivate", "--sync", window, check=False)
+        self.desktop.wait_active("Zorv")
+        self.desktop.key("alt+x")
+        self.assertEqual(process.wait(WAIT_SECONDS), 0)
 
     def window_state(self, window):
         result = subprocess.run(["xprop", "-id", window, "WM_STATE"], env=self.desktop.env, capture_output=True,
@@ -94,3 +152,87 @@ class RemindersTest(DesktopTest):
 
         self.desktop.key("alt+x")
         self.assertEqual(self.zorv.wait_exit(), 0)
+
+    def test_copies_on_one_file_remind_once_and_a_second_start_shows_the_first(self):
+        concert = entry_starting_in(1, "ARD  + Christmas concert")
+        # Reminded a minute before its start: after the first copy has ended.
+        film = entry_starting_at(minute_from(40) + datetime.timedelta(minutes=1), "ZDF  ? Film")
+        self.write_bytes("week.zvd", concert + b"\r\n" + film + b"\r\n")
+        self.zorv.write_settings(DataFile=self.path("week.zvd"))
+        with open(self.zorv.settings_file, "a", encoding="utf-8") as f:
+            f.write("[Reminders]\nMinutesBefore=1\n")
+
+        first = self.start_copy("--minimized")
+        self.wait_for(lambda: any("Iconic" in self.window_state(w) for w in self.windows_of(first)),
+                      "the first copy did not start iconified")
+        window = next(w for w in self.windows_of(first) if "Iconic" in self.window_state(w))
+        self.wait_for(lambda: self.notifications() == 1, "the concert was not reminded")
+
+        # Started again on the same file (named, then remembered): the first copy shows its window.
+        again = self.start_copy(self.path("week.zvd"))
+        self.assertEqual(again.wait(WAIT_SECONDS), 0)
+        self.wait_for(lambda: "Normal" in self.window_state(window), "the first copy's window did not come up")
+        quiet = self.start_copy("--minimized")
+        self.assertEqual(quiet.wait(WAIT_SECONDS), 0)
+        self.assertEqual(self.windows_of(again) + self.windows_of(quiet), [])
+
+        # A second copy anyway: it reminds of nothing the first one did.
+        second = self.start_copy("--new-instance")
+        self.wait_for(lambda: self.windows_of(second), "the second copy shows no window")
+        time.sleep(3)
+        self.assertEqual(self.notifications(), 1)
+
+        # The first copy ends; the second one reminds from then on, of the film only.
+        self.close(first)
+        deadline = time.monotonic() + 150
+        while self.notifications() < 2 and time.monotonic() < deadline:
+            time.sleep(0.5)
+        time.sleep(2)
+        self.assertEqual(self.notifications(), 2)
+        self.dunstctl("close-all")
+        self.wait_for(lambda: len(self.history()) == 2, "the notifications are not in the history")
+        self.assertEqual([n["summary"] for n in self.history()],
+                         [f"{film[11:16].decode()} ZDF Film", f"{concert[11:16].decode()} ARD Christmas concert"])
+
+        self.close(second)
+
+    def test_a_minute_of_entries_comes_as_one_notification_kept_on_screen(self):
+        # Notifications that leave it to the server go after two seconds.
+        self.start_dunst(timeout=2)
+        lines = [entry_starting_in(3, rest) for rest in ("ARD  + Christmas concert", "ZDF  - News", "ARTE ? Film")]
+        self.write_bytes("week.zvd", b"".join(line + b"\r\n" for line in lines))
+        self.write_bytes("other.zvd", entry_starting_in(4, "K12  ? Elsewhere") + b"\r\n")
+        self.zorv.write_settings(DataFile=self.path("week.zvd"))
+        first = self.start_copy()
+        self.wait_for(lambda: self.notifications() == 1, "the three entries gave no notification")
+        # A copy on another file is a copy of its own, with reminders of its own.
+        other = self.start_copy(self.path("other.zvd"))
+        self.wait_for(lambda: self.windows_of(other), "the copy on the other file shows no window")
+        self.wait_for(lambda: self.notifications() == 2, "the other file's entry was not reminded")
+        time.sleep(4)
+        self.assertEqual(self.dunstctl("count", "displayed"), "2", "the reminders did not stay on screen")
+
+        # Remind again: the notification goes (to come back in five minutes).
+        self.dunstctl("context")
+        self.wait_for(lambda: self.dunstctl("count", "displayed") == "1", "Remind again did not close it")
+        grouped = self.history()[0]
+        start = lines[0][11:16].decode()
+        self.assertEqual(grouped["summary"], f"3 broadcasts start at {start}")
+        # In list order.
+        self.assertEqual(grouped["body"], "ARD Christmas concert\nARTE Film\nZDF News")
+
+        self.close(other)
+        self.close(first)
+
+    def test_without_keeping_them_reminders_go_after_the_desktops_timeout(self):
+        self.start_dunst(timeout=2)
+        self.write_bytes("week.zvd", entry_starting_in(3, "ARD  + Christmas concert") + b"\r\n")
+        self.zorv.write_settings(DataFile=self.path("week.zvd"))
+        with open(self.zorv.settings_file, "a", encoding="utf-8") as f:
+            f.write("[Reminders]\nPersistent=0\n")
+        first = self.start_copy("--minimized")
+        self.wait_for(lambda: self.notifications() == 1, "the entry was not reminded")
+        self.wait_for(lambda: self.dunstctl("count", "displayed") == "0", "the reminder stayed on screen")
+        self.assertEqual(self.dunstctl("count", "history"), "1")
+        first.terminate()
+        first.wait(WAIT_SECONDS)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -102,7 +103,8 @@ TEST(TextSearch, WalksEveryPartOfALargeList) {
     }
     list.RemoveAt(7000);
     for (int channel = 10; channel < 100; ++channel) {
-        const ShortText text("k" + std::to_string(channel));
+        // Appended rather than "k" + a temporary, which GCC 12 in Release mistakes for an overlapping copy.
+        const ShortText text(std::string("k").append(std::to_string(channel)));
         const TextFinder finder(text.View());
         std::vector<int> expected;
         for (int i = 0; i < list.Count(); ++i) {

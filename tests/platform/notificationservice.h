@@ -117,11 +117,13 @@ public:
     }
 
     QList<Call> Calls;
+    QList<uint> ClosedByProgram; // the ids the program asked to close
 
     QString introspect(const QString& /*path*/) const override {
         return QStringLiteral(
             "<interface name=\"org.freedesktop.Notifications\">"
             "<method name=\"GetCapabilities\"><arg type=\"as\" direction=\"out\"/></method>"
+            "<method name=\"CloseNotification\"><arg type=\"u\" direction=\"in\"/></method>"
             "<method name=\"Notify\"><arg type=\"s\" direction=\"in\"/><arg type=\"u\" direction=\"in\"/>"
             "<arg type=\"s\" direction=\"in\"/><arg type=\"s\" direction=\"in\"/><arg type=\"s\" "
             "direction=\"in\"/>"
@@ -144,6 +146,12 @@ public:
             Calls.append({a[0].toString(), a[1].toUInt(), a[2].toString(), a[3].toString(), a[4].toString(),
                           a[5].toStringList(), Demarshalled(a[6]), a[7].toInt()});
             connection.send(message.createReply(QVariant::fromValue(static_cast<uint>(100 + Calls.size()))));
+            return true;
+        }
+        if (message.member() == QStringLiteral("CloseNotification") &&
+            message.signature() == QStringLiteral("u")) {
+            ClosedByProgram.append(message.arguments().constFirst().toUInt());
+            connection.send(message.createReply());
             return true;
         }
         connection.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));

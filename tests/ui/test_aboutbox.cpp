@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box, opened and closed as a user would.
 
 #include "ui/ZORVabou.h"
@@ -58,7 +59,9 @@ private slots:
     void showsTheSameTextsEachTime() {
         TAboutBox box;
         const QStringList expected = {u"ZORV v1.7"_s, u"Zorv reminder"_s,
-                                      u"Copyright \u00a9 2026 The Zorv developers"_s,
+                                      u"Copyright \u00a9 2026 The Zorv developers\n"
+                                      u"Free software under the GNU General Public License,\n"
+                                      u"version 3 or later (GPL-3.0-or-later)"_s,
                                       u"zorv@zorv.example.org"_s, u"https://zorv.example.org"_s};
         for (bool withEscape : {false, true}) {
             Seen seen;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Export calendar... as a user works it: the choice of entries, the save dialog, the status line,
 // the alarm from the reminder options, a cancelled dialog, and a file that must not be replaced.
 
@@ -61,7 +62,7 @@ private:
     // Runs the command: chooses the radio button, confirms, and in the save dialog takes the offered
     // name (recorded in offered) or types another.
     void Export(QRadioButton* TDlgExport::*choice, const QString& path, QString* offered = nullptr) {
-        OnNextModal([this, choice, path, offered](QWidget* modal) {
+        OnNextModal([choice, path, offered](QWidget* modal) {
             auto* dialog = qobject_cast<TDlgExport*>(modal);
             QVERIFY(dialog != nullptr);
             QTest::mouseClick(dialog->*choice, Qt::LeftButton);

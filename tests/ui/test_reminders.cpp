@@ -1,6 +1,7 @@
 // Reminders from the main window, against a session bus of the test's own with a small notification
-// service on it: the notification an entry near its start gets, "Show" selecting it, once per line, and
-// the Reminders dialog with the settings file and the log-in start.
+// service on it: the notification an entry near its start gets, "Show" selecting it, once per line, the
+// entries of one minute in one notification, kept on screen, reminded again in five minutes, and the
+// Reminders dialog with the settings file and the log-in start.
 #include <QCheckBox>
 #include <QDateTime>
 #include <QPushButton>
@@ -8,19 +9,26 @@
 
 #include "../platform/notificationservice.h"
 #include "core/autostart.h"
+#include "platform/instancebus.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
 #include "ui/reminderscheduler.h"
 #include "ui/remindersdialog.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-// An entry line starting the given number of minutes from now, local time.
-QByteArray StartingIn(int minutes, const char* channelMarkTitle, int length = 90) {
-    const QDateTime start = QDateTime::currentDateTime().addSecs(minutes * 60);
+// An entry line starting at a time of the local clock.
+QByteArray StartingAt(const QDateTime& start, const char* channelMarkTitle, int length = 90) {
     const QDateTime end = start.addSecs(length * 60);
     return start.toString(QStringLiteral("yyyy-MM-dd hh:mm")).toLatin1() + "-" +
            end.toString(QStringLiteral("hh:mm")).toLatin1() + " " + channelMarkTitle;
+}
+
+// An entry line starting the given number of minutes from now, local time.
+QByteArray StartingIn(int minutes, const char* channelMarkTitle, int length = 90) {
+    return StartingAt(QDateTime::currentDateTime().addSecs(minutes * 60), channelMarkTitle, length);
 }
 
 } // namespace
@@ -97,6 +105,92 @@ private slots:
         QVERIFY(w.Reminders->NextUtc().has_value());
     }
 
+    void entriesOfOneMinuteComeAsOneAndShowSelectsTheFirst() {
+        const QDateTime start = QDateTime::currentDateTime().addSecs(3 * 60);
+        const QByteArray concert = StartingAt(start, "ARD  + Christmas concert");
+        const QByteArray news = StartingAt(start, "ZDF  - News", 30);
+        const QByteArray film = StartingAt(start, "ARTE ? Film");
+        const QByteArray later = StartingAt(start.addSecs(60), "ARD  ? Later");
+        m_f.OpenWith(LineA + "\r\n" + concert + "\r\n" + news + "\r\n" + film + "\r\n" + later + "\r\n");
+        QTRY_COMPARE(m_service->Calls.size(), 2);
+        QTest::qWait(300);
+        QCOMPARE(m_service->Calls.size(), 2);
+        const TestNotificationService::Call group = m_service->Calls.first();
+        QCOMPARE(group.Summary,
+                 QStringLiteral("3 broadcasts start at ") + QString::fromLatin1(concert.mid(11, 5)));
+        // In list order: the news end first.
+        QCOMPARE(group.Body, QStringLiteral("ZDF News\nARD Christmas concert\nARTE Film"));
+        // Kept on screen until dismissed, as the settings file does not say otherwise.
+        QCOMPARE(group.Timeout, 0);
+        // An entry alone: its own texts.
+        QCOMPARE(m_service->Calls.last().Summary, QString::fromLatin1(later.mid(11, 5) + " ARD Later"));
+        QVERIFY(m_service->Calls.last().Body.startsWith(QStringLiteral("in ")));
+
+        TMainWnd& w = *m_f.Wnd;
+        w.SelectRow(0);
+        QTest::qWait(50);
+        m_service->InvokeAction(101, QStringLiteral("show"));
+        QTRY_COMPARE(w.SelectedIndex(), w.Entries().Find(news.toStdString()));
+    }
+
+    void snoozedBroadcastsComeAgainFiveMinutesLaterUnlessOver() {
+        const QDateTime start = QDateTime::currentDateTime().addSecs(3 * 60);
+        const QByteArray concert = StartingAt(start, "ARD  + Christmas concert");
+        const QByteArray shortNews = StartingAt(start, "ZDF  - Short news", 1);
+        const QByteArray brief = StartingAt(start.addSecs(-60), "K12  ? Brief", 2);
+        m_f.OpenWith(concert + "\r\n" + shortNews + "\r\n" + brief + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        QTRY_COMPARE(m_service->Calls.size(), 2);
+        // Over before five minutes are up: nothing to remind again.
+        QCOMPARE(m_service->Calls.first().Summary, QString::fromLatin1(brief.mid(11, 5) + " K12 Brief"));
+        QVERIFY(!m_service->Calls.first().Actions.contains(QStringLiteral("snooze")));
+        QVERIFY(m_service->Calls.last().Actions.contains(QStringLiteral("snooze")));
+        QTest::qWait(50);
+        m_service->InvokeAction(102, QStringLiteral("snooze"));
+        QTRY_COMPARE(m_service->ClosedByProgram, QList<uint>{102});
+        QTRY_VERIFY(w.Reminders->NextUtc().has_value());
+        const qint64 asked = QDateTime::currentSecsSinceEpoch();
+        QVERIFY(*w.Reminders->NextUtc() > asked + 290 && *w.Reminders->NextUtc() <= asked + 300);
+
+        // Four minutes on: not yet.
+        w.Reminders->SetClock([] { return QDateTime::currentMSecsSinceEpoch() + 240'000; });
+        QTest::qWait(300);
+        QCOMPARE(m_service->Calls.size(), 2);
+        // Five minutes on: the concert again, alone; the short news are over.
+        w.Reminders->SetClock([] { return QDateTime::currentMSecsSinceEpoch() + 300'000; });
+        QTRY_COMPARE(m_service->Calls.size(), 3);
+        const TestNotificationService::Call again = m_service->Calls.last();
+        QCOMPARE(again.Summary, QString::fromLatin1(concert.mid(11, 5) + " ARD Christmas concert"));
+        QVERIFY2(again.Body.startsWith(QStringLiteral("now, until ")), qPrintable(again.Body));
+        QVERIFY(again.Actions.contains(QStringLiteral("snooze")));
+        // Once.
+        w.Reminders->SetClock([] { return QDateTime::currentMSecsSinceEpoch() + 360'000; });
+        QTest::qWait(300);
+        QCOMPARE(m_service->Calls.size(), 3);
+    }
+
+    void theDataFilesNameOnTheBusFollowsTheDocument() {
+        m_f.WriteFile(QStringLiteral("other.zvd"), LineB + "\r\n");
+        m_f.OpenWith(LineA + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        const QString week = m_f.Path(QStringLiteral("week.zvd"));
+        const QString other = m_f.Path(QStringLiteral("other.zvd"));
+        // Another start looks over a connection of its own.
+        const QDBusConnection start = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"start"_s);
+        QCOMPARE(AskRunningCopy(week, false, start), RunningCopy::Running);
+        w.showMinimized();
+        QTRY_VERIFY(w.isMinimized());
+        QCOMPARE(AskRunningCopy(week, true, start), RunningCopy::Shown);
+        QTRY_VERIFY(!w.isMinimized());
+
+        w.OpenCommandLineFile(other);
+        QTRY_COMPARE(m_f.Lines(), QStringList{QString::fromLatin1(LineB)});
+        QCOMPARE(AskRunningCopy(week, false, start), RunningCopy::None);
+        QCOMPARE(AskRunningCopy(other, false, start), RunningCopy::Running);
+        w.Files().NewClick();
+        QCOMPARE(AskRunningCopy(other, false, start), RunningCopy::None);
+    }
+
     void remindersOffInTheSettingsFile() {
         m_f.WriteFile(QStringLiteral("week.zvd"), StartingIn(3, "ARD  + Christmas concert") + "\r\n");
         m_f.WriteIni("DataFile=" + QByteArray::fromStdString(m_f.PathBytes(QStringLiteral("week.zvd"))) +
@@ -105,6 +199,16 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(m_service->Calls.size(), 0);
         QVERIFY(!m_f.Wnd->Reminders->Options().Enabled);
+    }
+
+    void notKeptOnScreenWhenTheSettingsFileSaysSo() {
+        m_f.WriteFile(QStringLiteral("week.zvd"), StartingIn(3, "ARD  + Christmas concert") + "\r\n");
+        m_f.WriteIni("DataFile=" + QByteArray::fromStdString(m_f.PathBytes(QStringLiteral("week.zvd"))) +
+                     "\n[Reminders]\nPersistent=0\n");
+        m_f.Open();
+        QTRY_COMPARE(m_service->Calls.size(), 1);
+        QCOMPARE(m_service->Calls.first().Timeout, -1);
+        QVERIFY(!m_f.Wnd->Reminders->Options().Persistent);
     }
 
     void theDialogKeepsTheOptionsAndTheLogInStart() {
@@ -116,17 +220,21 @@ private slots:
             QVERIFY(dialog->ChkEnabled->isChecked());
             QCOMPARE(dialog->TxtMinutes->value(), 5);
             QVERIFY(!dialog->ChkAutostart->isChecked());
+            QVERIFY(dialog->ChkPersistent->isChecked());
             QCOMPARE(dialog->TxtMinutes->maximum(), 999);
             dialog->TxtMinutes->setValue(15);
             QTest::keyClick(dialog->ChkMarkNo, Qt::Key_Space);
+            QTest::keyClick(dialog->ChkPersistent, Qt::Key_Space);
             QTest::keyClick(dialog->ChkAutostart, Qt::Key_Space);
             QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
         });
         w.MnuOptionsReminders->trigger();
         QCOMPARE(w.Reminders->Options().MinutesBefore, 15);
         QVERIFY(!w.Reminders->Options().RemindNo);
+        QVERIFY(!w.Reminders->Options().Persistent);
         const QByteArray ini = m_f.ReadFile(QStringLiteral("zorv.INI"));
-        QVERIFY2(ini.contains("[Reminders]\nEnabled=1\nMinutesBefore=15\nMarks=+?\n"), ini.constData());
+        QVERIFY2(ini.contains("[Reminders]\nEnabled=1\nMinutesBefore=15\nMarks=+?\nPersistent=0\n"),
+                 ini.constData());
         QVERIFY(ini.startsWith(MainWindowFixture::SectionLine()));
         QCOMPARE(AutostartFilePath(), m_f.Path(QStringLiteral("config/autostart/zorv.desktop")));
         QVERIFY(IsAutostartOn());
@@ -137,6 +245,7 @@ private slots:
             auto* dialog = qobject_cast<TDlgReminders*>(modal);
             QVERIFY(dialog->ChkAutostart->isChecked());
             QVERIFY(!dialog->ChkMarkNo->isChecked());
+            QVERIFY(!dialog->ChkPersistent->isChecked());
             dialog->TxtMinutes->setValue(0);
             QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
         });

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copies of the program on one data file, against a session bus of the test's own: the file's name on
+// the bus, one copy in charge and the next taking over when it ends, and a later start asking the copy in
+// charge to show its window. Another process plays the first copy where its end has to be a real end.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+#include "notificationservice.h"
+#include "platform/instancebus.h"
+
+namespace {
+
+// A connection of its own to the test's bus, as another copy of the program would have.
+QDBusConnection Copy(const QString& name) {
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+}
+
+// The first copy in a process of its own: holds FILE, says "ready", and "shown" on each Show.
+int HoldFile(const QString& path) {
+    InstanceBus instance;
+    instance.SetFile(path);
+    QObject::connect(&instance, &InstanceBus::ShowRequested, [] {
+        std::fputs("shown\n", stdout);
+        std::fflush(stdout);
+    });
+    std::fputs(instance.InCharge() ? "ready\n" : "queued\n", stdout);
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+class TestInstanceBus final : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    QString Path(const QString& name) const { return m_folder.filePath(name); }
+    void Write(const QString& name) {
+        QFile file(Path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_folder.isValid());
+        Write(QStringLiteral("week.zvd"));
+        Write(QStringLiteral("other.zvd"));
+        QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("sub")));
+        QVERIFY(QFile::link(Path(QStringLiteral("week.zvd")), Path(QStringLiteral("link.zvd"))));
+    }
+
+    void oneNamePerFile() {
+        const QString week = FileBusName(Path(QStringLiteral("week.zvd")));
+        QVERIFY2(QRegularExpression(QStringLiteral("^org\\.zorv\\.Zorv\\.File_[0-9a-f]{64}$"))
+                     .match(week)
+                     .hasMatch(),
+                 qPrintable(week));
+        // Every spelling of the file is the same file.
+        QCOMPARE(FileBusName(Path(QStringLiteral("sub/../week.zvd"))), week);
+        QCOMPARE(FileBusName(Path(QStringLiteral("link.zvd"))), week);
+        QDir::setCurrent(m_folder.path());
+        QCOMPARE(FileBusName(QStringLiteral("week.zvd")), week);
+        QVERIFY(FileBusName(Path(QStringLiteral("other.zvd"))) != week);
+        // A file that Save as is about to write has its name already.
+        const QString later = FileBusName(Path(QStringLiteral("sub/../Wöche (neu).zvd")));
+        Write(QStringLiteral("Wöche (neu).zvd"));
+        QCOMPARE(FileBusName(Path(QStringLiteral("Wöche (neu).zvd"))), later);
+        QFile::remove(Path(QStringLiteral("Wöche (neu).zvd")));
+    }
+
+    void theCopyInChargeShowsItsWindow() {
+        InstanceBus first(Copy(QStringLiteral("first")));
+        InstanceBus second(Copy(QStringLiteral("second")));
+        const QDBusConnection starter = Copy(QStringLiteral("starter"));
+        QSignalSpy firstShown(&first, &InstanceBus::ShowRequested);
+        QSignalSpy secondShown(&second, &InstanceBus::ShowRequested);
+        QSignalSpy secondCharge(&second, &InstanceBus::InChargeChanged);
+        const QString week = Path(QStringLiteral("week.zvd"));
+        const QString other = Path(QStringLiteral("other.zvd"));
+
+        QCOMPARE(AskRunningCopy(week, true, starter), RunningCopy::None);
+        first.SetFile(week);
+        QVERIFY(first.InCharge());
+        // A second copy on the same file (started anyway, or opening it later) waits for its turn.
+        second.SetFile(Path(QStringLiteral("link.zvd")));
+        QVERIFY(!second.InCharge());
+        QCOMPARE(secondCharge.size(), 1);
+
+        QCOMPARE(AskRunningCopy(week, false, starter), RunningCopy::Running);
+        QCOMPARE(firstShown.size(), 0);
+        QCOMPARE(AskRunningCopy(week, true, starter), RunningCopy::Shown);
+        QTRY_COMPARE(firstShown.size(), 1);
+        QCOMPARE(secondShown.size(), 0);
+        QCOMPARE(AskRunningCopy(other, true, starter), RunningCopy::None);
+
+        // The first copy opens another file: the second is in charge of this one now.
+        first.SetFile(other);
+        QTRY_VERIFY(second.InCharge());
+        QVERIFY(first.InCharge());
+        QCOMPARE(AskRunningCopy(week, true, starter), RunningCopy::Shown);
+        QTRY_COMPARE(secondShown.size(), 1);
+        QCOMPARE(AskRunningCopy(other, true, starter), RunningCopy::Shown);
+        QTRY_COMPARE(firstShown.size(), 2);
+        // A copy with no file is in charge of its own list and holds no name.
+        second.SetFile(QString());
+        QVERIFY(second.InCharge());
+        QCOMPARE(AskRunningCopy(week, false, starter), RunningCopy::None);
+    }
+
+    void theNextCopyTakesOverWhenTheFirstEnds() {
+        const QString week = Path(QStringLiteral("week.zvd"));
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), week});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine(), QByteArray("ready\n"));
+
+        InstanceBus second(Copy(QStringLiteral("successor")));
+        QSignalSpy charge(&second, &InstanceBus::InChargeChanged);
+        second.SetFile(week);
+        QVERIFY(!second.InCharge());
+        QCOMPARE(AskRunningCopy(week, true), RunningCopy::Shown);
+        // Events ran while the start waited for the answer: the line may be read already.
+        QVERIFY(holder.canReadLine() || holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine(), QByteArray("shown\n"));
+
+        // Killed, not ended: the bus lets go of its names all the same.
+        holder.kill();
+        QVERIFY(holder.waitForFinished(10000));
+        QTRY_VERIFY(second.InCharge());
+        QCOMPARE(charge.size(), 2);
+        QCOMPARE(charge.last().first().toBool(), true);
+    }
+
+    void withoutABusEveryCopyIsInCharge() {
+        const QDBusConnection none = QDBusConnection::connectToBus(
+            QStringLiteral("unix:path=") + Path(QStringLiteral("no-bus-here")), QStringLiteral("none"));
+        QVERIFY(!none.isConnected());
+        InstanceBus first(none);
+        InstanceBus second(none);
+        first.SetFile(Path(QStringLiteral("week.zvd")));
+        second.SetFile(Path(QStringLiteral("week.zvd")));
+        QVERIFY(first.InCharge());
+        QVERIFY(second.InCharge());
+        QCOMPARE(AskRunningCopy(Path(QStringLiteral("week.zvd")), true, none), RunningCopy::None);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    if (argc == 3 && QByteArray(argv[1]) == "--hold") {
+        QCoreApplication application(argc, argv);
+        return HoldFile(QFile::decodeName(argv[2]));
+    }
+    TestSessionBus bus;
+    if (!bus.Start()) {
+        std::fputs("cannot start dbus-daemon --session\n", stderr);
+        return 1;
+    }
+    QCoreApplication application(argc, argv);
+    TestInstanceBus test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_instancebus.moc"
