@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
     window.show();
     QCoreApplication::processEvents();
     const int count = window.Entries().Count();
+    // The window's first drawing is part of its start, not of the commands.
+    window.ListBox->viewport()->repaint();
 
     const double select = Timed(timer, window, [&] { window.MnuEditSelectAllClick(); });
     QueueMessageAnswer(MsgAnswer::Yes);

@@ -403,6 +403,41 @@ void EntryList::InsertAtRows(std::span<const int> rows, std::span<const std::str
     CountChunks();
 }
 
+EntryList EntryList::TakeRuns(std::span<const RowRun> runs) {
+    EntryList taken;
+    if (runs.size() == 1 && runs.front().First == 0 && runs.front().Count == m_count && m_count > 0) {
+        taken = std::move(*this);
+        *this = EntryList();
+        return taken;
+    }
+    std::vector<std::string_view> lines;
+    for (const RowRun& run : runs) {
+        if (run.First < 0 || run.Count <= 0 || static_cast<long long>(run.First) + run.Count > m_count) {
+            throw Failure("List index out of bounds (" + std::to_string(run.First) + ")");
+        }
+        ForEachLine(run.First, run.Count, [&lines](std::string_view line) { lines.push_back(line); });
+    }
+    std::vector<int> rows(lines.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        rows[k] = static_cast<int>(k);
+    }
+    taken.InsertAtRows(rows, lines);
+    RemoveRuns(runs);
+    return taken;
+}
+
+void EntryList::PutBack(std::span<const int> rows, EntryList taken) {
+    if (m_count == 0 && static_cast<std::size_t>(taken.Count()) == rows.size() && !rows.empty() &&
+        rows.front() == 0 && rows.back() == taken.Count() - 1) {
+        *this = std::move(taken);
+        return;
+    }
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(taken.Count()));
+    taken.ForEachLine(0, taken.Count(), [&lines](std::string_view line) { lines.push_back(line); });
+    InsertAtRows(rows, lines);
+}
+
 void EntryList::Clear() {
     m_chunks.clear();
     m_starts.clear();

@@ -2,6 +2,7 @@
 // The sorted list of entry lines (also the channel list dialog's working list): ascending in the
 // fold order, duplicates kept, stored compactly so that a million lines cost little more than their file.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -54,6 +55,13 @@ public:
     // will be (ascending). The caller knows that the rows keep the order (they are where the lines
     // stood before a removal); throws Failure, with the list unchanged, for rows out of order or range.
     void InsertAtRows(std::span<const int> rows, std::span<const std::string_view> lines);
+    // RemoveRuns that gives the removed lines, in order, as a list of their own. A run of the whole
+    // list hands over the list's memory as it stands, without a copy.
+    EntryList TakeRuns(std::span<const RowRun> runs);
+    // InsertAtRows of the lines of taken; into an empty list they move back without a copy.
+    void PutBack(std::span<const int> rows, EntryList taken);
+    // The lines from first on, count of them, each given to take in order.
+    template <class Take> void ForEachLine(int first, int count, Take&& take) const;
     void Clear();
     // Replaces the content by these lines, sorted once in bulk.
     void Assign(std::vector<std::string> lines);
@@ -109,6 +117,21 @@ private:
     LineIndex m_sharedLines; // offset << 8 | length of each line in m_sharedBytes
     std::size_t m_sharedChunks = 0;
 };
+
+template <class Take> void EntryList::ForEachLine(int first, int count, Take&& take) const {
+    std::string_view block[512];
+    for (int done = 0; done < count;) {
+        const std::size_t wanted = std::min<std::size_t>(512, static_cast<std::size_t>(count - done));
+        const std::size_t got = LineViews(first + done, std::span(block, wanted));
+        if (got == 0) {
+            return;
+        }
+        for (std::size_t k = 0; k < got; ++k) {
+            take(block[k]);
+        }
+        done += static_cast<int>(got);
+    }
+}
 
 template <class Test> int EntryList::FindFrom(int first, Test&& test) const {
     if (first < 0) {

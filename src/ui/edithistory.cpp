@@ -8,6 +8,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "platform/errorreport.h"
 #include "support/failure.h"
@@ -163,41 +164,13 @@ QString EditStepName::OnEntries(const char* command, int count) {
 
 TEntryRowsCommand::TEntryRowsCommand(const TEditTarget& target, const QString& text, std::vector<RowRun> runs,
                                      QUndoCommand* parent)
-    : QUndoCommand(text, parent), m_target(target), m_runs(std::move(runs)) {
-    // Two passes over the lines: their length, then their bytes into one piece of memory.
-    const auto forEachLine = [this](auto&& take) {
-        std::array<std::string_view, 512> block;
-        for (const RowRun& run : m_runs) {
-            for (int done = 0; done < run.Count;) {
-                const std::size_t wanted =
-                    std::min<std::size_t>(block.size(), static_cast<std::size_t>(run.Count - done));
-                const std::size_t got =
-                    m_target.Entries->LineViews(run.First + done, std::span(block).first(wanted));
-                if (got == 0) {
-                    throw Failure("List index out of bounds (" + std::to_string(run.First + done) + ")");
-                }
-                for (std::size_t k = 0; k < got; ++k) {
-                    take(block[k]);
-                }
-                done += static_cast<int>(got);
-            }
-        }
-    };
-    std::size_t bytes = 0;
-    forEachLine([&bytes](std::string_view line) { bytes += line.size(); });
-    m_bytes.reserve(bytes);
-    m_ends.reserve(static_cast<std::size_t>(RowsIn(m_runs)));
-    forEachLine([this](std::string_view line) {
-        m_bytes.append(line);
-        m_ends.push_back(m_bytes.size());
-    });
-}
+    : QUndoCommand(text, parent), m_target(target), m_runs(std::move(runs)) {}
 
 void TEntryRowsCommand::redo() {
     if (m_runs.empty()) {
         return;
     }
-    m_target.Model->RemoveRuns(m_runs);
+    m_removed = m_target.Model->TakeRuns(m_runs);
     m_target.EntriesChanged(std::min(m_runs.front().First, m_target.Entries->Count() - 1));
 }
 
@@ -206,20 +179,13 @@ void TEntryRowsCommand::undo() {
         return;
     }
     std::vector<int> rows;
-    std::vector<std::string_view> lines;
-    rows.reserve(m_ends.size());
-    lines.reserve(m_ends.size());
+    rows.reserve(static_cast<std::size_t>(RowsIn(m_runs)));
     for (const RowRun& run : m_runs) {
         for (int row = run.First; row < run.First + run.Count; ++row) {
             rows.push_back(row);
         }
     }
-    std::size_t start = 0;
-    for (const std::size_t end : m_ends) {
-        lines.emplace_back(m_bytes.data() + start, end - start);
-        start = end;
-    }
-    m_target.Model->InsertAtRows(rows, lines);
+    m_target.Model->PutBack(rows, std::exchange(m_removed, EntryList()));
     m_target.EntriesChanged(m_runs.front().First);
 }
 

@@ -74,7 +74,8 @@ private:
 };
 
 // Removes runs of rows of the entry list in one go; undo puts the lines back where they stood. Unlike
-// TEntryLinesCommand it never looks a line up, so a million rows cost one pass over the list. After
+// TEntryLinesCommand it never looks a line up, so a million rows cost one pass over the list, and the
+// whole list moves out and back in without a copy. After
 // redo the row that took the first removed row's place is selected (or the new last row), after undo
 // the first restored row.
 class TEntryRowsCommand final : public QUndoCommand {
@@ -88,9 +89,8 @@ public:
 private:
     const TEditTarget& m_target;
     std::vector<RowRun> m_runs;
-    // The removed lines, one after the other, and where each ends.
-    std::string m_bytes;
-    std::vector<std::size_t> m_ends;
+    // While the step is done: the lines it removed, in list order.
+    EntryList m_removed;
 };
 
 // Replaces the whole channel table: redo puts in the lines after, undo the lines before.

@@ -131,6 +131,46 @@ void EntryListModel::InsertAtRows(std::span<const int> rows, std::span<const std
     MeasureAll();
 }
 
+EntryList EntryListModel::TakeRuns(std::span<const RowRun> runs) {
+    EntryList taken;
+    if (runs.size() == 1) {
+        beginRemoveRows(QModelIndex(), runs.front().First, runs.front().First + runs.front().Count - 1);
+        taken = m_entries.TakeRuns(runs);
+        endRemoveRows();
+        MeasureAll();
+    } else if (runs.size() > RunsToTell) {
+        ChangeAll([&] { taken = m_entries.TakeRuns(runs); });
+    } else {
+        // The lines are copied first, then the views hear of each run as it goes.
+        std::vector<std::string_view> lines;
+        for (const RowRun& run : runs) {
+            m_entries.ForEachLine(run.First, run.Count,
+                                  [&lines](std::string_view line) { lines.push_back(line); });
+        }
+        std::vector<int> rows(lines.size());
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            rows[k] = static_cast<int>(k);
+        }
+        taken.InsertAtRows(rows, lines);
+        RemoveRuns(runs);
+    }
+    return taken;
+}
+
+void EntryListModel::PutBack(std::span<const int> rows, EntryList taken) {
+    if (!rows.empty() && rows.back() - rows.front() + 1 == static_cast<int>(rows.size())) {
+        beginInsertRows(QModelIndex(), rows.front(), rows.back());
+        m_entries.PutBack(rows, std::move(taken));
+        endInsertRows();
+        MeasureAll();
+        return;
+    }
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(taken.Count()));
+    taken.ForEachLine(0, taken.Count(), [&lines](std::string_view line) { lines.push_back(line); });
+    InsertAtRows(rows, lines);
+}
+
 void EntryListModel::ChangeAll(const std::function<void()>& change) {
     beginResetModel();
     try {

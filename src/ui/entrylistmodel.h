@@ -34,6 +34,9 @@ public:
     // views hear of one removal or insertion per run, or of one reset when the runs are many.
     void RemoveRuns(std::span<const RowRun> runs);
     void InsertAtRows(std::span<const int> rows, std::span<const std::string_view> lines);
+    // The same by EntryList::TakeRuns and PutBack: the removed lines move out and back in.
+    EntryList TakeRuns(std::span<const RowRun> runs);
+    void PutBack(std::span<const int> rows, EntryList taken);
     // Runs a change of the whole list (load, New), telling the views also when the change fails.
     void ChangeAll(const std::function<void()>& change);
 

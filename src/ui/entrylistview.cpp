@@ -54,6 +54,17 @@ void TEntryListView::doItemsLayout() {
     QAbstractItemView::doItemsLayout();
 }
 
+void TEntryListView::selectAll() {
+    const int count = RowCount();
+    if (selectionModel() == nullptr || count == 0 || selectionMode() == NoSelection ||
+        selectionMode() == SingleSelection) {
+        return;
+    }
+    selectionModel()->select(
+        QItemSelection(model()->index(0, 0, rootIndex()), model()->index(count - 1, 0, rootIndex())),
+        QItemSelectionModel::ClearAndSelect);
+}
+
 void TEntryListView::updateGeometries() {
     const int count = RowCount();
     const int visible = RowsPerPage();
