@@ -15,8 +15,7 @@ const char UsageText[] =
     "Adds the programmes of an XMLTV guide whose title contains a TEXT and whose channel id is an ID\n"
     "(all when none is given) to FILE.zvd and its channel file, without a window.\n"
     "usage: zorv --delete-before DATE FILE.zvd [--keep-marked]\n"
-    "Deletes the entries of FILE.zvd that end before DATE (yyyy-mm-dd or today) without a window;\n"
-    "--keep-marked keeps those marked +.\n";
+    "Deletes the entries of FILE.zvd ending before DATE (yyyy-mm-dd or today; --keep-marked keeps +).\n";
 
 using namespace Qt::StringLiterals;
 
