@@ -44,7 +44,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const GuideProgramme& programme : guide.Programmes) {
-        if (programme.Channel >= static_cast<int>(guide.Channels.size()))
+        if (programme.Channel >= static_cast<int>(guide.Channels.size()) ||
+            programme.Title.size() > GuideNameLimit || programme.SubTitle.size() > GuideNameLimit ||
+            programme.Desc.size() > GuideDescLimit)
+            std::abort();
+    }
+    // Read again keeping every other programme: those kept are the same, their stops too, as a stop
+    // may come from a programme left out.
+    Guide some;
+    std::size_t seen = 0;
+    options.Keep = [&seen](const Guide&, const GuideProgramme&) { return seen++ % 2 == 0; };
+    if (compressed) {
+        ReadGuideFile(path, options, some);
+    } else {
+        ReadGuideText(bytes, "fuzz.xml", options, some);
+    }
+    if (some.Programmes.size() != (guide.Programmes.size() + 1) / 2)
+        std::abort();
+    for (std::size_t i = 0; i < some.Programmes.size(); ++i) {
+        const GuideProgramme& a = some.Programmes[i];
+        const GuideProgramme& b = guide.Programmes[2 * i];
+        if (a.HasStop != b.HasStop || (a.HasStop && a.Stop != b.Stop) || a.Start != b.Start ||
+            a.Title != b.Title)
             std::abort();
     }
     ChannelTable channels;

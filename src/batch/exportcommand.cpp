@@ -1,6 +1,8 @@
 #include "batch/exportcommand.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <cstdio>
 #include <exception>
@@ -8,13 +10,25 @@
 
 #include "core/settingsfile.h"
 #include "exchange/calendarexport.h"
+#include "model/datafilecheck.h"
 #include "model/scheduledocument.h"
+#include "model/textlistfile.h"
 #include "support/failure.h"
 
 namespace {
 
 void PrintError(const std::string& message) {
     std::fprintf(stderr, "zorv: %s\n", message.c_str());
+}
+
+// A list most of whose entries cannot become events is not what the user meant to export (another
+// file, or one that lost its dates): that fails, and the calendar is not written.
+void RefuseMostlySkipped(const CalendarExportCounts& counts, const std::string& calendarFile) {
+    if (counts.Skipped * 2 > counts.Exported + counts.Skipped) {
+        throw Failure("more than half the entries skipped: " + std::to_string(counts.Skipped) + " of " +
+                      std::to_string(counts.Exported + counts.Skipped) +
+                      " have no valid date or start time; " + calendarFile + " not written");
+    }
 }
 
 } // namespace
@@ -29,15 +43,22 @@ int RunExportIcs(const QString& dataFileName, const QString& calendarFileName,
                           " bytes: " + dataFile);
         }
         CheckCalendarFile(calendarFile, dataFile);
+        if (!FileLooksLikeDataFile(dataFile)) {
+            throw Failure(NotADataFileMessage(dataFile));
+        }
         ScheduleDocument document;
         document.Load(ShortText(dataFile));
         // The reminder options of the settings file the window uses.
-        TakeReminderAlarm(
-            options,
-            SettingsFile::ForProgram(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString())
-                .ReadReminders());
-        const CalendarExportCounts counts =
-            WriteCalendarFile(calendarFile, document.Entries, document.Channels, options);
+        const SettingsFile settings = SettingsFile::ForProgram(
+            QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+        RefuseSpecialFile(settings.Path(), "Cannot read file");
+        TakeReminderAlarm(options, settings.ReadReminders());
+        CalendarExportCounts counts;
+        const std::string calendar =
+            MakeCalendarText(document.Entries, document.Channels, options, QDate::currentDate(),
+                             QDateTime::currentDateTimeUtc(), counts);
+        RefuseMostlySkipped(counts, calendarFile);
+        WriteCalendarText(calendarFile, calendar);
         std::printf("%s\n", ExportSummaryText(counts, true).toUtf8().constData());
         return 0;
     } catch (const std::exception& failure) {

@@ -9,6 +9,7 @@
 
 #include "exchange/guideimport.h"
 #include "exchange/xmltvreader.h"
+#include "model/datafilecheck.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
 
@@ -26,11 +27,17 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const Q
         PrintError("The path is too long (more than 255 bytes): " + dataPath);
         return 1;
     }
+    if (!FileLooksLikeDataFile(dataPath)) {
+        PrintError(NotADataFileMessage(dataPath));
+        return 1;
+    }
 
     Guide guide;
     GuideReadOptions options;
     options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
     options.KeepDescriptions = false;
+    // Only the programmes asked for are kept while the guide is read, however long it is.
+    options.Keep = TitleAndChannelFilter(titles, channels);
     try {
         ReadGuideFile(guidePath, options, guide);
     } catch (const Failure& failure) {
@@ -54,8 +61,8 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const Q
         return 1;
     }
 
-    const GuideImport import = PlanGuideImport(guide, MatchGuideProgrammes(guide, titles, channels),
-                                               document.Channels, document.Entries, mark);
+    const GuideImport import =
+        PlanGuideImport(guide, AllGuideProgrammes(guide), document.Channels, document.Entries, mark);
     if (import.Added > 0) {
         for (const ShortText& line : import.NewChannelLines) {
             document.Channels.Add(line);

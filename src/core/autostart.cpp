@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "model/linktarget.h"
+#include "support/failure.h"
+
 QString AutostartFilePath() {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     // A relative XDG_CONFIG_HOME is to be ignored.
@@ -75,7 +78,15 @@ bool SetAutostart(bool on, const QString& programPath, QString& error) {
         error = QStringLiteral("Cannot create the folder ") + QFileInfo(path).path();
         return false;
     }
-    QSaveFile file(path);
+    // The entry's own links are followed here, by the rule for links in shared folders.
+    QString target;
+    try {
+        target = QFile::decodeName(ResolveLinks(QFile::encodeName(path).toStdString()).c_str());
+    } catch (const Failure& failure) {
+        error = QString::fromLocal8Bit(failure.what());
+        return false;
+    }
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(AutostartEntry(programPath)) < 0 || !file.commit()) {
         error = QStringLiteral("Error writing ") + path;
         return false;

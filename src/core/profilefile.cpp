@@ -10,6 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/linktarget.h"
+#include "support/failure.h"
+
 namespace {
 
 // One line of the file as it stands, so that a rewrite gives back every line it did not change.
@@ -91,11 +94,17 @@ std::optional<KeyValue> KeyValueOf(std::string_view line) {
 // Reads the whole file. Nothing for a missing file gives an empty list; any other failure gives none.
 std::optional<ProfileLines> ReadLines(const std::string& file) {
     ProfileLines lines;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // A named pipe or a device is not waited on: only a regular file is a settings file.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
             return lines;
         }
+        return std::nullopt;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
         return std::nullopt;
     }
     std::string content;
@@ -192,13 +201,11 @@ bool WriteAll(int fd, const std::string& data) {
 // Writes the lines to a temporary file beside the target and renames it over the target only after
 // the data has reached the disk, so that a failure at any point leaves the old file as it was.
 bool ReplaceFile(const std::string& file, const ProfileLines& lines) {
-    std::error_code error;
-    std::filesystem::path target(file);
-    if (std::filesystem::is_symlink(target, error)) {
-        target = std::filesystem::weakly_canonical(target, error);
-        if (error) {
-            return false;
-        }
+    std::filesystem::path target;
+    try {
+        target = ResolveLinks(file);
+    } catch (const Failure&) {
+        return false; // another user's link in a shared folder, or one that cannot be followed
     }
     std::string data;
     for (const ProfileLine& line : lines) {

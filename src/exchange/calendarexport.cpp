@@ -15,6 +15,7 @@
 #include "model/entrylist.h"
 #include "model/entrytime.h"
 #include "model/reminders.h"
+#include "model/scheduledocument.h"
 #include "model/textlistfile.h"
 #include "support/failure.h"
 
@@ -244,8 +245,12 @@ std::string MakeCalendarText(const EntryList& entries, const ChannelTable& chann
 CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList& entries,
                                        const ChannelTable& channels, const CalendarExportOptions& options) {
     CalendarExportCounts counts;
-    const std::string text = MakeCalendarText(entries, channels, options, QDate::currentDate(),
-                                              QDateTime::currentDateTimeUtc(), counts);
+    WriteCalendarText(path, MakeCalendarText(entries, channels, options, QDate::currentDate(),
+                                             QDateTime::currentDateTimeUtc(), counts));
+    return counts;
+}
+
+void WriteCalendarText(const std::string& path, const std::string& text) {
     // The writer ends every line with CR LF itself; the lines are handed over in order.
     std::size_t lineCount = 0;
     for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
@@ -266,7 +271,6 @@ CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList&
         nextIndex = index + 1;
         return line;
     });
-    return counts;
 }
 
 void TakeReminderAlarm(CalendarExportOptions& options, const ReminderOptions& reminders) {
@@ -284,12 +288,14 @@ void TakeReminderAlarm(CalendarExportOptions& options, const ReminderOptions& re
 }
 
 void CheckCalendarFile(const std::string& calendarFile, const std::string& dataFile) {
+    RefuseSpecialFile(calendarFile, "Cannot write file");
     if (dataFile.empty()) {
         return;
     }
+    // The channel file that a load reads, which may differ from its name in letter case.
     if (SameFile(calendarFile, dataFile) ||
         (dataFile.size() <= ShortText::Capacity &&
-         SameFile(calendarFile, ChannelFileName(ShortText(dataFile)).Str()))) {
+         SameFile(calendarFile, ChannelFileOnDisk(ShortText(dataFile))))) {
         throw Failure("The calendar file would replace the data file " + dataFile);
     }
 }

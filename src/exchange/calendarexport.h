@@ -51,8 +51,12 @@ std::string MakeCalendarText(const EntryList& entries, const ChannelTable& chann
 CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList& entries,
                                        const ChannelTable& channels, const CalendarExportOptions& options);
 
+// A calendar made by MakeCalendarText written as WriteCalendarFile writes it.
+void WriteCalendarText(const std::string& path, const std::string& text);
+
 // Throws Failure "The calendar file would replace the data file <path>" when the calendar file is the
-// data file or its channel file (by the file itself, whatever the name says).
+// data file or the channel file a load of it reads (by the file itself, whatever the name says), and
+// "Cannot write file <path>: is not a regular file" for a device, a named pipe or a folder.
 void CheckCalendarFile(const std::string& calendarFile, const std::string& dataFile);
 
 // "12 entries exported", with ", 1 skipped" when some were skipped or withSkipped asks for it always.

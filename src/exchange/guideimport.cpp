@@ -244,31 +244,40 @@ GuideImport PlanGuideImport(const Guide& guide, const std::vector<int>& programm
     return result;
 }
 
-std::vector<int> MatchGuideProgrammes(const Guide& guide, const QStringList& titles,
-                                      const QStringList& channelIds) {
-    std::vector<bool> channelWanted(guide.Channels.size(), channelIds.isEmpty());
-    for (std::size_t i = 0; i < guide.Channels.size() && !channelIds.isEmpty(); ++i) {
-        const QString id = QString::fromUtf8(guide.Channels[i].Id.data(),
-                                             static_cast<qsizetype>(guide.Channels[i].Id.size()));
-        channelWanted[i] = channelIds.contains(id, Qt::CaseInsensitive);
-    }
-    std::vector<int> matching;
-    for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
-        const GuideProgramme& programme = guide.Programmes[i];
-        if (programme.Channel >= 0 ? !channelWanted[static_cast<std::size_t>(programme.Channel)]
-                                   : !channelIds.isEmpty()) {
-            continue;
-        }
-        if (!titles.isEmpty()) {
-            const QString title =
-                QString::fromUtf8(programme.Title.data(), static_cast<qsizetype>(programme.Title.size()));
-            if (std::none_of(titles.begin(), titles.end(), [&title](const QString& text) {
-                    return title.contains(text, Qt::CaseInsensitive);
-                })) {
-                continue;
+GuideProgrammeFilter TitleAndChannelFilter(const QStringList& titles, const QStringList& channelIds) {
+    // Whether each channel is wanted, worked out once for each.
+    std::vector<char> channelWanted;
+    return [titles, channelIds, channelWanted](const Guide& guide, const GuideProgramme& programme) mutable {
+        if (programme.Channel < 0) {
+            if (!channelIds.isEmpty()) {
+                return false;
+            }
+        } else if (!channelIds.isEmpty()) {
+            const auto channel = static_cast<std::size_t>(programme.Channel);
+            while (channelWanted.size() <= channel) {
+                const std::string& id = guide.Channels[channelWanted.size()].Id;
+                channelWanted.push_back(channelIds.contains(
+                    QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())), Qt::CaseInsensitive));
+            }
+            if (channelWanted[channel] == 0) {
+                return false;
             }
         }
-        matching.push_back(static_cast<int>(i));
+        if (titles.isEmpty()) {
+            return true;
+        }
+        const QString title =
+            QString::fromUtf8(programme.Title.data(), static_cast<qsizetype>(programme.Title.size()));
+        return std::any_of(titles.begin(), titles.end(), [&title](const QString& text) {
+            return title.contains(text, Qt::CaseInsensitive);
+        });
+    };
+}
+
+std::vector<int> AllGuideProgrammes(const Guide& guide) {
+    std::vector<int> all(guide.Programmes.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i] = static_cast<int>(i);
     }
-    return matching;
+    return all;
 }

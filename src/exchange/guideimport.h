@@ -77,6 +77,7 @@ GuideImport PlanGuideImport(const Guide& guide, const std::vector<int>& programm
                             const ChannelTable& channels, const EntryList& entries, char mark);
 
 // The programmes whose title contains one of titles and whose channel id is one of channelIds (case
-// ignored; an empty list lets all through).
-std::vector<int> MatchGuideProgrammes(const Guide& guide, const QStringList& titles,
-                                      const QStringList& channelIds);
+// ignored; an empty list lets all through), as a filter for the reader.
+GuideProgrammeFilter TitleAndChannelFilter(const QStringList& titles, const QStringList& channelIds);
+// Every programme of the guide, as the list of chosen ones.
+std::vector<int> AllGuideProgrammes(const Guide& guide);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <expat.h>
 #include <fcntl.h>
+#include <limits>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,14 +25,111 @@ constexpr std::size_t BlockSize = 256 * 1024;
 // One text of a programme with whether it is in the preferred language.
 struct Choice {
     std::string* Target = nullptr;
+    std::size_t Limit = GuideNameLimit;
     bool Seen = false;
     bool Preferred = false;
 };
 
+// Appends what fits of the bytes under the limit, cut before a character that would not fit whole.
+// False once the text is full: the rest of it is not read.
+bool AppendBounded(std::string& text, const char* bytes, std::size_t size, std::size_t limit) {
+    if (text.size() + size <= limit) {
+        text.append(bytes, size);
+        return true;
+    }
+    std::size_t take = limit > text.size() ? limit - text.size() : 0;
+    while (take > 0 && (static_cast<unsigned char>(bytes[take]) & 0xC0) == 0x80) {
+        --take;
+    }
+    text.append(bytes, take);
+    return false;
+}
+
+// The programmes kept without a stop, by channel and start: each ends where the next programme of its
+// channel starts, the earliest start after its own among all the guide's programmes, kept or not.
+// The stop each has found so far never decreases from one start to the next higher one, so a start
+// that comes along changes only the nearest ones below it, and the search for them stops at the first
+// it does not change. That holds while every programme is added before the starts that can end it
+// come: true of a guide in time order; for another, the starts are told again once all are added.
+class OpenEnds {
+public:
+    void Add(int channel, std::int64_t start, std::size_t index) {
+        if (LatestStart(channel) > start) {
+            m_unordered = true; // a start already gone by may be the one that ends it
+        }
+        m_ends[channel].emplace(start, End{index, 0, false});
+    }
+    void NoteStart(int channel, std::int64_t start) {
+        const auto at = static_cast<std::size_t>(channel);
+        if (m_latest.size() <= at) {
+            m_latest.resize(at + 1, NoStart);
+        }
+        m_latest[at] = std::max(m_latest[at], start);
+        const auto found = m_ends.find(channel);
+        if (found == m_ends.end()) {
+            return;
+        }
+        auto& ends = found->second;
+        for (auto end = ends.lower_bound(start); end != ends.begin();) {
+            End& open = (--end)->second;
+            if (open.Found && open.Stop <= start) {
+                break;
+            }
+            open.Stop = start;
+            open.Found = true;
+        }
+    }
+    // True when the starts must be told again, all of them, with every open end added.
+    bool NeedsReplay() const { return m_unordered; }
+    void Restart() {
+        for (auto& [channel, ends] : m_ends) {
+            for (auto& [start, end] : ends) {
+                end.Found = false;
+            }
+        }
+        m_unordered = false;
+    }
+    void Fill(std::vector<GuideProgramme>& programmes) const {
+        for (const auto& [channel, ends] : m_ends) {
+            for (const auto& [start, end] : ends) {
+                if (end.Found) {
+                    programmes[end.Index].Stop = end.Stop;
+                    programmes[end.Index].HasStop = true;
+                }
+            }
+        }
+    }
+
+private:
+    static constexpr std::int64_t NoStart = std::numeric_limits<std::int64_t>::min();
+    struct End {
+        std::size_t Index;
+        std::int64_t Stop;
+        bool Found;
+    };
+    std::int64_t LatestStart(int channel) const {
+        const auto at = static_cast<std::size_t>(channel);
+        return at < m_latest.size() ? m_latest[at] : NoStart;
+    }
+
+    std::vector<std::int64_t> m_latest;                               // the latest start seen on each channel
+    std::unordered_map<int, std::multimap<std::int64_t, End>> m_ends; // only channels with open ends
+    bool m_unordered = false;
+};
+
+// What one reading of a guide leaves for a second one: the channels by id and the open ends.
+struct GuideReadState {
+    std::unordered_map<std::string, int> ChannelIndex;
+    OpenEnds Ends;
+    std::size_t Dropped = 0; // programmes the filter left out
+};
+
 class GuideParser {
 public:
-    GuideParser(const std::string& name, const GuideReadOptions& options, Guide& guide)
-        : m_name(name), m_options(options), m_guide(guide) {
+    // A replay reads only each programme's channel and start, for the state's open ends.
+    GuideParser(const std::string& name, const GuideReadOptions& options, Guide& guide, GuideReadState& state,
+                bool replay = false)
+        : m_name(name), m_options(options), m_guide(guide), m_state(state), m_replay(replay) {
         m_parser = XML_ParserCreate(nullptr);
         if (m_parser == nullptr) {
             throw std::bad_alloc();
@@ -41,8 +140,10 @@ public:
         XML_SetUnknownEncodingHandler(m_parser, &GuideParser::UnknownEncoding, nullptr);
         // Parameter entities and the external DTD subset are never read.
         XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
-        guide.Channels.clear();
-        guide.Programmes.clear();
+        if (!replay) {
+            guide.Channels.clear();
+            guide.Programmes.clear();
+        }
     }
     ~GuideParser() { XML_ParserFree(m_parser); }
     GuideParser(const GuideParser&) = delete;
@@ -53,9 +154,7 @@ public:
         if (XML_Parse(m_parser, bytes, static_cast<int>(size), last ? 1 : 0) != XML_STATUS_OK) {
             Fail();
         }
-        if (last && !m_sawRoot) {
-            Fail("not an XMLTV guide (no <tv> element)", 1);
-        }
+        Parsed(size, last);
     }
 
     // The reader's own buffer for the next block, so that the bytes are read where they are parsed.
@@ -70,9 +169,7 @@ public:
         if (XML_ParseBuffer(m_parser, static_cast<int>(size), last ? 1 : 0) != XML_STATUS_OK) {
             Fail();
         }
-        if (last && !m_sawRoot) {
-            Fail("not an XMLTV guide (no <tv> element)", 1);
-        }
+        Parsed(size, last);
     }
 
     [[noreturn]] void Fail(const std::string& reason, unsigned long line) const {
@@ -83,9 +180,21 @@ public:
         throw GuideError(message);
     }
 
-    void Finish() { FillMissingStops(); }
-
 private:
+    // The XML reader holds a tag, a comment or an attribute whole until it ends, however long: one
+    // that is longer than any real guide has is refused rather than kept.
+    void Parsed(std::size_t size, bool last) {
+        m_fed += size;
+        const auto at = XML_GetCurrentByteIndex(m_parser);
+        if (at >= 0 && m_fed - static_cast<std::uint64_t>(at) > GuideTokenLimit) {
+            Fail("a tag or comment longer than " + std::to_string(GuideTokenLimit >> 20) + " MB",
+                 XML_GetCurrentLineNumber(m_parser));
+        }
+        if (last && !m_sawRoot) {
+            Fail("not an XMLTV guide (no <tv> element)", 1);
+        }
+    }
+
     [[noreturn]] void Fail() const {
         if (!m_ownError.empty()) {
             Fail(m_ownError, m_ownErrorLine);
@@ -109,13 +218,13 @@ private:
     }
 
     int ChannelIndex(const char* id) {
-        const auto found = m_channelIndex.find(id);
-        if (found != m_channelIndex.end()) {
+        const auto found = m_state.ChannelIndex.find(id);
+        if (found != m_state.ChannelIndex.end()) {
             return found->second;
         }
         const int index = static_cast<int>(m_guide.Channels.size());
         m_guide.Channels.push_back({id, {}});
-        m_channelIndex.emplace(id, index);
+        m_state.ChannelIndex.emplace(id, index);
         return index;
     }
 
@@ -128,6 +237,7 @@ private:
             choice.Preferred = preferred;
             choice.Target->clear();
             m_text = choice.Target;
+            m_textLimit = choice.Limit;
         } else {
             m_text = nullptr;
         }
@@ -145,12 +255,18 @@ private:
         if (m_depth == 2) {
             m_inChannel = false;
             m_inProgramme = false;
+            if (m_replay) {
+                if (std::strcmp(name, "programme") == 0) {
+                    ReplayStart(attributes);
+                }
+                return;
+            }
             if (std::strcmp(name, "programme") == 0) {
                 m_inProgramme = true;
                 m_programme = GuideProgramme();
                 m_title = {&m_programme.Title};
                 m_subTitle = {&m_programme.SubTitle};
-                m_desc = {&m_programme.Desc};
+                m_desc = {&m_programme.Desc, GuideDescLimit};
                 if (const char* start = Attribute(attributes, "start")) {
                     if (const auto time = ParseGuideTime(start)) {
                         m_programme.Start = *time;
@@ -177,9 +293,13 @@ private:
         }
         if (m_depth == 3) {
             m_text = nullptr;
-            if (m_inChannel && std::strcmp(name, "display-name") == 0) {
-                m_guide.Channels[static_cast<std::size_t>(m_channel)].DisplayNames.emplace_back();
-                m_text = &m_guide.Channels[static_cast<std::size_t>(m_channel)].DisplayNames.back();
+            std::vector<std::string>* names =
+                m_inChannel ? &m_guide.Channels[static_cast<std::size_t>(m_channel)].DisplayNames : nullptr;
+            if (names != nullptr && std::strcmp(name, "display-name") == 0) {
+                if (names->size() < GuideDisplayNameCount) {
+                    m_text = &names->emplace_back();
+                    m_textLimit = GuideNameLimit;
+                }
             } else if (m_inProgramme) {
                 if (std::strcmp(name, "title") == 0) {
                     BeginText(m_title, attributes);
@@ -197,7 +317,7 @@ private:
             m_text = nullptr;
         } else if (m_depth == 2) {
             if (m_inProgramme) {
-                m_guide.Programmes.push_back(std::move(m_programme));
+                EndProgramme();
             }
             m_inProgramme = false;
             m_inChannel = false;
@@ -206,8 +326,9 @@ private:
     }
 
     void OnText(const char* text, int length) {
-        if (m_text != nullptr && m_depth == 3) {
-            m_text->append(text, static_cast<std::size_t>(length));
+        if (m_text != nullptr && m_depth == 3 &&
+            !AppendBounded(*m_text, text, static_cast<std::size_t>(length), m_textLimit)) {
+            m_text = nullptr;
         }
     }
 
@@ -245,58 +366,57 @@ private:
         return XML_STATUS_OK;
     }
 
-    // A programme without a stop ends where the next programme of its channel starts.
-    void FillMissingStops() {
-        std::vector<std::uint32_t> order;
-        order.reserve(m_guide.Programmes.size());
-        for (std::size_t i = 0; i < m_guide.Programmes.size(); ++i) {
-            if (m_guide.Programmes[i].HasStart && m_guide.Programmes[i].Channel >= 0) {
-                order.push_back(static_cast<std::uint32_t>(i));
+    // Keeps the programme when the filter takes it; its start ends the open ones before it either way.
+    void EndProgramme() {
+        const bool timed = m_programme.HasStart && m_programme.Channel >= 0;
+        const int channel = m_programme.Channel;
+        const std::int64_t start = m_programme.Start;
+        if (m_options.Keep && !m_options.Keep(m_guide, m_programme)) {
+            ++m_state.Dropped;
+        } else {
+            if (timed && !m_programme.HasStop) {
+                m_state.Ends.Add(channel, start, m_guide.Programmes.size());
             }
+            m_guide.Programmes.push_back(std::move(m_programme));
         }
-        const auto& programmes = m_guide.Programmes;
-        std::stable_sort(order.begin(), order.end(), [&programmes](std::uint32_t a, std::uint32_t b) {
-            if (programmes[a].Channel != programmes[b].Channel) {
-                return programmes[a].Channel < programmes[b].Channel;
-            }
-            return programmes[a].Start < programmes[b].Start;
-        });
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            GuideProgramme& programme = m_guide.Programmes[order[k]];
-            if (programme.HasStop) {
-                continue;
-            }
-            for (std::size_t next = k + 1; next < order.size(); ++next) {
-                const GuideProgramme& following = m_guide.Programmes[order[next]];
-                if (following.Channel != programme.Channel) {
-                    break;
-                }
-                if (following.Start > programme.Start) {
-                    programme.Stop = following.Start;
-                    programme.HasStop = true;
-                    break;
-                }
-            }
+        if (timed) {
+            m_state.Ends.NoteStart(channel, start);
+        }
+    }
+
+    void ReplayStart(const XML_Char** attributes) {
+        const char* start = Attribute(attributes, "start");
+        const char* channel = Attribute(attributes, "channel");
+        if (start == nullptr || channel == nullptr) {
+            return;
+        }
+        const auto found = m_state.ChannelIndex.find(channel);
+        const auto time = ParseGuideTime(start);
+        if (found != m_state.ChannelIndex.end() && time) {
+            m_state.Ends.NoteStart(found->second, *time);
         }
     }
 
     const std::string& m_name;
     const GuideReadOptions& m_options;
     Guide& m_guide;
+    GuideReadState& m_state;
+    bool m_replay;
     XML_Parser m_parser = nullptr;
-    std::unordered_map<std::string, int> m_channelIndex;
     int m_depth = 0;
     bool m_sawRoot = false;
     bool m_inChannel = false;
     bool m_inProgramme = false;
     int m_channel = -1;
     std::string* m_text = nullptr;
+    std::size_t m_textLimit = GuideNameLimit;
     GuideProgramme m_programme;
     Choice m_title;
     Choice m_subTitle;
     Choice m_desc;
     std::string m_ownError;
     unsigned long m_ownErrorLine = 0;
+    std::uint64_t m_fed = 0; // bytes given to the XML reader
 };
 
 struct GzCloser {
@@ -326,8 +446,10 @@ bool IsGuideLanguage(std::string_view lang, std::string_view language) {
     return lang.size() == language.size() || lang[language.size()] == '-' || lang[language.size()] == '_';
 }
 
-bool ReadGuideFile(const std::string& path, const GuideReadOptions& options, Guide& guide) {
-    GuideParser parser(path, options, guide);
+namespace {
+
+// Feeds the file's bytes (unpacked when they are gzip) to the parser; false when Progress cancelled.
+bool ParseFile(const std::string& path, const GuideReadOptions& options, GuideParser& parser) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         parser.Fail(std::strerror(errno), 0);
@@ -376,19 +498,15 @@ bool ReadGuideFile(const std::string& path, const GuideReadOptions& options, Gui
         const bool last = got == 0;
         parser.ParseBuffer(static_cast<std::size_t>(got), last);
         if (last) {
-            break;
+            return true;
         }
         if (options.Progress && !options.Progress(done, total)) {
             return false;
         }
     }
-    parser.Finish();
-    return true;
 }
 
-bool ReadGuideText(std::string_view text, const std::string& name, const GuideReadOptions& options,
-                   Guide& guide) {
-    GuideParser parser(name, options, guide);
+bool ParseText(std::string_view text, const GuideReadOptions& options, GuideParser& parser) {
     std::size_t done = 0;
     while (done < text.size()) {
         const std::size_t size = std::min(BlockSize, text.size() - done);
@@ -399,6 +517,50 @@ bool ReadGuideText(std::string_view text, const std::string& name, const GuideRe
         }
     }
     parser.Parse(nullptr, 0, true);
-    parser.Finish();
     return true;
+}
+
+// Reads the guide with parse, and when the open ends need it the starts again: from the programmes
+// when all were kept, else from the guide once more.
+template <class Parse>
+bool ReadGuide(const std::string& name, const GuideReadOptions& options, Guide& guide, Parse&& parse) {
+    GuideReadState state;
+    {
+        GuideParser parser(name, options, guide, state);
+        if (!parse(options, parser)) {
+            return false;
+        }
+    }
+    if (state.Ends.NeedsReplay()) {
+        state.Ends.Restart();
+        if (state.Dropped == 0) {
+            for (const GuideProgramme& programme : guide.Programmes) {
+                if (programme.HasStart && programme.Channel >= 0) {
+                    state.Ends.NoteStart(programme.Channel, programme.Start);
+                }
+            }
+        } else {
+            GuideReadOptions quiet = options;
+            quiet.Progress = nullptr;
+            GuideParser replay(name, quiet, guide, state, true);
+            parse(quiet, replay);
+        }
+    }
+    state.Ends.Fill(guide.Programmes);
+    return true;
+}
+
+} // namespace
+
+bool ReadGuideFile(const std::string& path, const GuideReadOptions& options, Guide& guide) {
+    return ReadGuide(path, options, guide, [&path](const GuideReadOptions& use, GuideParser& parser) {
+        return ParseFile(path, use, parser);
+    });
+}
+
+bool ReadGuideText(std::string_view text, const std::string& name, const GuideReadOptions& options,
+                   Guide& guide) {
+    return ReadGuide(name, options, guide, [text](const GuideReadOptions& use, GuideParser& parser) {
+        return ParseText(text, use, parser);
+    });
 }

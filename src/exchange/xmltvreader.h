@@ -3,6 +3,7 @@
 // programmes with times in UTC and the titles chosen by language. No external entity or DTD is ever
 // fetched: the XML reader sees only the bytes of the file.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,13 +32,32 @@ struct GuideProgramme {
 struct Guide {
     // In the order the guide first names them (a channel element or a programme's channel).
     std::vector<GuideChannel> Channels;
-    std::vector<GuideProgramme> Programmes; // in file order
+    std::vector<GuideProgramme> Programmes; // in file order (those kept)
 };
+
+// What the reader keeps of each text, in bytes of UTF-8, cut where it is read (never in the middle of
+// a character): a title, sub-title, display name or description longer than any real one, made to
+// take the machine's memory, costs no more than this.
+inline constexpr std::size_t GuideNameLimit = 4096;  // titles, sub-titles, display names
+inline constexpr std::size_t GuideDescLimit = 65536; // descriptions
+// The longest tag, comment or attribute read: the XML reader keeps each one whole until it ends.
+inline constexpr std::size_t GuideTokenLimit = std::size_t(16) << 20;
+// The display names kept of one channel; the first names it, the others only find it in the table.
+inline constexpr std::size_t GuideDisplayNameCount = 16;
+
+struct Guide;
+
+// A programme is kept when this answers true for it; it sees the guide's channels read so far.
+using GuideProgrammeFilter = std::function<bool(const Guide& guide, const GuideProgramme& programme)>;
 
 struct GuideReadOptions {
     // The language whose titles are preferred ("de"); a lang attribute "de-AT" is one of it.
     std::string Language;
     bool KeepDescriptions = true;
+    // Which programmes are kept; all when empty. A programme left out still ends the one before it
+    // on its channel that has no stop. A reader with a filter holds only what it keeps, however long
+    // the guide.
+    GuideProgrammeFilter Keep;
     // Told the bytes read so far and the file's size now and then; answering false cancels.
     std::function<bool(std::uint64_t done, std::uint64_t total)> Progress;
 };
@@ -49,7 +69,9 @@ public:
 };
 
 // Reads the file at path into guide (emptied first). Returns false when Progress cancelled it.
-// Throws GuideError when the file cannot be read or is not an XMLTV guide.
+// Throws GuideError when the file cannot be read or is not an XMLTV guide. A guide whose programmes
+// are not in time order on their channels, with some of them kept by a filter without a stop, is read
+// a second time for the starts that end them.
 bool ReadGuideFile(const std::string& path, const GuideReadOptions& options, Guide& guide);
 // The same for a guide already in memory; name stands for the path in messages.
 bool ReadGuideText(std::string_view text, const std::string& name, const GuideReadOptions& options,

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/linktarget.h"
 #include "model/textlistfile.h"
 #include "support/failure.h"
 
@@ -43,10 +44,8 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The channel file of a data file. The old program's file system made no difference of letter case, so
-// where the exact name does not exist, the one file in that folder whose name equals it ignoring case
-// (week.zvc beside week.zvd) is the channel file, for reading and for writing back. The data file itself
-// never serves, and with several such files none is guessed at.
+} // namespace
+
 std::string ChannelFileOnDisk(ShortText dataFile) {
     const std::string exact = ChannelFileName(dataFile).Str();
     struct stat info;
@@ -78,8 +77,6 @@ std::string ChannelFileOnDisk(ShortText dataFile) {
     return matches == 1 ? found : exact;
 }
 
-} // namespace
-
 void ScheduleDocument::Load(ShortText dataFile) {
     UnreadFile = ShortText();
     RefuseSharedFile(dataFile);
@@ -110,6 +107,8 @@ void ScheduleDocument::Save(ShortText dataFile) {
     if (!(OnDisk.DataFile == dataFile)) {
         OnDisk = {dataFile, std::nullopt, std::nullopt};
     }
+    // A data file that may not be written is refused before its channel file is written.
+    ResolveLinks(dataFile.Str());
     FileIdentity written;
     WriteChannelFileAt(ChannelFileOnDisk(dataFile), Channels, &written);
     OnDisk.Channels = written;

@@ -3,11 +3,18 @@
 // and save of the data file and its channel file.
 
 #include <optional>
+#include <string>
 
 #include "model/channeltable.h"
 #include "model/entrylist.h"
 #include "model/fileidentity.h"
 #include "support/shorttext.h"
+
+// The channel file of a data file, as load and save use it. The old program's file system made no
+// difference of letter case, so where the exact name does not exist, the one file in that folder whose
+// name equals it ignoring case (week.zvc beside week.zvd) is the channel file, for reading and for
+// writing back. The data file itself never serves, and with several such files none is guessed at.
+std::string ChannelFileOnDisk(ShortText dataFile);
 
 struct ScheduleDocument {
     EntryList Entries;

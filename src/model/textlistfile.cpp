@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "model/linktarget.h"
 #include "support/failure.h"
 
 namespace {
@@ -59,32 +59,6 @@ std::string FolderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file a save replaces: a symbolic link stays a link and the file it points to gets the new content.
-std::string ResolveLinks(const std::string& path) {
-    std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info;
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return current;
-        }
-        char target[PATH_MAX];
-        const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
-        if (length < 0) {
-            throw SystemReason("Cannot write file", path, errno);
-        }
-        if (static_cast<std::size_t>(length) == sizeof target) {
-            throw SystemReason("Cannot write file", path, ENAMETOOLONG);
-        }
-        std::string next(target, static_cast<std::size_t>(length));
-        if (next.empty() || next.front() != '/') {
-            const std::size_t slash = current.rfind('/');
-            next = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + next;
-        }
-        current = std::move(next);
-    }
-    throw SystemReason("Cannot write file", path, ELOOP);
 }
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
@@ -367,10 +341,14 @@ void ReadFileBytes(const std::string& path, FileBytes& bytes) {
     bytes.Size = 0;
     // O_NONBLOCK keeps a named pipe from blocking the open; only regular files are read.
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat info;
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        throw Failure("Cannot open file " + path);
+    if (fd.Get() < 0 && errno == ENOENT) {
+        throw Failure("Cannot open file " + path); // a new file, which a save makes
     }
+    struct stat info;
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &info) != 0) {
+        throw SystemReason("Cannot open file", path, errno);
+    }
+    RefuseSpecialFile(info, "Cannot open file", path);
     const std::string tooLarge =
         "File too large (more than " + std::to_string(TextListFileLimit >> 20) + " MB): " + path;
     if (static_cast<std::uintmax_t>(info.st_size) > TextListFileLimit) {
@@ -398,6 +376,22 @@ void ReadFileBytes(const std::string& path, FileBytes& bytes) {
             throw SystemReason("Cannot read file", path, errno);
         }
         bytes.Size += static_cast<std::size_t>(got);
+    }
+}
+
+void RefuseSpecialFile(const struct stat& info, const char* what, const std::string& path) {
+    if (S_ISDIR(info.st_mode)) {
+        throw SystemReason(what, path, EISDIR);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw SystemFailure(std::string(what) + " " + path + ": " + NotRegularReason, NotRegularReason);
+    }
+}
+
+void RefuseSpecialFile(const std::string& path, const char* what) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0) {
+        RefuseSpecialFile(info, what, path);
     }
 }
 
@@ -447,8 +441,8 @@ void WriteTextListFile(const std::string& path, std::size_t count,
     const std::string folder = FolderOf(target);
     struct stat old;
     const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode)) {
-        throw SystemReason("Cannot write file", path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    if (replacing) {
+        RefuseSpecialFile(old, "Cannot write file", path);
     }
     // The rename could replace a file the user made read-only, which writing it in place would not.
     // A file without any write permission counts as read-only also for root.

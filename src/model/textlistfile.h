@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -19,6 +21,12 @@
 
 // Reads every line of the file, in file order. Throws Failure "Cannot open file <path>".
 std::vector<std::string> ReadTextListFile(const std::string& path);
+// A folder, a named pipe, a device: what stands at a path where the program reads or writes a file and
+// is not one. Throws Failure "<what> <path>: Is a directory" or "...: is not a regular file" at once,
+// before any work that would be lost; a regular file, or nothing at all, passes. Links are followed.
+inline constexpr const char* NotRegularReason = "is not a regular file";
+void RefuseSpecialFile(const std::string& path, const char* what);
+void RefuseSpecialFile(const struct stat& info, const char* what, const std::string& path);
 // True when path is a regular file that can be opened for reading.
 bool CanOpenForReading(const std::string& path);
 // Splits text already in memory by the same rules, calling take for each line.
@@ -71,7 +79,8 @@ struct FileBytes {
     std::string_view View() const noexcept { return {Data.data(), Size}; }
 };
 
-// Reads the whole regular file. Throws Failure "Cannot open file <path>" when it cannot be opened and
+// Reads the whole regular file. Throws Failure "Cannot open file <path>" when it does not exist, with
+// the reason after a colon when it cannot be opened or is not a regular file (RefuseSpecialFile), and
 // "File too large (more than 256 MB): <path>" past TextListFileLimit; after a read error, or once a
 // file growing while it is read passes the limit, bytes holds what was read and a Failure is thrown.
 void ReadFileBytes(const std::string& path, FileBytes& bytes);

@@ -226,6 +226,7 @@ TEntryDialog::TEntryDialog(const QString& caption, QWidget* parent) : QDialog(pa
 
     LblOverlap = new QLabel(this);
     LblOverlap->setObjectName(u"LblOverlap"_s);
+    LblOverlap->setTextFormat(Qt::PlainText); // titles and channels as they stand, never markup
     QPalette palette = LblOverlap->palette();
     palette.setColor(QPalette::WindowText, OverlapColor(palette));
     LblOverlap->setPalette(palette);

@@ -88,6 +88,7 @@ bool FileCommands::LoadDocument() {
     if (IsEmptyText(m_dataFile)) {
         return false;
     }
+    m_guard.Read(m_dataFile);
     const BusyCursor busy;
     m_status.Set(stReading);
     m_history.Reset();
@@ -104,7 +105,8 @@ bool FileCommands::LoadDocument() {
 }
 
 bool FileCommands::SaveDocument() {
-    if (!IsEmptyText(m_dataFile) && !m_diskWatch.MayReplace(m_dataFile)) {
+    if (!IsEmptyText(m_dataFile) &&
+        (!m_guard.MaySave(&m_host.HostWindow(), m_dataFile) || !m_diskWatch.MayReplace(m_dataFile))) {
         return false;
     }
     bool saved = false;
@@ -188,6 +190,7 @@ void FileCommands::NewClick() {
     m_history.Reset();
     m_document.Modified = false;
     m_dataFile = ShortText();
+    m_guard.Clear();
     emit DataFileChanged();
     m_status.Set(stReady);
     m_applyOptions();
@@ -200,7 +203,8 @@ void FileCommands::OpenClick() {
     }
     QFileDialog& dialog = OpenDialog();
     dialog.selectFile(PathText(m_dataFile));
-    if (dialog.exec() != QDialog::Accepted || !TakeChosenPath(dialog)) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||
+        !m_guard.MayOpen(&m_host.HostWindow(), dialog.selectedFiles().first()) || !TakeChosenPath(dialog)) {
         return;
     }
     OpenTakenPath();
@@ -208,7 +212,7 @@ void FileCommands::OpenClick() {
 
 void FileCommands::OpenCommandLineFile(const QString& path) {
     RunGuarded(&m_host.HostWindow(), [this, &path] {
-        if (QuerySave() && TakePath(path)) {
+        if (QuerySave() && m_guard.MayOpen(&m_host.HostWindow(), path) && TakePath(path)) {
             OpenTakenPath();
         }
     });

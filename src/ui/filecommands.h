@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "support/shorttext.h"
+#include "ui/datafileguard.h"
 
 class DiskChangeWatch;
 class EntryListModel;
@@ -62,6 +63,7 @@ private:
     DiskChangeWatch& m_diskWatch;
     std::function<void()> m_applyOptions;
     std::function<void()> m_showToday;
+    DataFileGuard m_guard; // files that do not look like lists: asked about before open and save
     QFileDialog* m_openDialog = nullptr;
     QFileDialog* m_saveAsDialog = nullptr;
 };

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,6 +64,12 @@ public:
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
             return {};
         }
+        // A tooltip reads text that looks like markup as markup: the guide's text goes escaped.
+        const QString text = Text(index);
+        return role == Qt::ToolTipRole ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+    }
+
+    QString Text(const QModelIndex& index) const {
         const GuideProgramme& programme =
             m_guide.Programmes[static_cast<std::size_t>(Programme(index.row()))];
         switch (index.column()) {
@@ -128,7 +135,9 @@ TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
     setWindowTitle(QStringLiteral("Zorv: Guide"));
     resize(900, 600);
 
+    // The guide's name and the reader's messages (which quote the guide) as they stand, never markup.
     LblFile = new QLabel(this);
+    LblFile->setTextFormat(Qt::PlainText);
     LblFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setRange(0, 1000);
@@ -169,6 +178,7 @@ TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
     BtnAdd = new QPushButton(QStringLiteral("&Add to list"), this);
     BtnClose = new QPushButton(QStringLiteral("Close"), this);
     LblStatus = new QLabel(this);
+    LblStatus->setTextFormat(Qt::PlainText);
     LblStatus->setFrameShape(QFrame::StyledPanel);
     LblStatus->setFrameShadow(QFrame::Sunken);
 

@@ -5,7 +5,10 @@
 #include <QPalette>
 #include <QString>
 
+#include "model/linktarget.h"
+#include "model/textlistfile.h"
 #include "platform/messagebox.h"
+#include "support/failure.h"
 
 namespace {
 
@@ -76,5 +79,13 @@ bool SaveSettings(const SettingsFile& file, const TSettings& settings, const TLi
 }
 
 void ShowSettingsWriteError(const SettingsFile& file, QWidget* parent) {
-    ShowErrorBox(parent, QStringLiteral("Error writing ") + QFile::decodeName(file.Path().c_str()));
+    // Why, on a line of its own, where the program itself refuses the file: another user's link in a
+    // shared folder, or something that is not a regular file.
+    QString reason;
+    try {
+        RefuseSpecialFile(ResolveLinks(file.Path()), "Cannot write file");
+    } catch (const SystemFailure& failure) {
+        reason = QLatin1Char('\r') + QString::fromLocal8Bit(failure.Reason());
+    }
+    ShowErrorBox(parent, QStringLiteral("Error writing ") + QFile::decodeName(file.Path().c_str()) + reason);
 }

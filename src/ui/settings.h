@@ -25,5 +25,6 @@ void LoadSettings(const SettingsFile& file, TSettings& settings, TListFont& list
 bool SaveSettings(const SettingsFile& file, const TSettings& settings, const TListFont& listFont,
                   QWidget* parent);
 
-// Shows "Error writing <file>" over parent.
+// Shows "Error writing <file>" over parent, with the reason on a second line when the program refused
+// the file itself (another user's link in a shared folder, not a regular file).
 void ShowSettingsWriteError(const SettingsFile& file, QWidget* parent);

@@ -27,6 +27,7 @@ StatusLine::StatusLine(const OverlapWatch& overlaps, const ShortText& dataFile, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     for (QLabel* panel : {m_state, m_file}) {
+        panel->setTextFormat(Qt::PlainText); // file names and entry texts as they stand, never markup
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setAlignment(Qt::AlignCenter);
         QPalette palette = panel->palette();

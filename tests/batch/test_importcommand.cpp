@@ -158,6 +158,17 @@ private slots:
         QCOMPARE(Contents(Path(u"new.ZVC"_s)), QByteArray("BBCF BBC Four\r\nBBCR BBC Radio 3\r\n"));
     }
 
+    void aFileThatIsNotAListIsLeftAlone() {
+        // The guide named where the list belongs, as a slip of the keyboard gives it.
+        QVERIFY(Write(Path(u"other.xml"_s), Guide));
+        const Run run = Zorv({u"guide.xml"_s, u"other.xml"_s});
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Out, QString());
+        QCOMPARE(run.Err, u"zorv: other.xml does not look like a Zorv data file.\n"_s);
+        QCOMPARE(Contents(Path(u"other.xml"_s)), Guide);
+        QVERIFY(!QFile::exists(Path(u"other.ZVC"_s)));
+    }
+
     void wrongArguments_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("nothing") << QStringList{};

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <ctime>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +76,15 @@ private slots:
                              "2026-02-30 20:15-21:45 ARD  + No such day\r\n"
                              "2026-03-01 10:00-11:00 ZDF  - Morning\r\n");
         Write(u"week.ZVC"_s, "ARD  Das Erste\r\n");
+        // A channel file as the old program's files often come, its name in lower case.
+        Write(u"lower.zvd"_s, "2026-02-14 20:15-21:45 ARD  + Evening concert\r\n");
+        Write(u"lower.zvc"_s, "ARD  Das Erste\r\n");
+        Write(u"guide.xml"_s, "<?xml version=\"1.0\"?>\n<tv>\n<programme start=\"20260214201500 +0100\" "
+                              "channel=\"ard.de\">\n<title>Evening concert</title>\n</programme>\n</tv>\n");
+        Write(u"undated.zvd"_s, "2026-02-14 20:15-21:45 ARD  + Evening concert\r\n"
+                                "2026-02-30 20:15-21:45 ARD  + No such day\r\n"
+                                "2026-  -   20:15-21:45 ARD  + Some day\r\n");
+        QVERIFY(::mkfifo(QFile::encodeName(Path(u"pipe.zvd"_s)).constData(), 0600) == 0);
     }
 
     void cleanup() { QFile::remove(Path(u"zorv.INI"_s)); }
@@ -146,6 +156,16 @@ private slots:
         QCOMPARE(run.Out, summary);
     }
 
+    void aSettingsFileThatIsNotAFileIsRefused() {
+        // A named pipe is not waited on.
+        QVERIFY(::mkfifo(QFile::encodeName(Path(u"zorv.INI"_s)).constData(), 0600) == 0);
+        const Run run = Export({u"week.zvd"_s, u"piped.ics"_s});
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Err,
+                 u"zorv: Cannot read file "_s + Path(u"zorv.INI"_s) + u": is not a regular file\n"_s);
+        QVERIFY(!QFile::exists(Path(u"piped.ics"_s)));
+    }
+
     // Every failure names its reason on the error stream, exits non-zero and leaves OUT.ics as it was.
     void failuresLeaveTheCalendarFileAlone_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -153,8 +173,23 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing data file")
             << QStringList{u"none.zvd"_s, u"out.ics"_s} << 1 << u"zorv: Cannot open file none.zvd"_s;
-        QTest::newRow("data file is a folder")
-            << QStringList{u"folder"_s, u"out.ics"_s} << 1 << u"zorv: Cannot open file folder"_s;
+        QTest::newRow("data file is a folder") << QStringList{u"folder"_s, u"out.ics"_s} << 1
+                                               << u"zorv: Cannot open file folder: Is a directory"_s;
+        QTest::newRow("data file is a named pipe")
+            << QStringList{u"pipe.zvd"_s, u"out.ics"_s} << 1
+            << u"zorv: Cannot open file pipe.zvd: is not a regular file"_s;
+        QTest::newRow("data file is a guide") << QStringList{u"guide.xml"_s, u"out.ics"_s} << 1
+                                              << u"zorv: guide.xml does not look like a Zorv data file.\n"_s;
+        QTest::newRow("more than half the entries skipped")
+            << QStringList{u"undated.zvd"_s, u"out.ics"_s} << 1
+            << u"zorv: more than half the entries skipped: 2 of 3 have no valid date or start time; "
+               "out.ics not written\n"_s;
+        QTest::newRow("calendar over the channel file in lower case")
+            << QStringList{u"lower.zvd"_s, u"lower.zvc"_s} << 1 << u"would replace the data file lower.zvd"_s;
+        // Refused before the list is even looked for.
+        QTest::newRow("calendar is a device")
+            << QStringList{u"none.zvd"_s, u"/dev/null"_s} << 1
+            << u"zorv: Cannot write file /dev/null: is not a regular file\n"_s;
         QTest::newRow("calendar over the data file")
             << QStringList{u"week.zvd"_s, u"./week.zvd"_s} << 1 << u"would replace the data file"_s;
         QTest::newRow("calendar over the channel file")
@@ -178,6 +213,7 @@ private slots:
         Write(u"out.ics"_s, old);
         const QByteArray dataBefore = Read(u"week.zvd"_s);
         const QByteArray channelsBefore = Read(u"week.ZVC"_s);
+        const QByteArray lowerBefore = Read(u"lower.zvc"_s);
         const QStringList filesBefore = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         const Run run = Export(arguments);
         QCOMPARE(run.Status, status);
@@ -186,6 +222,7 @@ private slots:
         QCOMPARE(Read(u"out.ics"_s), old);
         QCOMPARE(Read(u"week.zvd"_s), dataBefore);
         QCOMPARE(Read(u"week.ZVC"_s), channelsBefore);
+        QCOMPARE(Read(u"lower.zvc"_s), lowerBefore);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
     }
 };

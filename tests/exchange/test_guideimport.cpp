@@ -11,10 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Guide ReadText(const QByteArray& bytes, const std::string& language = "en") {
+Guide ReadText(const QByteArray& bytes, const std::string& language = "en", GuideProgrammeFilter keep = {}) {
     Guide guide;
     GuideReadOptions options;
     options.Language = language;
+    options.Keep = std::move(keep);
     ReadGuideText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "test.xml",
                   options, guide);
     return guide;
@@ -237,20 +238,40 @@ private slots:
         QVERIFY(!IsEntryInList(ShortText("2026-03-01 00:00-00:30 K1   - Hour 0"), list));
     }
 
+    void matchingByTitleAndChannel_data() {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("channels");
+        QTest::addColumn<QStringList>("kept");
+        const QString sky = u"The Sky at Night"_s;
+        QTest::newRow("no filter") << QStringList() << QStringList()
+                                   << QStringList{sky, u"News"_s, u"Sky high"_s, u"Karambolage"_s};
+        QTest::newRow("a title, case ignored")
+            << QStringList{u"SKY"_s} << QStringList() << QStringList{sky, u"Sky high"_s};
+        QTest::newRow("two titles") << QStringList{u"sky"_s, u"news"_s} << QStringList()
+                                    << QStringList{sky, u"News"_s, u"Sky high"_s};
+        QTest::newRow("a title on a channel")
+            << QStringList{u"sky"_s} << QStringList{u"BBC4.uk"_s} << QStringList{sky};
+        QTest::newRow("two channels") << QStringList() << QStringList{u"arte.de"_s, u"bbc4.uk"_s}
+                                      << QStringList{sky, u"News"_s, u"Sky high"_s, u"Karambolage"_s};
+        QTest::newRow("a channel without programmes")
+            << QStringList() << QStringList{u"zdf.de"_s} << QStringList();
+    }
     void matchingByTitleAndChannel() {
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, channels);
+        QFETCH(QStringList, kept);
         const Guide guide =
             ReadText("<tv>" + Programme("20260314200000", nullptr, "bbc4.uk", "The Sky at Night") +
-                     Programme("20260314210000", nullptr, "bbc4.uk", "News") +
-                     Programme("20260314200000", nullptr, "arte.de", "Sky high") +
-                     "<programme start=\"20260314200000\" channel=\"arte.de\"><title>Karambolage</title>"
-                     "<sub-title>The sky</sub-title></programme></tv>");
-        QCOMPARE(MatchGuideProgrammes(guide, {}, {}), (std::vector<int>{0, 1, 2, 3}));
-        QCOMPARE(MatchGuideProgrammes(guide, {u"SKY"_s}, {}), (std::vector<int>{0, 2}));
-        QCOMPARE(MatchGuideProgrammes(guide, {u"sky"_s, u"news"_s}, {}), (std::vector<int>{0, 1, 2}));
-        QCOMPARE(MatchGuideProgrammes(guide, {u"sky"_s}, {u"BBC4.uk"_s}), (std::vector<int>{0}));
-        QCOMPARE(MatchGuideProgrammes(guide, {}, {u"arte.de"_s, u"bbc4.uk"_s}),
-                 (std::vector<int>{0, 1, 2, 3}));
-        QCOMPARE(MatchGuideProgrammes(guide, {}, {u"zdf.de"_s}), std::vector<int>{});
+                         Programme("20260314210000", nullptr, "bbc4.uk", "News") +
+                         Programme("20260314200000", nullptr, "arte.de", "Sky high") +
+                         "<programme start=\"20260314200000\" channel=\"arte.de\"><title>Karambolage</title>"
+                         "<sub-title>The sky</sub-title></programme></tv>",
+                     "en", TitleAndChannelFilter(titles, channels));
+        QStringList read;
+        for (const GuideProgramme& programme : guide.Programmes) {
+            read << QString::fromStdString(programme.Title);
+        }
+        QCOMPARE(read, kept);
     }
 };
 

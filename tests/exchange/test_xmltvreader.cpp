@@ -113,15 +113,105 @@ private slots:
             "<programme start=\"20260314210000\" stop=\"20260314213000\" channel=\"one.example\">"
             "<title>B</title></programme>\n"
             "<programme start=\"20260314200000\" channel=\"one.example\"><title>A "
-            "again</title></programme>\n"));
+            "again</title></programme>\n"
+            "<programme start=\"20260314230000\" channel=\"three.example\"><title>Z</title></programme>\n"));
         const auto& p = guide.Programmes;
-        QCOMPARE(p.size(), std::size_t(5));
-        QVERIFY(!p[0].HasStop); // the last of its channel
+        QCOMPARE(p.size(), std::size_t(6));
+        QVERIFY(!p[0].HasStop); // the last of its channel, though another channel's comes later
         QVERIFY(p[1].HasStop);
         QCOMPARE(Utc(p[1].Stop), u"2026-03-14 21:00"_s);
         QVERIFY(!p[2].HasStop); // alone on its channel
         QCOMPARE(Utc(p[3].Stop), u"2026-03-14 21:30"_s);
         QCOMPARE(Utc(p[4].Stop), u"2026-03-14 21:00"_s);
+        QVERIFY(!p[5].HasStop);
+    }
+
+    void textsAreCutWhereTheyAreRead() {
+        // Each text longer than a read block, so that it comes in many pieces; the cut falls just
+        // before a two-byte character, which is left out whole, and nothing after the cut is taken.
+        const QByteArray name = QByteArray(GuideNameLimit - 1, 'n') + "\xC3\xA9" + QByteArray(300000, 'x');
+        QByteArray names;
+        for (int i = 0; i < 20; ++i) {
+            names += "<display-name>Name " + QByteArray::number(i) + "</display-name>";
+        }
+        const Guide guide = Read("<tv><channel id=\"c\"><display-name>" + name + "</display-name>" + names +
+                                 "</channel><programme start=\"20260314200000\" channel=\"c\"><title>" +
+                                 name + "</title><sub-title>" + name + "</sub-title><desc>" +
+                                 QByteArray(GuideDescLimit + 300000, 'd') + "</desc></programme></tv>");
+        const GuideProgramme& programme = guide.Programmes.at(0);
+        const std::string cut(GuideNameLimit - 1, 'n');
+        QVERIFY(programme.Title == cut);
+        QVERIFY(programme.SubTitle == cut);
+        QVERIFY(programme.Desc == std::string(GuideDescLimit, 'd'));
+        const std::vector<std::string>& displayNames = guide.Channels.at(0).DisplayNames;
+        QCOMPARE(displayNames.size(), GuideDisplayNameCount);
+        QVERIFY(displayNames.front() == cut);
+        QCOMPARE(Text(displayNames.back()), u"Name 14"_s);
+    }
+
+    void tagsLongerThanAnyGuideHasAreRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray huge(GuideTokenLimit + (1 << 20), 'c');
+        QTest::newRow("a comment") << QByteArray("<tv>\n<!--" + huge + "--></tv>");
+        QTest::newRow("an attribute") << QByteArray("<tv>\n<programme channel=\"" + huge + "\"/></tv>");
+    }
+    void tagsLongerThanAnyGuideHasAreRefused() {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(FailureOf(bytes),
+                 u"Cannot read guide test.xml: a tag or comment longer than 16 MB (line 2)"_s);
+        // A text as long is read, and cut where it is read.
+        const Guide guide = Read("<tv>\n<programme start=\"20260314200000\" channel=\"c\"><title>" +
+                                 QByteArray(GuideTokenLimit + 1000, 't') + "</title></programme></tv>");
+        QCOMPARE(guide.Programmes.at(0).Title.size(), GuideNameLimit);
+    }
+
+    void aFilterKeepsOnlyWhatItTakes_data() {
+        QTest::addColumn<bool>("inTimeOrder");
+        QTest::addColumn<bool>("fromFile");
+        QTest::newRow("in time order") << true << false;
+        QTest::newRow("out of time order") << false << false;
+        QTest::newRow("out of time order, from a file") << false << true;
+    }
+    void aFilterKeepsOnlyWhatItTakes() {
+        QFETCH(bool, inTimeOrder);
+        QFETCH(bool, fromFile);
+        // Many programmes of two channels; the filter takes two without a stop. The one each ends at
+        // is left out, and out of time order it stands before them in the file.
+        QByteArray many;
+        for (int i = 0; i < 20000; ++i) {
+            many += "<programme start=\"20260314100000\" "
+                    "channel=\"one.example\"><title>Filler</title></programme>"
+                    "<programme start=\"20260314100000\" "
+                    "channel=\"two.example\"><title>Filler</title></programme>\n";
+        }
+        const QByteArray kept =
+            "<programme start=\"20260314200000\" channel=\"one.example\"><title>Needle</title></programme>\n"
+            "<programme start=\"20260314203000\" channel=\"two.example\"><title>Needle "
+            "too</title></programme>\n";
+        const QByteArray after =
+            "<programme start=\"20260314220000\" channel=\"two.example\"><title>Later</title></programme>\n"
+            "<programme start=\"20260314210000\" channel=\"one.example\"><title>Next</title></programme>\n"
+            "<programme start=\"20260314230000\" channel=\"one.example\"><title>Last</title></programme>\n";
+        const QByteArray bytes = SmallGuide(inTimeOrder ? many + kept + after : after + many + kept);
+        GuideReadOptions options;
+        std::size_t asked = 0;
+        options.Keep = [&asked](const Guide&, const GuideProgramme& programme) {
+            ++asked;
+            return programme.Title.starts_with("Needle");
+        };
+        Guide guide;
+        QTemporaryDir folder;
+        if (fromFile) {
+            QVERIFY(ReadGuideFile(WriteGuide(folder, u"guide.xml"_s, bytes), options, guide));
+        } else {
+            ReadGuideText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                          "test.xml", options, guide);
+        }
+        QCOMPARE(asked, std::size_t(40005));
+        QCOMPARE(guide.Programmes.size(), std::size_t(2));
+        QCOMPARE(Utc(guide.Programmes[0].Stop), u"2026-03-14 21:00"_s);
+        QCOMPARE(Utc(guide.Programmes[1].Stop), u"2026-03-14 22:00"_s);
+        QCOMPARE(guide.Channels.size(), std::size_t(2));
     }
 
     void unreadableStartsAndUnknownChannels() {

@@ -108,9 +108,27 @@ TEST(TextListFile, SplitsAtEveryPlaceOfItsBlocksAsByteByByte) {
 
 TEST(TextListFile, AFileThatCannotBeOpenedFails) {
     TempFolder folder;
-    for (const std::string& path : {folder.Path("missing"), folder.Path()}) {
-        EXPECT_EQ(FailureOf([&path] { ReadTextListFile(path); }), "Cannot open file " + path);
+    const std::string missing = folder.Path("missing");
+    EXPECT_EQ(FailureOf([&missing] { ReadTextListFile(missing); }), "Cannot open file " + missing);
+    // What is not a regular file says so at once: a named pipe is not waited on.
+    const std::string pipe = folder.Path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string link = folder.Path("link");
+    ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.Path(), "Is a directory"},
+        {pipe, "is not a regular file"},
+        {"/dev/null", "is not a regular file"},
+        {link, "is not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        EXPECT_EQ(FailureOf([&path] { ReadTextListFile(path); }), "Cannot open file " + path + ": " + reason);
+        EXPECT_EQ(FailureOf([&path] { RefuseSpecialFile(path, "Cannot write file"); }),
+                  "Cannot write file " + path + ": " + reason);
+        EXPECT_EQ(FailureOf([&path] { WriteLines(path, {"one"}); }),
+                  "Cannot write file " + path + ": " + reason);
     }
+    RefuseSpecialFile(missing, "Cannot write file");
 }
 
 TEST(TextListFile, AFileOverTheSizeLimitIsRefusedUnread) {

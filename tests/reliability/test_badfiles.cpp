@@ -105,6 +105,17 @@ private:
                     shown);
     }
 
+    // Such a file does not look like a list, so a save over it asks first; Yes saves.
+    void ExpectSavedOverTheFileAfterAsking(TMainWnd& window) const {
+        QueueMessageAnswer(MsgAnswer::Yes);
+        QVERIFY(window.SaveDocument());
+        const QList<ShownMessage> shown = TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.front().Text,
+                 DataPath() +
+                     QStringLiteral(" does not look like a Zorv data file.\rReplace it with this list?"));
+    }
+
     static void ExpectReport(const QList<ShownMessage>& shown, const QString& text) {
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.front().Title, QGuiApplication::applicationDisplayName());
@@ -132,7 +143,7 @@ private slots:
         const QList<QByteArray> expected = SortedLines(bytes);
         QCOMPARE(window->Entries().Count(), expected.size());
         QCOMPARE(SortedLines(window->Entries()), expected);
-        QVERIFY(window->SaveDocument());
+        ExpectSavedOverTheFileAfterAsking(*window);
         QCOMPARE(SortedLines(Contents(DataPath())), expected);
     }
 
@@ -149,7 +160,7 @@ private slots:
         QCOMPARE(shown.size(), 0);
         QCOMPARE(window->Entries().Count(), 3);
         QCOMPARE(window->Channels().Count(), 1);
-        QVERIFY(window->SaveDocument());
+        ExpectSavedOverTheFileAfterAsking(*window);
         QCOMPARE(Contents(DataPath()), data);
         QCOMPARE(Contents(ChannelPath()), channels);
     }

@@ -1,8 +1,11 @@
 // The settings file: defaults, the values as the old program read them, and the round trip.
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/messagebox.h"
 #include "support/failure.h"
@@ -175,6 +178,38 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().Text,
                  QStringLiteral("Error writing ") + QString::fromStdString(m_file.Path()));
+    }
+
+    void aRefusedFileSaysWhy() {
+        // A named pipe where the settings file belongs is neither waited on nor written.
+        const std::string pipe = m_dir.filePath(QStringLiteral("pipe.INI")).toStdString();
+        QVERIFY(::mkfifo(pipe.c_str(), 0600) == 0);
+        m_file = SettingsFile(pipe, ShortText("ZORV"));
+        QueueMessageAnswer(MsgAnswer::Ok);
+        QVERIFY(!SaveSettings(m_file, DefaultSettings, DefaultListFont(), nullptr));
+        QList<ShownMessage> shown = TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().Text, QStringLiteral("Error writing ") + QString::fromStdString(pipe) +
+                                         QStringLiteral("\ris not a regular file"));
+        if (::geteuid() != 0) {
+            return; // another user's link takes root to make
+        }
+        // Another user's link in a sticky folder that every user may write to.
+        const QString shared = m_dir.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkpath(shared) && ::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        const QByteArray link = QFile::encodeName(shared + QStringLiteral("/zorv.INI"));
+        const QByteArray target = QFile::encodeName(m_dir.filePath(QStringLiteral("root-only.INI")));
+        QVERIFY(::symlink(target.constData(), link.constData()) == 0);
+        QVERIFY(::lchown(link.constData(), 4242, static_cast<gid_t>(-1)) == 0);
+        m_file = SettingsFile(link.toStdString(), ShortText("ZORV"));
+        QueueMessageAnswer(MsgAnswer::Ok);
+        QVERIFY(!SaveSettings(m_file, DefaultSettings, DefaultListFont(), nullptr));
+        shown = TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().Text, QStringLiteral("Error writing ") + QFile::decodeName(link) +
+                                         QStringLiteral("\ra link another user made in the shared folder ") +
+                                         shared);
+        QVERIFY(!QFile::exists(QFile::decodeName(target)));
     }
 };
 
