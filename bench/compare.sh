@@ -9,6 +9,8 @@
 # "compare.sh guide" runs the guide part alone, "compare.sh window" the window's start alone: the
 # program's window on an empty list and at the end of the list against a plain Qt main window of the
 # same build (menus, toolbar, list, status line), each timed as a whole process, offscreen.
+# Then forty watch rules of every kind on the same guide, the command-line import with --rules and the
+# reading and matching alone, against xmllint --stream; "compare.sh rules" runs that part alone.
 set -euo pipefail
 part=${1:-all}
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +18,7 @@ build=${ZORV_BUILD_DIR:-$top/build}
 count=${COUNT:-1000000}
 runs=${RUNS:-9}
 find_text=${FIND_TEXT:-no such broadcast}
-cmake --build "$build" --target zorv_gen zorv_bench zorv_bench_window zorv zorv_guidegen zorv_bench_guide >/dev/null
+cmake --build "$build" --target zorv_gen zorv_bench zorv_bench_window zorv zorv_guidegen zorv_bench_guide zorv_bench_rules >/dev/null
 gen=$build/bench/zorv_gen
 bench=$build/bench/zorv_bench
 window=$build/bench/zorv_bench_window
@@ -55,7 +57,7 @@ grep_count() { LC_ALL=C grep -c -i "$1" "$2" || true; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk "BEGIN { printf \"%.3f\", $1 }"; }
 
-if [ "$part" != guide ]; then
+if [ "$part" != guide ] && [ "$part" != rules ]; then
 
 cat "$data" "$shuffled" >/dev/null # both files in the page cache for every run alike
 for name in wc load sort shuffled dd save rss window window_load empty grep find plainload overlaps \
@@ -107,7 +109,7 @@ if [ "$part" = window ]; then
     window_ratios
     exit 0
 fi
-if [ "$part" != guide ]; then
+if [ "$part" != guide ] && [ "$part" != rules ]; then
 found=$("$bench" find "$data" "$find_text" 2>/dev/null)
 
 for name in wc load sort shuffled dd save rss grep find plainload overlaps; do
@@ -145,13 +147,18 @@ guide=$work/guide.xml
 "$build/bench/zorv_guidegen" "$programmes" 200 1 >"$guide"
 guide_size=$(stat -c %s "$guide")
 cat "$guide" >/dev/null
-: >"$work/xmllint" ; : >"$work/import"
+: >"$work/xmllint"
 for ((run = 1; run <= runs; ++run)); do
     seconds xmllint --stream --noout "$guide" >>"$work/xmllint"
+done
+xmllint_s=$(median <"$work/xmllint")
+
+if [ "$part" != rules ]; then
+: >"$work/import"
+for ((run = 1; run <= runs; ++run)); do
     rm -f "$work/import.zvd" "$work/import.ZVC"
     seconds "$build/src/zorv" --import-xmltv "$guide" --title river "$work/import.zvd" >>"$work/import"
 done
-xmllint_s=$(median <"$work/xmllint")
 import_s=$(median <"$work/import")
 guide_window=$(env QT_QPA_PLATFORM=offscreen "$build/bench/zorv_bench_guide" "$guide" 2>/dev/null)
 held=$(sed -n 's/^memory held \([0-9]*\) bytes.*/\1/p' <<<"$guide_window")
@@ -163,3 +170,28 @@ printf '  zorv --import-xmltv --title     %.4f s   (%s)\n' "$import_s" "$added"
 printf '  guide window: %s\n' "$(head -n 1 <<<"$guide_window")"
 printf 'import / xmllint --stream                   = %s (goal <= 1.5)\n' "$(ratio "$import_s / $xmllint_s")"
 printf 'guide window memory / guide file            = %s (goal <= 2)\n' "$(ratio "$held / $guide_size")"
+fi
+
+if [ "$part" != guide ]; then
+"$build/bench/zorv_bench_rules" write "$work/rules.zvr"
+# xmllint again beside each run, so that a machine busy with other work weighs on both alike.
+: >"$work/rules_import" ; : >"$work/rules_match" ; : >"$work/rules_xmllint"
+for ((run = 1; run <= runs; ++run)); do
+    seconds xmllint --stream --noout "$guide" >>"$work/rules_xmllint"
+    rm -f "$work/rules.zvd" "$work/rules.ZVC"
+    seconds "$build/src/zorv" --import-xmltv "$guide" "$work/rules.zvd" --rules >>"$work/rules_import"
+    seconds "$build/bench/zorv_bench_rules" "$guide" "$work/rules.zvr" >>"$work/rules_match"
+done
+rules_import_s=$(median <"$work/rules_import")
+rules_match_s=$(median <"$work/rules_match")
+rules_xmllint_s=$(median <"$work/rules_xmllint")
+rm -f "$work/rules.zvd" "$work/rules.ZVC"
+rules_added=$("$build/src/zorv" --import-xmltv "$guide" "$work/rules.zvd" --rules | tail -n 1)
+
+printf 'guide of %d programmes, %d bytes, forty watch rules, %d runs, medians:\n' "$programmes" "$guide_size" "$runs"
+printf '  xmllint --stream --noout        %.4f s\n' "$rules_xmllint_s"
+printf '  zorv --import-xmltv --rules     %.4f s   (%s)\n' "$rules_import_s" "$rules_added"
+printf '  reading and matching alone      %.4f s   (%s)\n' "$rules_match_s" \
+    "$("$build/bench/zorv_bench_rules" "$guide" "$work/rules.zvr")"
+printf 'import --rules / xmllint --stream           = %s (goal <= 1.5)\n' "$(ratio "$rules_import_s / $rules_xmllint_s")"
+fi

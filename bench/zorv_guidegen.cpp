@@ -1,7 +1,8 @@
 // zorv_guidegen PROGRAMMES CHANNELS SEED: writes an XMLTV guide to standard output, as a guide
 // grabber would: channels with display names and icons, programmes spread over the days the count
 // needs, each with titles in two languages, a sub-title, a description, credits, categories and
-// ratings, the times in several zone forms.
+// ratings, the times in several zone forms; half of them repeats (<previously-shown>), a quarter new
+// episodes (<new />).
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,20 @@ std::string GuideTime(long m, int z) {
     return text;
 }
 
+// Of every four programmes of a channel, two are repeats and one is a new episode.
+const char* Novelty(long programme) {
+    switch (programme % 4) {
+    case 0:
+        return "    <new />\n";
+    case 1:
+        return "    <previously-shown start=\"20250101\" />\n";
+    case 2:
+        return "    <previously-shown />\n";
+    default:
+        return "";
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,13 +121,14 @@ int main(int argc, char** argv) {
                         "    <date>20%02ld</date>\n"
                         "    <category lang=\"en\">%s</category>\n"
                         "    <episode-num system=\"xmltv_ns\">%ld.%ld.</episode-num>\n"
+                        "%s"
                         "  </programme>\n",
                         start.c_str(), stop.c_str(), c, title.c_str(), title.c_str(),
                         Phrase(random, 3).c_str(), Phrase(random, 5).c_str(), Phrase(random, 5).c_str(),
                         Phrase(random, 2).c_str(), Phrase(random, 1).c_str(), Phrase(random, 2).c_str(),
                         Phrase(random, 2).c_str(), static_cast<long>(random() % 26),
                         Phrase(random, 1).c_str(), static_cast<long>(random() % 10),
-                        static_cast<long>(random() % 30));
+                        static_cast<long>(random() % 30), Novelty(p));
         }
     }
     std::printf("</tv>\n");

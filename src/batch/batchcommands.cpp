@@ -40,5 +40,8 @@ int RunWithoutWindow(const CommandLine& line, int& argc, char* argv[]) {
     if (line.Action == CommandLineAction::ExportIcs) {
         return RunExportIcs(line.Operands.at(0), line.Operands.at(1), line.Export);
     }
+    if (line.Rules) {
+        return RunImportByRules(line.Operands.at(0), line.Operands.at(1));
+    }
     return RunImportXmltv(line.Operands.at(0), line.Operands.at(1), line.Titles, line.Channels, line.Mark);
 }

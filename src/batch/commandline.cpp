@@ -14,6 +14,8 @@ const char UsageText[] =
     "usage: zorv --import-xmltv GUIDE [--title TEXT]... [--channel ID]... [--mark +|-|?] FILE.zvd\n"
     "Adds the programmes of an XMLTV guide whose title contains a TEXT and whose channel id is an ID\n"
     "(all when none is given) to FILE.zvd and its channel file, without a window.\n"
+    "usage: zorv --import-xmltv GUIDE --rules FILE.zvd\n"
+    "Adds what the enabled watch rules of FILE.zvr, beside FILE.zvd, take from the guide instead.\n"
     "usage: zorv --delete-before DATE FILE.zvd [--keep-marked]\n"
     "Deletes the entries of FILE.zvd ending before DATE (yyyy-mm-dd or today; --keep-marked keeps +).\n";
 
@@ -23,7 +25,8 @@ namespace {
 
 const char ExportUsage[] = "usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]\n";
 const char ImportUsage[] =
-    "usage: zorv --import-xmltv GUIDE [--title TEXT]... [--channel ID]... [--mark +|-|?] FILE.zvd\n";
+    "usage: zorv --import-xmltv GUIDE [--title TEXT]... [--channel ID]... [--mark +|-|?] FILE.zvd\n"
+    "       zorv --import-xmltv GUIDE --rules FILE.zvd\n";
 
 const char DeleteUsage[] = "usage: zorv --delete-before DATE FILE.zvd [--keep-marked]\n";
 
@@ -97,7 +100,8 @@ CommandLine ParseImport(const QStringList& arguments) {
     const QCommandLineOption title(QStringLiteral("title"), QString(), QStringLiteral("TEXT"));
     const QCommandLineOption channel(QStringLiteral("channel"), QString(), QStringLiteral("ID"));
     const QCommandLineOption mark(QStringLiteral("mark"), QString(), QStringLiteral("MARK"));
-    parser.addOptions({title, channel, mark});
+    const QCommandLineOption rules(QStringLiteral("rules"));
+    parser.addOptions({title, channel, mark, rules});
     if (auto error = Parse(parser, arguments, ImportUsage)) {
         return *error;
     }
@@ -109,6 +113,11 @@ CommandLine ParseImport(const QStringList& arguments) {
             return UsageError(ImportUsage, QStringLiteral("--mark takes +, - or ?"));
         }
         line.Mark = value.at(0).toLatin1();
+    }
+    // The rules choose the programmes and give their marks.
+    line.Rules = parser.isSet(rules);
+    if (line.Rules && (parser.isSet(title) || parser.isSet(channel) || parser.isSet(mark))) {
+        return UsageError(ImportUsage, QStringLiteral("--rules cannot go with --title, --channel or --mark"));
     }
     line.Operands = parser.positionalArguments();
     if (line.Operands.size() != 2 || line.Operands.contains(QString())) {

@@ -38,6 +38,7 @@ struct CommandLine {
     QStringList Titles;
     QStringList Channels;
     char Mark = '?';
+    bool Rules = false; // --rules: the data file's watch rules choose the programmes
     bool KeepMarked = false;
 };
 

@@ -4,10 +4,13 @@
 #include <QLocale>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
+#include "core/watchrules.h"
 #include "exchange/guideimport.h"
+#include "exchange/watchrulematch.h"
 #include "exchange/xmltvreader.h"
 #include "model/datafilecheck.h"
 #include "model/scheduledocument.h"
@@ -19,8 +22,15 @@ void PrintError(const std::string& message) {
     std::fprintf(stderr, "zorv: %s\n", message.c_str());
 }
 
-int RunImport(const QString& guideFileName, const QString& dataFileName, const QStringList& titles,
-              const QStringList& channels, char mark) {
+// What chooses the programmes: titles and channels with one mark, or the data file's watch rules.
+struct ImportChoice {
+    QStringList Titles;
+    QStringList Channels;
+    char Mark = '?';
+    bool ByRules = false;
+};
+
+int RunImport(const QString& guideFileName, const QString& dataFileName, const ImportChoice& choice) {
     const std::string guidePath = QFile::encodeName(guideFileName).toStdString();
     const std::string dataPath = QFile::encodeName(dataFileName).toStdString();
     if (dataPath.size() > ShortText::Capacity) {
@@ -32,12 +42,30 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const Q
         return 1;
     }
 
+    // The rules first: a rule that cannot be used stops the run before anything else is read.
+    std::optional<WatchRuleMatcher> matcher;
+    if (choice.ByRules) {
+        try {
+            matcher.emplace(ReadWatchRules(WatchRulesPath(dataPath)));
+        } catch (const Failure& failure) {
+            PrintError(failure.what());
+            return 1;
+        }
+    }
+
     Guide guide;
     GuideReadOptions options;
     options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
-    options.KeepDescriptions = false;
     // Only the programmes asked for are kept while the guide is read, however long it is.
-    options.Keep = TitleAndChannelFilter(titles, channels);
+    if (matcher) {
+        options.KeepDescriptions = matcher->NeedsDescriptions();
+        options.Keep = [&matcher](const Guide& read, const GuideProgramme& programme) {
+            return matcher->RuleTaking(programme, read) >= 0;
+        };
+    } else {
+        options.KeepDescriptions = false;
+        options.Keep = TitleAndChannelFilter(choice.Titles, choice.Channels);
+    }
     try {
         ReadGuideFile(guidePath, options, guide);
     } catch (const Failure& failure) {
@@ -61,8 +89,14 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const Q
         return 1;
     }
 
-    const GuideImport import =
-        PlanGuideImport(guide, AllGuideProgrammes(guide), document.Channels, document.Entries, mark);
+    WatchRuleImport byRules;
+    if (matcher) {
+        byRules = PlanWatchRuleImport(guide, *matcher, document.Channels, document.Entries);
+    } else {
+        byRules.Import = PlanGuideImport(guide, AllGuideProgrammes(guide), document.Channels,
+                                         document.Entries, choice.Mark);
+    }
+    const GuideImport& import = byRules.Import;
     if (import.Added > 0) {
         for (const ShortText& line : import.NewChannelLines) {
             document.Channels.Add(line);
@@ -77,6 +111,19 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const Q
             return 1;
         }
     }
+    for (std::size_t i = 0; i < byRules.Rules.size(); ++i) {
+        const RuleTally& tally = byRules.Rules[i];
+        if (tally.Added + tally.AlreadyInList + tally.Skipped == 0) {
+            continue;
+        }
+        std::printf("%s: %d added, %d already in the list",
+                    matcher->Rule(static_cast<int>(i)).Name.toUtf8().constData(), tally.Added,
+                    tally.AlreadyInList);
+        if (tally.Skipped > 0) {
+            std::printf(", %d skipped", tally.Skipped);
+        }
+        std::printf("\n");
+    }
     std::printf("%d added, %d already in the list, %d skipped\n", import.Added, import.AlreadyInList,
                 import.Skipped);
     return 0;
@@ -84,13 +131,25 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const Q
 
 } // namespace
 
-int RunImportXmltv(const QString& guideFileName, const QString& dataFileName, const QStringList& titles,
-                   const QStringList& channels, char mark) {
+namespace {
+
+int RunGuarded(const QString& guideFileName, const QString& dataFileName, const ImportChoice& choice) {
     // Whatever fails (memory, a file system gone), the files stay as they were and the run says so.
     try {
-        return RunImport(guideFileName, dataFileName, titles, channels, mark);
+        return RunImport(guideFileName, dataFileName, choice);
     } catch (const std::exception& failure) {
         PrintError(failure.what());
         return 1;
     }
+}
+
+} // namespace
+
+int RunImportXmltv(const QString& guideFileName, const QString& dataFileName, const QStringList& titles,
+                   const QStringList& channels, char mark) {
+    return RunGuarded(guideFileName, dataFileName, {titles, channels, mark, false});
+}
+
+int RunImportByRules(const QString& guideFileName, const QString& dataFileName) {
+    return RunGuarded(guideFileName, dataFileName, {{}, {}, '?', true});
 }

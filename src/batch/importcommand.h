@@ -1,5 +1,6 @@
 #pragma once
 // zorv --import-xmltv GUIDE [--title TEXT]... [--channel ID]... [--mark +|-|?] FILE.zvd
+// zorv --import-xmltv GUIDE --rules FILE.zvd
 
 #include <QString>
 #include <QStringList>
@@ -8,3 +9,7 @@
 // channels (all when empty) to the data file with the record mark. Returns the exit status.
 int RunImportXmltv(const QString& guideFileName, const QString& dataFileName, const QStringList& titles,
                    const QStringList& channels, char mark);
+// Adds what the enabled watch rules of the data file's rules file take, each programme with the mark of
+// the first rule taking it, and prints a line for each rule that took something. A rule that cannot be
+// used is named and nothing is written. Returns the exit status.
+int RunImportByRules(const QString& guideFileName, const QString& dataFileName);

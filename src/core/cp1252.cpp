@@ -29,6 +29,20 @@ int ByteOf(char16_t c) {
     return FirstHigh + static_cast<int>(std::distance(HighBytePage.begin(), found));
 }
 
+// Calls put with the byte of each character, "?" for one the code page cannot hold, up to limit bytes.
+template <class Put> void EncodeWindows1252(QStringView text, std::size_t limit, Put&& put) {
+    std::size_t length = 0;
+    for (qsizetype i = 0; i < text.size() && length < limit; ++i, ++length) {
+        const QChar c = text.at(i);
+        // A character beyond the 16-bit range is one character even though it takes two units.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        }
+        const int byte = ByteOf(c.unicode());
+        put(static_cast<char>(byte < 0 ? '?' : byte));
+    }
+}
+
 } // namespace
 
 QString FromWindows1252(std::string_view bytes) {
@@ -46,17 +60,16 @@ ShortText ToWindows1252(const QString& text) {
     ShortText result;
     char* out = result.MutableData();
     int length = 0;
-    for (qsizetype i = 0; i < text.size() && length < ShortText::Capacity; ++i) {
-        const QChar c = text.at(i);
-        // A character beyond the 16-bit range is one character even though it takes two units.
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-        }
-        const int byte = ByteOf(c.unicode());
-        out[length++] = static_cast<char>(byte < 0 ? '?' : byte);
-    }
+    EncodeWindows1252(text, ShortText::Capacity, [&](char byte) { out[length++] = byte; });
     result.SetLength(static_cast<std::uint8_t>(length));
     return result;
+}
+
+std::string Windows1252Bytes(QStringView text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    EncodeWindows1252(text, bytes.max_size(), [&bytes](char byte) { bytes += byte; });
+    return bytes;
 }
 
 bool IsWindows1252(QChar c) {

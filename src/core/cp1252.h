@@ -2,6 +2,7 @@
 // The one conversion between the model's Windows-1252 bytes and the widgets' Unicode text.
 
 #include <QString>
+#include <string>
 #include <string_view>
 
 #include "support/shorttext.h"
@@ -12,4 +13,6 @@ inline QString FromWindows1252(const ShortText& text) {
 }
 // Each character Windows-1252 cannot hold becomes "?"; the result keeps the first 255 bytes.
 ShortText ToWindows1252(const QString& text);
+// The same without the limit, for texts that are searched rather than stored (a guide's description).
+std::string Windows1252Bytes(QStringView text);
 bool IsWindows1252(QChar c);

@@ -238,12 +238,9 @@ bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// A name or value that would change the file's structure when written is refused.
-bool CanWrite(std::string_view section, std::string_view key, std::string_view value) {
-    return !section.empty() && section == TrimBlanks(section) &&
-           section.find(']') == std::string_view::npos && !HasLineBreak(section) && !key.empty() &&
-           key == TrimBlanks(key) && key.find('=') == std::string_view::npos && key.front() != '[' &&
-           key.front() != ';' && !HasLineBreak(key) && !HasLineBreak(value);
+bool IsKeyName(std::string_view key) {
+    return !key.empty() && key == TrimBlanks(key) && key.find('=') == std::string_view::npos &&
+           key.front() != '[' && key.front() != ';' && !HasLineBreak(key);
 }
 
 // Replaces the key's value where it stands, or adds it at the end of its section, or adds the section.
@@ -265,6 +262,56 @@ void SetKey(ProfileLines& lines, std::string_view section, const ProfileEntry& e
 }
 
 } // namespace
+
+bool IsProfileSectionName(std::string_view name) {
+    return !name.empty() && name == TrimBlanks(name) && name.find(']') == std::string_view::npos &&
+           !HasLineBreak(name);
+}
+
+bool IsProfileKeyValue(std::string_view key, std::string_view value) {
+    // The reader drops blanks at the end of a value.
+    return IsKeyName(key) && !HasLineBreak(value) && (value.empty() || !IsBlank(value.back()));
+}
+
+namespace {
+
+// A name or value that would change the file's structure when written is refused.
+bool CanWrite(std::string_view section, std::string_view key, std::string_view value) {
+    return IsProfileSectionName(section) && IsKeyName(key) && !HasLineBreak(value);
+}
+
+} // namespace
+
+std::optional<std::vector<ProfileSection>> ReadProfileSections(const std::string& file) {
+    const auto lines = ReadLines(file);
+    if (!lines) {
+        return std::nullopt;
+    }
+    std::vector<ProfileSection> sections;
+    for (const ProfileLine& line : *lines) {
+        if (const auto name = SectionName(line.Text)) {
+            sections.push_back({std::string(*name), {}});
+        } else if (const auto entry = KeyValueOf(line.Text);
+                   entry && !sections.empty() && IsKeyName(entry->Key)) {
+            sections.back().Keys.emplace_back(std::string(entry->Key), std::string(entry->Value));
+        }
+    }
+    return sections;
+}
+
+std::vector<std::string> ProfileSectionLines(const std::vector<ProfileSection>& sections) {
+    std::vector<std::string> lines;
+    for (const ProfileSection& section : sections) {
+        if (!lines.empty()) {
+            lines.emplace_back();
+        }
+        lines.push_back("[" + section.Name + "]");
+        for (const auto& [key, value] : section.Keys) {
+            lines.push_back(key + "=" + value);
+        }
+    }
+    return lines;
+}
 
 std::string ReadProfileString(const std::string& file, std::string_view section, std::string_view key,
                               std::string_view def) {

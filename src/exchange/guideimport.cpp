@@ -49,6 +49,43 @@ QString CleanGuideText(std::string_view utf8) {
     return text.simplified();
 }
 
+std::string_view CleanGuideBytes(std::string_view utf8, std::string& buffer) {
+    // Control characters are blanks, and blanks collapse, as in CleanGuideText.
+    const auto isBlank = [](unsigned char byte) { return byte <= 0x20 || byte == 0x7f; };
+    bool clean = utf8.empty() || (!isBlank(static_cast<unsigned char>(utf8.front())) &&
+                                  !isBlank(static_cast<unsigned char>(utf8.back())));
+    for (std::size_t i = 0; i < utf8.size() && clean; ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x80) {
+            buffer = Windows1252Bytes(CleanGuideText(utf8));
+            return buffer;
+        }
+        clean = byte == ' ' ? utf8[i + 1] != ' ' : !isBlank(byte);
+    }
+    if (clean) {
+        return utf8;
+    }
+    buffer.clear();
+    bool blankOwed = false;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            buffer = Windows1252Bytes(CleanGuideText(utf8));
+            return buffer;
+        }
+        if (isBlank(byte)) {
+            blankOwed = !buffer.empty();
+            continue;
+        }
+        if (blankOwed) {
+            buffer += ' ';
+            blankOwed = false;
+        }
+        buffer += c;
+    }
+    return buffer;
+}
+
 ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle) {
     const ShortText main = ToWindows1252(CleanGuideText(title));
     const ShortText sub = ToWindows1252(CleanGuideText(subTitle));
@@ -216,27 +253,47 @@ bool IsEntryInList(ShortText line, const EntryList& entries) {
 
 GuideImport PlanGuideImport(const Guide& guide, const std::vector<int>& programmes,
                             const ChannelTable& channels, const EntryList& entries, char mark) {
+    std::vector<GuidePick> picks;
+    picks.reserve(programmes.size());
+    for (const int index : programmes) {
+        picks.push_back({index, mark});
+    }
+    return PlanGuidePicks(guide, picks, channels, entries);
+}
+
+GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& picks,
+                           const ChannelTable& channels, const EntryList& entries,
+                           std::vector<PickOutcome>* outcomes) {
     GuideImport result;
     GuideChannelMap map(guide, channels, entries);
     std::set<std::string> taken;
-    for (const int index : programmes) {
-        const GuideProgramme& programme = guide.Programmes[static_cast<std::size_t>(index)];
-        if (programme.Channel < 0 || !programme.HasStart) {
-            ++result.Skipped;
-            continue;
+    if (outcomes != nullptr) {
+        outcomes->clear();
+        outcomes->reserve(picks.size());
+    }
+    const auto tell = [outcomes](PickOutcome outcome) {
+        if (outcomes != nullptr) {
+            outcomes->push_back(outcome);
         }
+    };
+    for (const GuidePick& pick : picks) {
+        const GuideProgramme& programme = guide.Programmes[static_cast<std::size_t>(pick.Programme)];
         ShortText line;
-        if (!MakeGuideEntry(programme, map.IdentOf(programme.Channel), mark, line)) {
+        if (programme.Channel < 0 || !programme.HasStart ||
+            !MakeGuideEntry(programme, map.IdentOf(programme.Channel), pick.Mark, line)) {
             ++result.Skipped;
+            tell(PickOutcome::Skipped);
             continue;
         }
         if (IsEntryInList(line, entries) || !taken.insert(DuplicateKey(line)).second) {
             ++result.AlreadyInList;
+            tell(PickOutcome::AlreadyInList);
             continue;
         }
         map.Use(programme.Channel);
         result.Lines.push_back(line);
         ++result.Added;
+        tell(PickOutcome::Added);
     }
     std::sort(result.Lines.begin(), result.Lines.end(),
               [](const ShortText& a, const ShortText& b) { return CompareFolded(a.View(), b.View()) < 0; });

@@ -19,6 +19,9 @@ inline constexpr int GuideTitleLimit = 225; // what the entry dialogs' title fie
 
 // The guide's title text with whitespace collapsed and control characters made blanks.
 QString CleanGuideText(std::string_view utf8);
+// The same as Windows-1252 bytes without a length limit, "?" for what the code page cannot hold:
+// the text itself when it is clean ASCII already (the usual case), else made in buffer.
+std::string_view CleanGuideBytes(std::string_view utf8, std::string& buffer);
 // The entry title: the title, with " - " and the sub-title when both fit in GuideTitleLimit
 // characters, else the title cut to them; Windows-1252 with "?" for what it cannot hold.
 ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle);
@@ -75,6 +78,17 @@ struct GuideImport {
 // The entries for the chosen programmes (indexes into guide.Programmes).
 GuideImport PlanGuideImport(const Guide& guide, const std::vector<int>& programmes,
                             const ChannelTable& channels, const EntryList& entries, char mark);
+
+// A programme chosen with the record mark its entry gets.
+struct GuidePick {
+    int Programme = 0; // an index into guide.Programmes
+    char Mark = '?';
+};
+enum class PickOutcome { Added, AlreadyInList, Skipped };
+// The same for programmes with marks of their own; outcomes, when given, gets what became of each pick.
+GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& picks,
+                           const ChannelTable& channels, const EntryList& entries,
+                           std::vector<PickOutcome>* outcomes = nullptr);
 
 // The programmes whose title contains one of titles and whose channel id is one of channelIds (case
 // ignored; an empty list lets all through), as a filter for the reader.

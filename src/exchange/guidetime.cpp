@@ -154,6 +154,12 @@ std::int64_t LocalJulianDay(std::int64_t utcSeconds) {
     return LocalMoment(utcSeconds).date().toJulianDay();
 }
 
+void LocalDayAndMinute(std::int64_t utcSeconds, std::int64_t& julianDay, int& minute) {
+    const QDateTime local = LocalMoment(utcSeconds);
+    julianDay = local.date().toJulianDay();
+    minute = local.time().hour() * 60 + local.time().minute();
+}
+
 bool LocalDateAndTime(std::int64_t utcSeconds, QString& date, QString& time) {
     const QDateTime local = LocalMoment(utcSeconds);
     const int year = local.date().year();

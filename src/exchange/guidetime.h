@@ -16,3 +16,5 @@ std::optional<std::int64_t> ParseGuideTime(std::string_view text);
 bool LocalDateAndTime(std::int64_t utcSeconds, QString& date, QString& time);
 // The local day of a moment as a Julian day number, in the same time zone.
 std::int64_t LocalJulianDay(std::int64_t utcSeconds);
+// The local day of a moment as a Julian day number and its local clock time in minutes after midnight.
+void LocalDayAndMinute(std::int64_t utcSeconds, std::int64_t& julianDay, int& minute);

@@ -307,6 +307,8 @@ private:
                     BeginText(m_subTitle, attributes);
                 } else if (std::strcmp(name, "desc") == 0 && m_options.KeepDescriptions) {
                     BeginText(m_desc, attributes);
+                } else if (std::strcmp(name, "previously-shown") == 0) {
+                    m_programme.PreviouslyShown = true;
                 }
             }
         }

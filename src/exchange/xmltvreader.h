@@ -27,6 +27,8 @@ struct GuideProgramme {
     std::string Title;
     std::string SubTitle;
     std::string Desc;
+    // It has a <previously-shown> element: a repeat.
+    bool PreviouslyShown = false;
 };
 
 struct Guide {

@@ -37,13 +37,13 @@ TextFinder::TextFinder(std::string_view text) : m_folded(text.substr(0, 255)) {
     }
 }
 
-bool TextFinder::FoundIn(std::string_view haystack) const noexcept {
+std::size_t TextFinder::FindIn(std::string_view haystack, std::size_t from) const noexcept {
     const std::size_t length = m_folded.size();
-    if (length == 0) {
-        return true;
+    if (from > haystack.size() || haystack.size() - from < length) {
+        return NotFound;
     }
-    if (haystack.size() < length) {
-        return false;
+    if (length == 0) {
+        return from;
     }
     const auto* text = reinterpret_cast<const unsigned char*>(haystack.data());
     const auto* sought = reinterpret_cast<const unsigned char*>(m_folded.data());
@@ -51,7 +51,7 @@ bool TextFinder::FoundIn(std::string_view haystack) const noexcept {
     // Eight places at a time: a word's bytes that may begin the text are found with a few word
     // operations (a byte equal to the first byte's value is a zero byte of their difference), and only
     // those places are compared in full.
-    for (std::size_t base = 0; base <= last; base += 8) {
+    for (std::size_t base = from; base <= last; base += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, text + base, std::min<std::size_t>(8, haystack.size() - base));
         std::uint64_t candidates = 0;
@@ -70,11 +70,11 @@ bool TextFinder::FoundIn(std::string_view haystack) const noexcept {
                 ++i;
             }
             if (i == length) {
-                return true;
+                return at;
             }
         }
     }
-    return false;
+    return NotFound;
 }
 
 bool EntryHoldsText(std::string_view line, const TextFinder& finder) noexcept {

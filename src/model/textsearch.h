@@ -15,7 +15,13 @@ class TextFinder {
 public:
     explicit TextFinder(std::string_view text);
     // True when the haystack holds the text; an empty text is in every haystack.
-    bool FoundIn(std::string_view haystack) const noexcept;
+    bool FoundIn(std::string_view haystack) const noexcept { return FindIn(haystack, 0) != NotFound; }
+    // Where the text first stands in the haystack at or after from, or NotFound.
+    std::size_t FindIn(std::string_view haystack, std::size_t from) const noexcept;
+    // The length of the text sought.
+    std::size_t Length() const noexcept { return m_folded.size(); }
+
+    static constexpr std::size_t NotFound = std::string_view::npos;
 
 private:
     static constexpr std::uint64_t LowBytes = 0x0101010101010101;

@@ -42,6 +42,7 @@
 #include "ui/reminderscheduler.h"
 #include "ui/remindersdialog.h"
 #include "ui/rowselection.h"
+#include "ui/rulesdialog.h"
 #include "ui/searchcommands.h"
 #include "ui/statusline.h"
 #include "ui/todayscroll.h"
@@ -275,6 +276,7 @@ void TMainWnd::CreateMenus() {
         entry(MnuOptions, "F&ont...", QKeySequence(Qt::CTRL | Qt::Key_O), &TMainWnd::MnuOptionsFontClick);
     MnuOptionsRecorders = entry(MnuOptions, "&Recorders...", none, &TMainWnd::MnuOptionsRecordersClick);
     MnuOptionsReminders = entry(MnuOptions, "Re&minders...", none, &TMainWnd::MnuOptionsRemindersClick);
+    MnuOptionsWatchRules = entry(MnuOptions, "&Watch rules...", none, &TMainWnd::MnuOptionsWatchRulesClick);
     for (QAction* action : {MnuOptionsDuration, MnuOptionsToolbar, MnuOptionsHints}) {
         // The toggles' ApplyOptions sets the check marks from the settings.
         action->setCheckable(true);
@@ -422,6 +424,10 @@ void TMainWnd::ShowToday() {
     }
 }
 
+bool TMainWnd::IsClashing(int row) const {
+    return m_overlaps->IsOverlapping(row);
+}
+
 int TMainWnd::SelectedIndex() const {
     return ChosenRow(*ListBox->selectionModel());
 }
@@ -525,6 +531,10 @@ void TMainWnd::MnuOptionsHintsClick() {
 void TMainWnd::MnuOptionsFontClick() {
     FontChooser().SetChosen(m_listFont.Font, m_listFont.Color);
     FontChooser().exec();
+}
+
+void TMainWnd::MnuOptionsWatchRulesClick() {
+    EditWatchRules(this, DataFile(), nullptr);
 }
 
 void TMainWnd::MnuOptionsRemindersClick() {

@@ -111,6 +111,7 @@ public:
     QAction* MnuOptionsFont = nullptr;
     QAction* MnuOptionsRecorders = nullptr;
     QAction* MnuOptionsReminders = nullptr;
+    QAction* MnuOptionsWatchRules = nullptr;
     QAction* MnuHelpIndex = nullptr;
     QAction* MnuHelpGeneral = nullptr;
     QAction* MnuHelpMainData = nullptr;
@@ -198,9 +199,10 @@ public:
         m_entries->ApplyEdit(step, std::move(removed), std::move(inserted), std::move(channels), removedRow);
     }
     void AddImportedEntries(const std::vector<ShortText>& lines,
-                            const std::vector<ShortText>& newChannelLines) override {
-        m_entries->AddImportedEntries(lines, newChannelLines);
+                            const std::vector<ShortText>& newChannelLines, const QString& step) override {
+        m_entries->AddImportedEntries(lines, newChannelLines, step);
     }
+    bool IsClashing(int row) const override;
 
     // Event handlers; each returns at once when its command is not available.
     void MnuFileClick();
@@ -238,6 +240,7 @@ public:
     void MnuOptionsFontClick();
     void MnuOptionsRecordersClick();
     void MnuOptionsRemindersClick();
+    void MnuOptionsWatchRulesClick();
     void DlgFontApply();
     void MnuHelpClick(const QObject* sender);
     void MnuHelpAboutClick();

@@ -114,7 +114,7 @@ void EntryCommands::DeleteSelectedEntry(const QString& step) {
 }
 
 void EntryCommands::AddImportedEntries(const std::vector<ShortText>& lines,
-                                       const std::vector<ShortText>& newChannelLines) {
+                                       const std::vector<ShortText>& newChannelLines, const QString& step) {
     if (lines.empty()) {
         return;
     }
@@ -126,8 +126,7 @@ void EntryCommands::AddImportedEntries(const std::vector<ShortText>& lines,
         }
     }
     // The step selects the line it inserts last: in reverse list order, the first new entry.
-    ApplyEdit(QStringLiteral("Import from guide"), {}, std::vector<ShortText>(lines.rbegin(), lines.rend()),
-              std::move(channels));
+    ApplyEdit(step, {}, std::vector<ShortText>(lines.rbegin(), lines.rend()), std::move(channels));
 }
 
 void EntryCommands::AddClick() {

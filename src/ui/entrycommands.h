@@ -60,7 +60,7 @@ public:
     // Entries taken from a guide, with the channel lines made for them: the lines (in list order) are
     // added, the first one selected.
     void AddImportedEntries(const std::vector<ShortText>& lines,
-                            const std::vector<ShortText>& newChannelLines);
+                            const std::vector<ShortText>& newChannelLines, const QString& step);
     TEditHistory* History() const { return m_history; }
 
 private:

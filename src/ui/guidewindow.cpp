@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 #include "exchange/guideimport.h"
 #include "exchange/guidetime.h"
@@ -31,6 +32,7 @@
 #include "platform/messagebox.h"
 #include "platform/radiogroupfocus.h"
 #include "ui/edithistory.h"
+#include "ui/guiderules.h"
 #include "ui/listhost.h"
 
 // What the worker thread reads into; the window takes it over when the thread has ended.
@@ -46,7 +48,11 @@ struct TDlgGuide::Reading {
     bool Cancelled = false;
 };
 
-// The programmes the choices let through, one row each: date, start-end, channel, title, sub-title.
+// The column that names the watch rule taking a programme, after date, time, channel, title, sub-title.
+constexpr int RuleColumn = 5;
+
+// The programmes the choices let through, one row each: date, start-end, channel, title, sub-title and
+// the rule that takes it.
 class GuideProgrammeModel final : public QAbstractTableModel {
 public:
     GuideProgrammeModel(const Guide& guide, const std::vector<QString>& channelNames,
@@ -57,7 +63,7 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
     }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : 5;
+        return parent.isValid() ? 0 : RuleColumn + 1;
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -93,6 +99,8 @@ public:
                                           : QString();
         case 3:
             return m_titles[static_cast<std::size_t>(Programme(index.row()))];
+        case RuleColumn:
+            return m_ruleName ? m_ruleName(Programme(index.row())) : QString();
         default:
             return CleanGuideText(programme.SubTitle);
         }
@@ -102,7 +110,7 @@ public:
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
             return {};
         }
-        static const char* const Headers[] = {"Date", "Time", "Channel", "Title", "Sub-title"};
+        static const char* const Headers[] = {"Date", "Time", "Channel", "Title", "Sub-title", "Rule"};
         return QString::fromLatin1(Headers[section]);
     }
 
@@ -112,12 +120,20 @@ public:
         endResetModel();
     }
     int Programme(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
+    // The name of the watch rule that takes a programme, shown in the last column.
+    void SetRuleNames(std::function<QString(int programme)> ruleName) { m_ruleName = std::move(ruleName); }
+    void RuleNamesChanged() {
+        if (!m_rows.empty()) {
+            emit dataChanged(index(0, RuleColumn), index(rowCount() - 1, RuleColumn));
+        }
+    }
 
 private:
     const Guide& m_guide;
     const std::vector<QString>& m_channelNames;
     const std::vector<QString>& m_titles;
     std::vector<int> m_rows;
+    std::function<QString(int)> m_ruleName;
 };
 
 namespace {
@@ -176,9 +192,12 @@ TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
     recordLayout->addWidget(BtnRecNo);
     recordLayout->addWidget(BtnRecNeutral);
     BtnAdd = new QPushButton(QStringLiteral("&Add to list"), this);
+    BtnNewRule = new QPushButton(QStringLiteral("Ne&w rule from programme"), this);
+    BtnApplyRules = new QPushButton(QStringLiteral("Apply r&ules"), this);
+    BtnRules = new QPushButton(QStringLiteral("&Rules..."), this);
     BtnClose = new QPushButton(QStringLiteral("Close"), this);
     LblStatus = new QLabel(this);
-    LblStatus->setTextFormat(Qt::PlainText);
+    LblStatus->setTextFormat(Qt::PlainText); // it shows names and messages from the guide and the rules file
     LblStatus->setFrameShape(QFrame::StyledPanel);
     LblStatus->setFrameShadow(QFrame::Sunken);
 
@@ -210,6 +229,9 @@ TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
     bottom->addWidget(grpRecord);
     bottom->addStretch(1);
     bottom->addWidget(BtnAdd);
+    bottom->addWidget(BtnNewRule);
+    bottom->addWidget(BtnApplyRules);
+    bottom->addWidget(BtnRules);
     bottom->addWidget(BtnClose);
 
     auto* layout = new QVBoxLayout(this);
@@ -227,7 +249,10 @@ TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
     setTabOrder(BtnRecYes, BtnRecNo);
     setTabOrder(BtnRecNo, BtnRecNeutral);
     setTabOrder(BtnRecNeutral, BtnAdd);
-    setTabOrder(BtnAdd, BtnClose);
+    setTabOrder(BtnAdd, BtnNewRule);
+    setTabOrder(BtnNewRule, BtnApplyRules);
+    setTabOrder(BtnApplyRules, BtnRules);
+    setTabOrder(BtnRules, BtnClose);
 
     DlgFileGuide = new QFileDialog(this, QStringLiteral("Import guide"));
     DlgFileGuide->setAcceptMode(QFileDialog::AcceptOpen);
@@ -250,12 +275,19 @@ TDlgGuide::TDlgGuide(ListHost& host, QWidget* parent) : QWidget(parent, Qt::Wind
     connect(BtnCancel, &QPushButton::clicked, this, &TDlgGuide::BtnCancelClick);
     // A failure to add (the list cannot take more lines) goes to the general error report.
     connect(BtnAdd, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { BtnAddClick(); }); });
+    connect(BtnNewRule, &QPushButton::clicked, this, &TDlgGuide::BtnNewRuleClick);
+    connect(BtnApplyRules, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [this] { BtnApplyRulesClick(); }); });
+    connect(BtnRules, &QPushButton::clicked, this, &TDlgGuide::BtnRulesClick);
     connect(BtnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(LstChannels, &QListWidget::currentRowChanged, this, &TDlgGuide::ChoiceChange);
     connect(LstDays, &QListWidget::currentRowChanged, this, &TDlgGuide::ChoiceChange);
     connect(TxtFilter, &QLineEdit::textChanged, this, &TDlgGuide::ChoiceChange);
     m_model = new GuideProgrammeModel(m_guide, m_channelNames, m_titles, this);
+    m_rules = std::make_unique<GuideRules>(m_host, m_guide);
+    m_model->SetRuleNames([this](int programme) { return m_rules->RuleNameOf(programme); });
     LstProgrammes->setModel(m_model);
+    RulesChanged();
     connect(LstProgrammes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TDlgGuide::ProgrammeChange);
     connect(LstProgrammes->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -375,6 +407,7 @@ void TDlgGuide::ReadingFinished() {
         m_days = std::move(reading->Days);
         m_titles = std::move(reading->Titles);
         LblFile->setText(QFile::decodeName(QByteArray::fromStdString(reading->Path)));
+        RulesChanged();
         FillChoices();
         const std::size_t count = m_guide.Programmes.size();
         LblStatus->setText(
@@ -491,6 +524,54 @@ void TDlgGuide::UpdateButtons() {
     BtnAdd->setEnabled(m_thread == nullptr && m_model != nullptr &&
                        LstProgrammes->selectionModel() != nullptr &&
                        LstProgrammes->selectionModel()->hasSelection());
+    // The rules dialog's preview searches the guide, which a reading replaces.
+    BtnNewRule->setEnabled(m_thread == nullptr && LstProgrammes->currentIndex().isValid());
+    BtnApplyRules->setEnabled(m_thread == nullptr && !m_guide.Programmes.empty());
+    BtnRules->setEnabled(m_thread == nullptr);
+}
+
+void TDlgGuide::RulesChanged() {
+    if (m_rules != nullptr) {
+        m_rules->Reload();
+        ShowRuleNames();
+    }
+}
+
+void TDlgGuide::ShowRuleNames() {
+    // The column of the rules' names is there only while the list has rules to apply.
+    LstProgrammes->setColumnHidden(RuleColumn, !m_rules->HasEnabledRules());
+    m_model->RuleNamesChanged();
+}
+
+void TDlgGuide::BtnRulesClick() {
+    m_rules->Edit(this);
+    RulesChanged();
+}
+
+void TDlgGuide::BtnNewRuleClick() {
+    const QModelIndex current = LstProgrammes->currentIndex();
+    if (!current.isValid() || !BtnNewRule->isEnabled()) {
+        return;
+    }
+    const char mark = BtnRecYes->isChecked() ? '+' : BtnRecNo->isChecked() ? '-' : '?';
+    m_rules->NewRuleFrom(this, m_model->Programme(current.row()), mark);
+    RulesChanged();
+}
+
+void TDlgGuide::BtnApplyRulesClick() {
+    if (!BtnApplyRules->isEnabled()) {
+        return;
+    }
+    LblStatus->setText(m_rules->Apply());
+    ShowRuleNames();
+}
+
+void TDlgGuide::changeEvent(QEvent* event) {
+    // Back from another window, which may have changed the rules or opened another list.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        RulesChanged();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TDlgGuide::BtnAddClick() {
@@ -504,7 +585,7 @@ void TDlgGuide::BtnAddClick() {
     std::sort(chosen.begin(), chosen.end());
     const char mark = BtnRecYes->isChecked() ? '+' : BtnRecNo->isChecked() ? '-' : '?';
     const GuideImport import = PlanGuideImport(m_guide, chosen, m_host.Channels(), m_host.Entries(), mark);
-    m_host.AddImportedEntries(import.Lines, import.NewChannelLines);
+    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, QStringLiteral("Import from guide"));
     QString status =
         QString::number(import.Added) +
         (import.Added == 1 ? QStringLiteral(" entry added, ") : QStringLiteral(" entries added, ")) +

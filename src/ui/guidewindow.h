@@ -25,6 +25,7 @@ class QThread;
 class QTimer;
 class ListHost;
 class GuideProgrammeModel;
+class GuideRules;
 
 class TDlgGuide final : public QWidget {
     Q_OBJECT
@@ -53,12 +54,18 @@ public:
     QRadioButton* BtnRecNo = nullptr;
     QRadioButton* BtnRecNeutral = nullptr;
     QPushButton* BtnAdd = nullptr;
+    QPushButton* BtnNewRule = nullptr;
+    QPushButton* BtnApplyRules = nullptr;
+    QPushButton* BtnRules = nullptr;
     QPushButton* BtnClose = nullptr;
     QLabel* LblStatus = nullptr;
     QFileDialog* DlgFileGuide = nullptr;
 
     // Event handlers.
     void BtnAddClick();
+    void BtnRulesClick();
+    void BtnNewRuleClick();
+    void BtnApplyRulesClick();
     void BtnCancelClick();
     void ChoiceChange();
     void ProgrammeChange();
@@ -69,6 +76,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Reading;
@@ -77,6 +85,9 @@ private:
     void StopReading();
     void FillChoices();
     void UpdateButtons();
+    // The rules file may have changed: the programmes' rule names are found again.
+    void RulesChanged();
+    void ShowRuleNames();
 
     ListHost& m_host;
     Guide m_guide;
@@ -88,4 +99,5 @@ private:
     QThread* m_thread = nullptr;
     QTimer* m_progressTimer = nullptr;
     GuideProgrammeModel* m_model = nullptr;
+    std::unique_ptr<GuideRules> m_rules;
 };

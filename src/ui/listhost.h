@@ -32,9 +32,12 @@ public:
     virtual void ReadAgain() = 0;
     // A notice in the status line for a moment.
     virtual void ShowNotice(const QString& text, int milliseconds) = 0;
-    // Lines (in list order) and the channel lines made for them, added as one step of the history.
+    // Lines (in list order) and the channel lines made for them, added as one step of the history
+    // named step ("Import from guide").
     virtual void AddImportedEntries(const std::vector<ShortText>& lines,
-                                    const std::vector<ShortText>& newChannelLines) = 0;
+                                    const std::vector<ShortText>& newChannelLines, const QString& step) = 0;
+    // True when the entry at row is a recording that clashes (as the clash search counts it).
+    virtual bool IsClashing(int row) const = 0;
     // The edit history, whose Undo and Redo work from the units' windows too.
     virtual TEditHistory* History() const = 0;
 

@@ -79,12 +79,13 @@ private slots:
 
     void usageTextIsShort() {
         const QStringList lines = QString::fromUtf8(UsageText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines.size(), 13);
         QCOMPARE(lines.first(), QStringLiteral("usage: zorv [--minimized] [--new-instance] [FILE.zvd]"));
         QCOMPARE(lines.at(4),
                  QStringLiteral("usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]"));
         QVERIFY(lines.at(6).startsWith(QStringLiteral("usage: zorv --import-xmltv GUIDE ")));
-        QCOMPARE(lines.at(9), QStringLiteral("usage: zorv --delete-before DATE FILE.zvd [--keep-marked]"));
+        QCOMPARE(lines.at(9), QStringLiteral("usage: zorv --import-xmltv GUIDE --rules FILE.zvd"));
+        QCOMPARE(lines.at(11), QStringLiteral("usage: zorv --delete-before DATE FILE.zvd [--keep-marked]"));
     }
 
     void anUnknownOptionIsNamed_data() {
@@ -107,6 +108,12 @@ private slots:
         QTest::newRow("a wrong mark")
             << QStringList{u"--import-xmltv"_s, u"g.xml"_s, u"--mark"_s, u"x"_s, u"a.zvd"_s}
             << u"--mark takes +, - or ?"_s << false;
+        QTest::newRow("rules with a title")
+            << QStringList{u"--import-xmltv"_s, u"g.xml"_s, u"--title"_s, u"x"_s, u"a.zvd"_s, u"--rules"_s}
+            << u"--rules cannot go with --title, --channel or --mark"_s << false;
+        QTest::newRow("rules with a mark")
+            << QStringList{u"--import-xmltv"_s, u"g.xml"_s, u"--rules"_s, u"--mark"_s, u"+"_s, u"a.zvd"_s}
+            << u"--rules cannot go with --title, --channel or --mark"_s << false;
     }
     void anUnknownOptionIsNamed() {
         QFETCH(QStringList, arguments);

@@ -84,6 +84,7 @@ private slots:
     void cleanup() {
         QFile::remove(Path(u"week.zvd"_s));
         QFile::remove(Path(u"week.ZVC"_s));
+        QFile::remove(Path(u"week.zvr"_s));
     }
 
     void addsThenFindsThemAlreadyThere() {
@@ -169,6 +170,52 @@ private slots:
         QVERIFY(!QFile::exists(Path(u"other.ZVC"_s)));
     }
 
+    void rulesChooseAndMark() {
+        QVERIFY(Write(Path(u"week.zvr"_s),
+                      "[Concerts]\nTitle=concert\nMark=+\n"
+                      "[Railways]\nTitle=railway\nMatch=words\nChannels=BBC4.uk\nMark=-\n"
+                      "[Off]\nTitle=sky\nEnabled=0\n"
+                      "[Nothing]\nTitle=opera\n"));
+        const QByteArray rules = Contents(Path(u"week.zvr"_s));
+        Run run = Zorv({u"guide.xml"_s, u"week.zvd"_s, u"--rules"_s});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Out, u"Concerts: 1 added, 0 already in the list, 1 skipped\n"
+                          u"Railways: 1 added, 0 already in the list\n"
+                          u"2 added, 0 already in the list, 1 skipped\n"_s);
+        QCOMPARE(Contents(Path(u"week.zvd"_s)),
+                 QByteArray("2026-03-14 19:30-21:00 BBCR + Evening Concert\r\n"
+                            "2026-03-14 21:00-22:00 BBCF - Great Railway Journeys\r\n"));
+        // The next night: nothing twice; the rules file is only read.
+        run = Zorv({u"guide.xml"_s, u"--rules"_s, u"week.zvd"_s});
+        QCOMPARE(run.Out, u"Concerts: 0 added, 1 already in the list, 1 skipped\n"
+                          u"Railways: 0 added, 1 already in the list\n"
+                          u"0 added, 2 already in the list, 1 skipped\n"_s);
+        QCOMPARE(Contents(Path(u"week.zvr"_s)), rules);
+    }
+
+    void noRulesFileTakesNothing() {
+        const Run run = Zorv({u"guide.xml"_s, u"week.zvd"_s, u"--rules"_s});
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Out, u"0 added, 0 already in the list, 0 skipped\n"_s);
+        QVERIFY(!QFile::exists(Path(u"week.zvd"_s)));
+    }
+
+    void aBadRuleLeavesTheFilesUntouched() {
+        const QByteArray data = "2026-03-14 18:00-19:00 R3   - Earlier\r\n";
+        QVERIFY(Write(Path(u"week.zvd"_s), data));
+        QVERIFY(
+            Write(Path(u"week.zvr"_s), "[Concerts]\nTitle=concert\n[Broken]\nTitle=(Tatort\nMatch=regex\n"));
+        const Run run = Zorv({u"guide.xml"_s, u"week.zvd"_s, u"--rules"_s});
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Out, QString());
+        QCOMPARE(
+            run.Err,
+            u"zorv: Rule 'Broken': the regular expression is not valid: missing closing parenthesis at 7\n"_s);
+        QCOMPARE(Contents(Path(u"week.zvd"_s)), data);
+        QVERIFY(!QFile::exists(Path(u"week.ZVC"_s)));
+    }
+
     void wrongArguments_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("nothing") << QStringList{};
@@ -177,6 +224,10 @@ private slots:
         QTest::newRow("a wrong mark") << QStringList{u"guide.xml"_s, u"--mark"_s, u"x"_s, u"week.zvd"_s};
         QTest::newRow("an unknown option") << QStringList{u"guide.xml"_s, u"--force"_s, u"week.zvd"_s};
         QTest::newRow("three files") << QStringList{u"guide.xml"_s, u"a.zvd"_s, u"week.zvd"_s};
+        QTest::newRow("rules and a title")
+            << QStringList{u"guide.xml"_s, u"--rules"_s, u"--title"_s, u"sky"_s, u"week.zvd"_s};
+        QTest::newRow("rules and a channel")
+            << QStringList{u"guide.xml"_s, u"--channel"_s, u"bbc4.uk"_s, u"week.zvd"_s, u"--rules"_s};
     }
     void wrongArguments() {
         QFETCH(QStringList, arguments);

@@ -1,0 +1,332 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/watchrulematch.h"
+
+#include <QDate>
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <thread>
+
+#include "core/cp1252.h"
+#include "exchange/guidetime.h"
+#include "model/foldorder.h"
+#include "model/textlistfile.h"
+
+namespace {
+
+// A byte that is a letter or a digit in Windows-1252: what a phrase of "words" may not touch.
+const std::array<bool, 256> WordBytes = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const QString text = FromWindows1252(std::string_view(&c, 1));
+        table[static_cast<std::size_t>(byte)] = text.size() == 1 && text.at(0).isLetterOrNumber();
+    }
+    return table;
+}();
+
+bool IsWordByte(char c) {
+    return WordBytes[static_cast<unsigned char>(c)];
+}
+
+bool HoldsWords(std::string_view field, const TextFinder& finder) {
+    const std::size_t length = finder.Length();
+    for (std::size_t at = finder.FindIn(field, 0); at != TextFinder::NotFound;
+         at = finder.FindIn(field, at + 1)) {
+        const bool openBefore = at == 0 || !IsWordByte(field[at - 1]);
+        const bool openAfter = at + length == field.size() || !IsWordByte(field[at + length]);
+        if (openBefore && openAfter) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A guide channel id with letter case folded, as rules compare ids.
+std::string FoldedChannelId(std::string_view id) {
+    std::string folded(id);
+    bool ascii = true;
+    for (char& c : folded) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+        } else if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (!ascii) {
+        folded = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())).toCaseFolded().toStdString();
+    }
+    return folded;
+}
+
+// An ASCII text against one already folded by FoldedChannelId.
+bool EqualAsciiFolded(std::string_view text, std::string_view folded) {
+    return text.size() == folded.size() &&
+           std::equal(text.begin(), text.end(), folded.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
+}
+
+// The start at or after From and before To; a To at or before From runs past midnight.
+bool InWindow(int start, int from, int to) {
+    if (from >= 0 && to >= 0) {
+        return to > from ? start >= from && start < to : start >= from || start < to;
+    }
+    return (from < 0 || start >= from) && (to < 0 || start < to);
+}
+
+} // namespace
+
+// A programme's texts, each made once and only when a rule asks for it: the guide's text cleaned, its
+// Windows-1252 bytes, and the three fields together for a regular expression over all of them.
+class WatchRuleMatcher::ProgrammeTexts {
+public:
+    static constexpr int FieldCount = 3; // title, sub-title, description
+
+    explicit ProgrammeTexts(const GuideProgramme& programme)
+        : m_sources{&programme.Title, &programme.SubTitle, &programme.Desc} {}
+
+    const QString& Text(int field) {
+        if (!(m_cleaned & (1u << field))) {
+            const std::string& source = *m_sources[field];
+            const bool ascii = std::all_of(source.begin(), source.end(),
+                                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            m_texts[field] = ascii ? QString::fromLatin1(Bytes(field)) : CleanGuideText(source);
+            m_cleaned |= 1u << field;
+        }
+        return m_texts[field];
+    }
+    std::string_view Bytes(int field) {
+        if (!(m_encoded & (1u << field))) {
+            m_bytes[field] = CleanGuideBytes(*m_sources[field], m_buffers[field]);
+            m_encoded |= 1u << field;
+        }
+        return m_bytes[field];
+    }
+    // The fields a line each, so that "^" and "$" of a multi-line expression anchor at each of them.
+    const QString& AllText() {
+        if (!m_joined) {
+            m_all = Text(0) + QLatin1Char('\n') + Text(1) + QLatin1Char('\n') + Text(2);
+            m_joined = true;
+        }
+        return m_all;
+    }
+
+private:
+    std::array<const std::string*, FieldCount> m_sources;
+    std::array<QString, FieldCount> m_texts;
+    std::array<std::string_view, FieldCount> m_bytes;
+    std::array<std::string, FieldCount> m_buffers;
+    QString m_all;
+    unsigned m_cleaned = 0;
+    unsigned m_encoded = 0;
+    bool m_joined = false;
+};
+
+WatchRuleMatcher::WatchRuleMatcher(const std::vector<WatchRule>& rules) : m_list(rules) {
+    if (const QString problem = WatchRulesProblem(rules); !problem.isEmpty()) {
+        throw WatchRuleError(problem.toStdString());
+    }
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const WatchRule& rule = rules[i];
+        if (!rule.Enabled) {
+            continue;
+        }
+        const QString text = rule.Title.simplified();
+        const std::string bytes = Windows1252Bytes(text);
+        Compiled compiled{static_cast<int>(i),
+                          rule.Match,
+                          rule.Where == RuleWhere::All,
+                          TextFinder(rule.Match == RuleMatch::Contains || rule.Match == RuleMatch::Words
+                                         ? std::string_view(bytes)
+                                         : std::string_view()),
+                          rule.Match == RuleMatch::Exact ? bytes : std::string(),
+                          {},
+                          {},
+                          rule.Days,
+                          RuleClockMinutes(rule.From).value_or(-1),
+                          RuleClockMinutes(rule.To).value_or(-1),
+                          rule.NewOnly};
+        if (rule.Match == RuleMatch::Regex) {
+            compiled.Regex = QRegularExpression(rule.Title, QRegularExpression::CaseInsensitiveOption |
+                                                                QRegularExpression::MultilineOption);
+            compiled.Regex.optimize();
+        }
+        for (const QString& id : rule.Channels) {
+            compiled.Channels.push_back(FoldedChannelId(id.toStdString()));
+        }
+        m_needsDescriptions = m_needsDescriptions || compiled.AllFields;
+        m_needsLocalTime = m_needsLocalTime || compiled.Days != 0 || compiled.From >= 0 || compiled.To >= 0;
+        m_needsChannel = m_needsChannel || !compiled.Channels.empty();
+        m_rules.push_back(std::move(compiled));
+    }
+}
+
+bool WatchRuleMatcher::TakesText(const Compiled& rule, ProgrammeTexts& texts) {
+    const int fields = rule.AllFields ? ProgrammeTexts::FieldCount : 1;
+    switch (rule.Match) {
+    case RuleMatch::Regex:
+        return rule.Regex
+            .match(rule.AllFields ? texts.AllText() : texts.Text(0), 0, QRegularExpression::NormalMatch,
+                   QRegularExpression::DontCheckSubjectStringMatchOption)
+            .hasMatch();
+    case RuleMatch::Exact:
+        for (int field = 0; field < fields; ++field) {
+            if (EqualFolded(texts.Bytes(field), rule.Exact)) {
+                return true;
+            }
+        }
+        return false;
+    case RuleMatch::Words:
+        for (int field = 0; field < fields; ++field) {
+            if (HoldsWords(texts.Bytes(field), rule.Finder)) {
+                return true;
+            }
+        }
+        return false;
+    case RuleMatch::Contains:
+        break;
+    }
+    for (int field = 0; field < fields; ++field) {
+        if (rule.Finder.FoundIn(texts.Bytes(field))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, std::string_view channelId) const {
+    // Ids are plain ASCII as a rule, folded on the fly; others are folded once here.
+    const bool asciiId = std::all_of(channelId.begin(), channelId.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string foldedId = m_needsChannel && !asciiId ? FoldedChannelId(channelId) : std::string();
+    const auto onChannel = [&](const std::string& wanted) {
+        return asciiId ? EqualAsciiFolded(channelId, wanted) : foldedId == wanted;
+    };
+    int weekDay = -1; // 0 Monday .. 6 Sunday
+    int minute = -1;
+    if (m_needsLocalTime && programme.HasStart) {
+        std::int64_t day = 0;
+        LocalDayAndMinute(programme.Start, day, minute);
+        weekDay = QDate::fromJulianDay(day).dayOfWeek() - 1;
+    }
+    ProgrammeTexts texts(programme);
+    for (const Compiled& rule : m_rules) {
+        if (rule.NewOnly && programme.PreviouslyShown) {
+            continue;
+        }
+        if (!rule.Channels.empty() && std::none_of(rule.Channels.begin(), rule.Channels.end(), onChannel)) {
+            continue;
+        }
+        if (rule.Days != 0 && (weekDay < 0 || (rule.Days & (1u << weekDay)) == 0)) {
+            continue;
+        }
+        if ((rule.From >= 0 || rule.To >= 0) && (minute < 0 || !InWindow(minute, rule.From, rule.To))) {
+            continue;
+        }
+        if (TakesText(rule, texts)) {
+            return rule.Index;
+        }
+    }
+    return -1;
+}
+
+int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, const Guide& guide) const {
+    const std::string_view id =
+        programme.Channel >= 0 && programme.Channel < static_cast<int>(guide.Channels.size())
+            ? std::string_view(guide.Channels[static_cast<std::size_t>(programme.Channel)].Id)
+            : std::string_view();
+    return RuleTaking(programme, id);
+}
+
+std::vector<int> RulesTakingProgrammes(const Guide& guide, const WatchRuleMatcher& matcher) {
+    constexpr std::size_t MinimumPerThread = 20000;
+    const std::size_t count = guide.Programmes.size();
+    std::vector<int> rules(count, -1);
+    const std::size_t threads = std::max<std::size_t>(1, std::min(BulkThreads(), count / MinimumPerThread));
+    const auto match = [&guide, &rules, count, threads](const WatchRuleMatcher& rulesToUse,
+                                                        std::size_t part) {
+        for (std::size_t i = count * part / threads; i < count * (part + 1) / threads; ++i) {
+            rules[i] = rulesToUse.RuleTaking(guide.Programmes[i], guide);
+        }
+    };
+    std::vector<std::exception_ptr> failures(threads);
+    std::vector<std::thread> helpers;
+    for (std::size_t part = 1; part < threads; ++part) {
+        helpers.emplace_back([&, part] {
+            try {
+                match(WatchRuleMatcher(matcher.Rules()), part);
+            } catch (...) {
+                failures[part] = std::current_exception();
+            }
+        });
+    }
+    try {
+        match(matcher, 0);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+    return rules;
+}
+
+WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& matcher,
+                                    const ChannelTable& channels, const EntryList& entries) {
+    WatchRuleImport result;
+    result.Rules.resize(static_cast<std::size_t>(matcher.RuleCount()));
+    std::vector<GuidePick> picks;
+    std::vector<int> pickRules;
+    const std::vector<int> takers = RulesTakingProgrammes(guide, matcher);
+    for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
+        const int rule = takers[i];
+        if (rule >= 0) {
+            picks.push_back({static_cast<int>(i), matcher.Rule(rule).Mark});
+            pickRules.push_back(rule);
+        }
+    }
+    std::vector<PickOutcome> outcomes;
+    result.Import = PlanGuidePicks(guide, picks, channels, entries, &outcomes);
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        RuleTally& tally = result.Rules[static_cast<std::size_t>(pickRules[i])];
+        switch (outcomes[i]) {
+        case PickOutcome::Added:
+            ++tally.Added;
+            break;
+        case PickOutcome::AlreadyInList:
+            ++tally.AlreadyInList;
+            break;
+        case PickOutcome::Skipped:
+            ++tally.Skipped;
+            break;
+        }
+    }
+    return result;
+}
+
+WatchRule RuleFromProgramme(const GuideProgramme& programme, const Guide& guide, char mark) {
+    WatchRule rule;
+    rule.Title = CleanGuideText(programme.Title);
+    rule.Name = rule.Title;
+    rule.Match = RuleMatch::Exact;
+    if (programme.Channel >= 0 && programme.Channel < static_cast<int>(guide.Channels.size())) {
+        rule.Channels.append(
+            QString::fromStdString(guide.Channels[static_cast<std::size_t>(programme.Channel)].Id));
+    }
+    if (programme.HasStart) {
+        std::int64_t day = 0;
+        int minute = 0;
+        LocalDayAndMinute(programme.Start, day, minute);
+        const int hour = minute / 60;
+        rule.From = QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0'));
+        rule.To = QStringLiteral("%1:00").arg((hour + 1) % 24, 2, 10, QLatin1Char('0'));
+    }
+    rule.Mark = mark;
+    return rule;
+}

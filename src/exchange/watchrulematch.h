@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Which watch rule takes a guide programme, and the entries the enabled rules add to a list. Texts are
+// compared as the entry title will hold them (Windows-1252, blanks collapsed) with letter case ignored
+// as Find text ignores it; regular expressions see the guide's own text and are compiled once.
+
+#include <QRegularExpression>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/watchrules.h"
+#include "exchange/guideimport.h"
+#include "exchange/xmltvreader.h"
+#include "model/textsearch.h"
+
+class WatchRuleMatcher {
+public:
+    // The enabled rules of the list. Throws WatchRuleError naming the first one that cannot be used.
+    explicit WatchRuleMatcher(const std::vector<WatchRule>& rules);
+
+    // The index in the list of the first enabled rule that takes the programme, or -1. channelId is
+    // the guide's id of the programme's channel.
+    int RuleTaking(const GuideProgramme& programme, std::string_view channelId) const;
+    // The same with the channel id looked up in the guide.
+    int RuleTaking(const GuideProgramme& programme, const Guide& guide) const;
+    // True when a rule looks into sub-titles and descriptions, so that the guide is read with them.
+    bool NeedsDescriptions() const noexcept { return m_needsDescriptions; }
+    const WatchRule& Rule(int index) const { return m_list[static_cast<std::size_t>(index)]; }
+    int RuleCount() const noexcept { return static_cast<int>(m_list.size()); }
+    const std::vector<WatchRule>& Rules() const noexcept { return m_list; }
+
+private:
+    struct Compiled {
+        int Index = 0;
+        RuleMatch Match = RuleMatch::Contains;
+        bool AllFields = false;
+        TextFinder Finder; // contains and words: the text, Windows-1252
+        std::string Exact; // exact: the text, Windows-1252, blanks collapsed
+        QRegularExpression Regex;
+        std::vector<std::string> Channels; // case-folded
+        std::uint8_t Days = 0;
+        int From = -1; // minutes after midnight; -1: none
+        int To = -1;
+        bool NewOnly = false;
+    };
+    class ProgrammeTexts;
+    static bool TakesText(const Compiled& rule, ProgrammeTexts& texts);
+
+    std::vector<WatchRule> m_list;
+    std::vector<Compiled> m_rules; // the enabled ones, in order
+    bool m_needsDescriptions = false;
+    bool m_needsLocalTime = false;
+    bool m_needsChannel = false;
+};
+
+struct RuleTally {
+    int Added = 0;
+    int AlreadyInList = 0;
+    int Skipped = 0;
+};
+
+struct WatchRuleImport {
+    GuideImport Import;
+    std::vector<RuleTally> Rules; // by index in the rule list
+};
+
+// The rule that takes each programme of the guide (-1: none), the work shared by a few threads for a big
+// guide, each with rules compiled of its own.
+std::vector<int> RulesTakingProgrammes(const Guide& guide, const WatchRuleMatcher& matcher);
+
+// The entries the enabled rules add: each programme once, with the mark of the first rule taking it.
+WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& matcher,
+                                    const ChannelTable& channels, const EntryList& entries);
+
+// A rule that takes the programme again: its title exactly, on its channel, starting in the same hour,
+// with the mark given; named after the title.
+WatchRule RuleFromProgramme(const GuideProgramme& programme, const Guide& guide, char mark);

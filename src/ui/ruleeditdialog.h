@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The editor of one watch rule: every field of the rule, checked as it is typed, and, while a guide is
+// open, the programmes the rule takes, searched again shortly after each change in small steps so that
+// typing never waits for a big guide.
+
+#include <QDialog>
+#include <QStringList>
+#include <cstddef>
+#include <memory>
+
+#include "core/watchrules.h"
+#include "exchange/xmltvreader.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class RulePreviewModel;
+class WatchRuleMatcher;
+
+class TDlgRuleEdit final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TDlgRuleEdit)
+public:
+    // guide, when given, is the open guide the preview searches; it must outlive the dialog.
+    explicit TDlgRuleEdit(const Guide* guide, QWidget* parent = nullptr);
+    ~TDlgRuleEdit() override;
+
+    // Shows the rule in the fields; otherNames are the names the rule may not take (case ignored).
+    void SetRule(const WatchRule& rule, const QStringList& otherNames);
+    // The rule as the fields make it, with what the fields do not show kept from SetRule.
+    WatchRule Rule() const;
+    // Why the fields do not make a usable rule, or empty.
+    QString Problem() const;
+    // True once the preview has searched the whole guide for the fields as they are.
+    bool PreviewDone() const;
+    int PreviewCount() const;
+
+    QLineEdit* TxtName = nullptr;
+    QLineEdit* TxtTitle = nullptr;
+    QComboBox* CmbMatch = nullptr;
+    QComboBox* CmbWhere = nullptr;
+    QLineEdit* TxtChannels = nullptr;
+    QCheckBox* ChkDays[RuleWeekDays] = {};
+    QLineEdit* TxtFrom = nullptr;
+    QLineEdit* TxtTo = nullptr;
+    QCheckBox* ChkNewOnly = nullptr;
+    QRadioButton* BtnRecYes = nullptr;
+    QRadioButton* BtnRecNo = nullptr;
+    QRadioButton* BtnRecNeutral = nullptr;
+    QCheckBox* ChkEnabled = nullptr;
+    QLabel* LblProblem = nullptr;
+    QLabel* LblCount = nullptr;
+    QListView* LstPreview = nullptr;
+    QPushButton* BtnOK = nullptr;
+    QPushButton* BtnCancel = nullptr;
+
+    // How long after the last change the preview starts, and how many programmes each step searches.
+    static constexpr int PreviewDelayMs = 200;
+    static constexpr std::size_t PreviewStep = 4000;
+
+private:
+    void FieldChange();
+    void StartPreview();
+    void PreviewSomeMore();
+
+    const Guide* m_guide;
+    WatchRule m_rule; // what SetRule gave, for the keys the fields do not show
+    QStringList m_otherNames;
+    QTimer* m_delay = nullptr;
+    QTimer* m_step = nullptr;
+    std::unique_ptr<WatchRuleMatcher> m_matcher;
+    std::size_t m_next = 0; // the next programme the preview looks at
+    bool m_previewDone = false;
+    RulePreviewModel* m_preview = nullptr;
+};

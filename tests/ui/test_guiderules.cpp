@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Watch rules in the guide window beside a real main window: the programmes a rule takes show its
+// name, "Apply rules" adds them as one step of the history, and a rule made from a programme.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "core/watchrules.h"
+#include "platform/messagebox.h"
+#include "test_mainwindow_fixture.h"
+#include "ui/edithistory.h"
+#include "ui/guidewindow.h"
+#include "ui/ruleeditdialog.h"
+#include "ui/rulesdialog.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray GuideText =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<tv>\n"
+    "  <channel id=\"bbc4.uk\"><display-name>BBC Four</display-name></channel>\n"
+    "  <channel id=\"r3.uk\"><display-name>BBC Radio 3</display-name></channel>\n"
+    "  <programme start=\"20260314210000 +0000\" stop=\"20260314220000 +0000\" channel=\"bbc4.uk\">\n"
+    "    <title>Great Railway Journeys</title></programme>\n"
+    "  <programme start=\"20260314201500 +0000\" stop=\"20260314210000 +0000\" channel=\"bbc4.uk\">\n"
+    "    <title>The Sky at Night</title><sub-title>Mars</sub-title></programme>\n"
+    "  <programme start=\"20260315201500 +0000\" stop=\"20260315210000 +0000\" channel=\"bbc4.uk\">\n"
+    "    <title>The Sky at Night</title><sub-title>Venus</sub-title></programme>\n"
+    "  <programme start=\"20260314193000 +0000\" stop=\"20260314210000 +0000\" channel=\"r3.uk\">\n"
+    "    <title>Evening Concert</title></programme>\n"
+    "</tv>\n";
+
+const QByteArray Rules = "[Concerts]\nTitle=concert\nMark=+\n"
+                         "[Sky]\nTitle=the sky at night\nMatch=exact\nChannels=BBC4.uk\nMark=+\n"
+                         "[Off]\nTitle=railway\nEnabled=0\n";
+
+QStringList Column(const QTableView* view, int column) {
+    QStringList rows;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        rows.append(view->model()->index(row, column).data().toString());
+    }
+    return rows;
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+} // namespace
+
+class TestGuideRules : public QObject {
+    Q_OBJECT
+
+private:
+    MainWindowFixture m_f;
+    std::unique_ptr<TDlgGuide> m_window;
+
+    void OpenGuide() {
+        m_f.WriteFile(u"week.ZVC"_s, "R3   BBC Radio 3\r\n");
+        m_f.OpenWith("2026-03-14 18:00-19:00 R3   - Earlier\r\n");
+        m_f.WriteFile(u"week.zvr"_s, Rules);
+        m_f.WriteFile(u"guide.xml"_s, GuideText);
+        m_window = std::make_unique<TDlgGuide>(*m_f.Wnd);
+        QSignalSpy done(m_window.get(), &TDlgGuide::ReadingDone);
+        m_window->ReadGuide(m_f.Path(u"guide.xml"_s));
+        QVERIFY(done.wait(10000));
+        QVERIFY(ActivateAndWait(m_window.get()));
+    }
+
+private slots:
+    void initTestCase() { qputenv("TZ", "Europe/London"); }
+    void cleanup() {
+        m_window.reset();
+        m_f.Discard();
+    }
+
+    void programmesShowTheirRuleAndApplyAddsInOneStep() {
+        OpenGuide();
+        // The first day of the guide, in the order the programmes start.
+        QCOMPARE(Column(m_window->LstProgrammes, 3),
+                 (QStringList{u"Evening Concert"_s, u"The Sky at Night"_s, u"Great Railway Journeys"_s}));
+        QCOMPARE(Column(m_window->LstProgrammes, 5), (QStringList{u"Concerts"_s, u"Sky"_s, QString()}));
+
+        m_window->LstProgrammes->setFocus();
+        Press(Qt::Key_U, Qt::AltModifier);
+        QTRY_COMPARE(m_window->LblStatus->text(),
+                     u"3 added by 2 rules, 0 already in the list; 2 of them clash"_s);
+        QCOMPARE(m_f.Lines(), (QStringList{u"2026-03-14 18:00-19:00 R3   - Earlier"_s,
+                                           u"2026-03-14 19:30-21:00 R3   + Evening Concert"_s,
+                                           u"2026-03-14 20:15-21:00 BBCF + The Sky at Night - Mars"_s,
+                                           u"2026-03-15 20:15-21:00 BBCF + The Sky at Night - Venus"_s}));
+        QCOMPARE(m_f.Wnd->History()->undoText(), u"Apply watch rules"_s);
+
+        // Again: nothing twice.
+        m_window->BtnApplyRules->click();
+        QCOMPARE(m_window->LblStatus->text(), u"0 added by 0 rules, 3 already in the list"_s);
+        // One Undo takes the whole addition back.
+        m_f.Wnd->History()->undo();
+        QCOMPARE(m_f.Lines(), QStringList{u"2026-03-14 18:00-19:00 R3   - Earlier"_s});
+    }
+
+    void aRuleThatCannotBeUsedIsNamed() {
+        OpenGuide();
+        m_f.WriteFile(u"week.zvr"_s, "[Broken]\nTitle=(x\nMatch=regex\n");
+        m_window->BtnApplyRules->click();
+        QCOMPARE(m_window->LblStatus->text(),
+                 u"Rule 'Broken': the regular expression is not valid: missing closing parenthesis at 2"_s);
+        QCOMPARE(m_f.Lines().size(), 1);
+        QCOMPARE(Column(m_window->LstProgrammes, 5), (QStringList{QString(), QString(), QString()}));
+    }
+
+    void newRuleFromProgramme() {
+        OpenGuide();
+        m_window->LstProgrammes->setFocus();
+        Press(Qt::Key_End, Qt::ControlModifier);
+        const QModelIndex current = m_window->LstProgrammes->currentIndex();
+        QCOMPARE(current.siblingAtColumn(3).data().toString(), u"Great Railway Journeys"_s);
+        m_window->BtnRecNo->setChecked(true);
+        bool confirmed = false;
+        OnNextModal([&](QWidget* modal) {
+            auto* editor = qobject_cast<TDlgRuleEdit*>(modal);
+            QVERIFY(editor != nullptr);
+            QCOMPARE(editor->TxtName->text(), u"Great Railway Journeys"_s);
+            QCOMPARE(editor->TxtTitle->text(), u"Great Railway Journeys"_s);
+            QCOMPARE(editor->CmbMatch->currentIndex(), static_cast<int>(RuleMatch::Exact));
+            QCOMPARE(editor->TxtChannels->text(), u"bbc4.uk"_s);
+            QCOMPARE(editor->TxtFrom->text(), u"21:00"_s);
+            QCOMPARE(editor->TxtTo->text(), u"22:00"_s);
+            QVERIFY(editor->BtnRecNo->isChecked());
+            QTRY_VERIFY(editor->PreviewDone());
+            QCOMPARE(editor->PreviewCount(), 1);
+            OnNextModal([&](QWidget* next) {
+                auto* dialog = qobject_cast<TDlgRules*>(next);
+                QVERIFY(dialog != nullptr);
+                QCOMPARE(dialog->LstRules->topLevelItemCount(), 4);
+                QCOMPARE(dialog->LstRules->currentItem()->text(0), u"Great Railway Journeys"_s);
+                confirmed = true;
+                dialog->BtnOK->click();
+            });
+            Press(Qt::Key_Return);
+        });
+        m_window->BtnNewRule->click();
+        QTRY_VERIFY(confirmed);
+        const std::vector<WatchRule> rules = ReadWatchRules(m_f.PathBytes(u"week.zvr"_s));
+        QCOMPARE(rules.size(), std::size_t(4));
+        QCOMPARE(rules[3].Mark, '-');
+        QCOMPARE(Column(m_window->LstProgrammes, 5),
+                 (QStringList{u"Concerts"_s, u"Sky"_s, u"Great Railway Journeys"_s}));
+    }
+
+    void theRuleColumnShowsOnlyWithRules() {
+        OpenGuide();
+        QVERIFY(!m_window->LstProgrammes->isColumnHidden(5));
+        m_f.WriteFile(u"week.zvr"_s, "[Off]\nTitle=railway\nEnabled=0\n");
+        m_window->BtnApplyRules->click();
+        QVERIFY(m_window->LstProgrammes->isColumnHidden(5));
+    }
+
+    void aNewListHasNoRulesFile() {
+        m_f.Open();
+        TDlgGuide window(*m_f.Wnd);
+        QueueMessageAnswer(MsgAnswer::Ok);
+        window.BtnRules->click();
+        const QList<ShownMessage> shown = TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].Text, QString::fromLatin1(RulesNeedADataFile));
+    }
+};
+
+QTEST_MAIN(TestGuideRules)
+#include "test_guiderules.moc"
