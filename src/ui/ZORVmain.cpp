@@ -29,14 +29,12 @@
 #include "platform/whenshown.h"
 #include "ui/ZORVabou.h"
 #include "ui/calendarexportdialog.h"
-#include "ui/deletepastcommand.h"
 #include "ui/diskchangewatch.h"
 #include "ui/entrycommands.h"
 #include "ui/entrylistview.h"
 #include "ui/filecommands.h"
 #include "ui/guidewindow.h"
 #include "ui/listprinting.h"
-#include "ui/nowwatch.h"
 #include "ui/overlapwatch.h"
 #include "ui/recordersdialog.h"
 #include "ui/reminderscheduler.h"
@@ -558,18 +556,6 @@ void TMainWnd::DlgFontApply() {
     m_listFont.Font = FontChooser().ChosenFont();
     m_listFont.Color = FontChooser().ChosenColor();
     ApplyOptions();
-}
-
-void TMainWnd::MnuEditSelectAllClick() {
-    ListBox->selectAll();
-}
-
-void TMainWnd::MnuEditDeletePastClick() {
-    m_deletePast->Click();
-}
-
-void TMainWnd::MnuSearchGoToNowClick() {
-    ShowRowAtTop(*ListBox, m_now->FirstRowFromNow());
 }
 
 void TMainWnd::ListBoxClick() {

@@ -2,6 +2,7 @@
 // The main window: builds the entry list with its toolbar, menus and status line and wires them to the
 // units that carry out the commands, from start-up to shutdown.
 
+#include <QListView>
 #include <QMainWindow>
 #include <QWidget>
 #include <cstdint>
@@ -13,14 +14,17 @@
 #include "model/scheduledocument.h"
 #include "platform/columnpopupmenu.h"
 #include "support/shorttext.h"
+#include "ui/deletepastcommand.h"
 #include "ui/edithistory.h"
 #include "ui/entrycommands.h"
 #include "ui/entrylistmodel.h"
 #include "ui/filecommands.h"
 #include "ui/listhost.h"
+#include "ui/nowwatch.h"
 #include "ui/searchcommands.h"
 #include "ui/settings.h"
 #include "ui/statusline.h"
+#include "ui/todayscroll.h"
 
 class DiskChangeWatch;
 class FontDialog;
@@ -38,8 +42,6 @@ class ReminderScheduler;
 class TDlgGuide;
 class TDlgRecorders;
 class OverlapWatch;
-class NowWatch;
-class DeletePastCommand;
 
 class TMainWnd final : public QMainWindow, public ListHost {
     Q_OBJECT
@@ -227,9 +229,9 @@ public:
     void MnuEditPasteClick() { m_entries->PasteEntry(); }
     void MnuEditRepeatClick() { m_entries->RepeatEntry(); }
     void MnuEditChnListClick() { m_entries->ChannelListClick(); }
-    void MnuEditSelectAllClick();
-    void MnuEditDeletePastClick();
-    void MnuSearchGoToNowClick();
+    void MnuEditSelectAllClick() { ListBox->selectAll(); }
+    void MnuEditDeletePastClick() { m_deletePast->Click(); }
+    void MnuSearchGoToNowClick() { ShowRowAtTop(*ListBox, m_now->FirstRowFromNow()); }
     void MnuSearchFindClick() { m_searches->FindDateClick(); }
     void MnuSearchFindAgainClick() { m_searches->FindAgainClick(); }
     void MnuSearchFindTextClick() { m_searches->FindTextClick(); }
