@@ -90,7 +90,8 @@ int RunWindow(const CommandLine& line, int& argc, char* argv[]) {
     if (line.UnknownOption) {
         return RunWithoutWindow(line, argc, argv);
     }
-    std::fputs("zorv: this build has no window; it runs --export-ics and --import-xmltv\n", stderr);
+    std::fputs("zorv: this build has no window; it runs --export-ics, --import-xmltv and --delete-before\n",
+               stderr);
     return 2;
 }
 #endif

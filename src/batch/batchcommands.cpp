@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "batch/deletepastcommand.h"
 #include "batch/exportcommand.h"
 #include "batch/importcommand.h"
 
@@ -33,6 +34,9 @@ int RunWithoutWindow(const CommandLine& line, int& argc, char* argv[]) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("Zorv"));
+    if (line.Action == CommandLineAction::DeleteBefore) {
+        return RunDeleteBefore(line.Operands.at(0), line.Operands.at(1), line.KeepMarked);
+    }
     if (line.Action == CommandLineAction::ExportIcs) {
         return RunExportIcs(line.Operands.at(0), line.Operands.at(1), line.Export);
     }

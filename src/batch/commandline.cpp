@@ -15,7 +15,9 @@ const char UsageText[] =
     "Adds the programmes of an XMLTV guide whose title contains a TEXT and whose channel id is an ID\n"
     "(all when none is given) to FILE.zvd and its channel file, without a window.\n"
     "usage: zorv --import-xmltv GUIDE --rules FILE.zvd\n"
-    "Adds what the enabled watch rules of FILE.zvr, beside FILE.zvd, take from the guide instead.\n";
+    "Adds what the enabled watch rules of FILE.zvr, beside FILE.zvd, take from the guide instead.\n"
+    "usage: zorv --delete-before DATE FILE.zvd [--keep-marked]\n"
+    "Deletes the entries of FILE.zvd ending before DATE (yyyy-mm-dd or today; --keep-marked keeps +).\n";
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +27,8 @@ const char ExportUsage[] = "usage: zorv --export-ics FILE.zvd OUT.ics [--from-to
 const char ImportUsage[] =
     "usage: zorv --import-xmltv GUIDE [--title TEXT]... [--channel ID]... [--mark +|-|?] FILE.zvd\n"
     "       zorv --import-xmltv GUIDE --rules FILE.zvd\n";
+
+const char DeleteUsage[] = "usage: zorv --delete-before DATE FILE.zvd [--keep-marked]\n";
 
 const QString EndOfOptions = QStringLiteral("--");
 
@@ -122,6 +126,22 @@ CommandLine ParseImport(const QStringList& arguments) {
     return line;
 }
 
+CommandLine ParseDeleteBefore(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption keepMarked(QStringLiteral("keep-marked"));
+    parser.addOption(keepMarked);
+    if (auto error = Parse(parser, arguments, DeleteUsage)) {
+        return *error;
+    }
+    CommandLine line = Asking(CommandLineAction::DeleteBefore);
+    line.Operands = parser.positionalArguments();
+    if (line.Operands.size() != 2 || line.Operands.contains(QString())) {
+        return UsageError(DeleteUsage, QStringLiteral("a date and a data file are needed"));
+    }
+    line.KeepMarked = parser.isSet(keepMarked);
+    return line;
+}
+
 CommandLine ParseWindowStart(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -173,6 +193,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (command == QStringLiteral("--import-xmltv")) {
         return ParseImport(rest);
+    }
+    if (command == QStringLiteral("--delete-before")) {
+        return ParseDeleteBefore(rest);
     }
     return ParseWindowStart(arguments);
 }

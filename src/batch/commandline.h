@@ -17,6 +17,7 @@ enum class CommandLineAction {
     Usage,       // wrong arguments: Error (when there is one) and Usage to the error stream, status 2
     ExportIcs,   // --export-ics
     ImportXmltv, // --import-xmltv
+    DeleteBefore, // --delete-before
 };
 
 struct CommandLine {
@@ -38,6 +39,7 @@ struct CommandLine {
     QStringList Channels;
     char Mark = '?';
     bool Rules = false; // --rules: the data file's watch rules choose the programmes
+    bool KeepMarked = false;
 };
 
 // arguments: the program's name first. "--" ends the options, so a file whose name starts with "-"

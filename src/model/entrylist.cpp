@@ -263,6 +263,181 @@ void EntryList::RemoveAt(int index) {
     --m_count;
 }
 
+void EntryList::CountChunks() {
+    m_starts.resize(m_chunks.size());
+    std::size_t count = 0;
+    m_sharedChunks = 0;
+    for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+        m_starts[c] = static_cast<int>(count);
+        count += m_chunks[c].Count();
+        m_sharedChunks += m_chunks[c].Shared ? 1 : 0;
+    }
+    m_count = static_cast<int>(count);
+    if (m_sharedChunks == 0) {
+        m_sharedBytes = {};
+        m_sharedLines = {};
+    }
+}
+
+void EntryList::RemoveRuns(std::span<const RowRun> runs) {
+    long long previousEnd = 0;
+    for (const RowRun& run : runs) {
+        if (run.Count <= 0 || run.First < previousEnd ||
+            static_cast<long long>(run.First) + run.Count > m_count) {
+            throw Failure("List index out of bounds (" + std::to_string(run.First) + ")");
+        }
+        previousEnd = static_cast<long long>(run.First) + run.Count;
+    }
+    std::vector<Chunk> kept;
+    kept.reserve(m_chunks.size());
+    std::size_t next = 0; // the first run that does not end before the chunk
+    for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+        Chunk& chunk = m_chunks[c];
+        const long long start = m_starts[c];
+        const long long end = start + static_cast<long long>(chunk.Count());
+        while (next < runs.size() && static_cast<long long>(runs[next].First) + runs[next].Count <= start) {
+            ++next;
+        }
+        if (next == runs.size() || runs[next].First >= end) {
+            kept.push_back(std::move(chunk));
+            continue;
+        }
+        if (runs[next].First <= start && static_cast<long long>(runs[next].First) + runs[next].Count >= end) {
+            continue; // the whole chunk goes
+        }
+        Chunk rest;
+        std::size_t run = next;
+        for (std::size_t local = 0; local < chunk.Count(); ++local) {
+            const long long row = start + static_cast<long long>(local);
+            while (run < runs.size() && static_cast<long long>(runs[run].First) + runs[run].Count <= row) {
+                ++run;
+            }
+            if (run < runs.size() && runs[run].First <= row) {
+                continue;
+            }
+            const std::string_view line = LineIn(chunk, local);
+            rest.Own.insert(rest.Own.end(), line.begin(), line.end());
+            rest.Ends.push_back(static_cast<std::uint32_t>(rest.Own.size()));
+        }
+        if (!rest.Ends.empty()) {
+            kept.push_back(std::move(rest));
+        }
+    }
+    m_chunks = std::move(kept);
+    CountChunks();
+}
+
+void EntryList::InsertLineAt(int row, std::string_view line) {
+    if (m_chunks.empty()) {
+        m_chunks.emplace_back();
+        m_starts.push_back(0);
+    }
+    std::size_t chunk = m_chunks.size() - 1;
+    std::size_t local = m_chunks.back().Count();
+    if (row < m_count) {
+        std::tie(chunk, local) = Locate(row);
+    }
+    Chunk& target = m_chunks[chunk];
+    Unshare(target);
+    InsertLine(target.Own, target.Ends, local, line);
+    for (std::size_t i = chunk + 1; i < m_starts.size(); ++i) {
+        ++m_starts[i];
+    }
+    ++m_count;
+    if (target.Count() > MaxChunkLines) {
+        SplitChunk(chunk);
+    }
+}
+
+void EntryList::InsertAtRows(std::span<const int> rows, std::span<const std::string_view> lines) {
+    const long long total = static_cast<long long>(m_count) + static_cast<long long>(lines.size());
+    if (rows.size() != lines.size() || total > INT_MAX) {
+        throw Failure("Unable to insert a line");
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (rows[k] < 0 || rows[k] >= total || (k > 0 && rows[k] <= rows[k - 1])) {
+            throw Failure("List index out of bounds (" + std::to_string(rows[k]) + ")");
+        }
+    }
+    // A few lines go in one by one; many are merged with the list in one pass that writes it anew.
+    if (rows.size() <= MaxChunkLines) {
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            InsertLineAt(rows[k], lines[k]);
+        }
+        return;
+    }
+    std::vector<Chunk> merged;
+    merged.reserve(static_cast<std::size_t>(total) / BulkChunkLines + 1);
+    std::size_t chunk = 0;
+    std::size_t local = 0;
+    std::size_t k = 0;
+    // Each new chunk's lines are gathered first, so that its bytes are taken in one piece.
+    std::vector<std::string_view> gathered;
+    gathered.reserve(BulkChunkLines);
+    for (long long row = 0; row < total;) {
+        gathered.clear();
+        std::size_t bytes = 0;
+        for (; row < total && gathered.size() < BulkChunkLines; ++row) {
+            if (k < rows.size() && rows[k] == row) {
+                gathered.push_back(lines[k++]);
+            } else {
+                while (local == m_chunks[chunk].Count()) {
+                    ++chunk;
+                    local = 0;
+                }
+                gathered.push_back(LineIn(m_chunks[chunk], local++));
+            }
+            bytes += gathered.back().size();
+        }
+        Chunk& out = merged.emplace_back();
+        out.Own.resize(bytes);
+        out.Ends.reserve(gathered.size());
+        std::size_t at = 0;
+        for (const std::string_view line : gathered) {
+            std::copy(line.begin(), line.end(), out.Own.begin() + static_cast<std::ptrdiff_t>(at));
+            at += line.size();
+            out.Ends.push_back(static_cast<std::uint32_t>(at));
+        }
+    }
+    m_chunks = std::move(merged);
+    CountChunks();
+}
+
+EntryList EntryList::TakeRuns(std::span<const RowRun> runs) {
+    EntryList taken;
+    if (runs.size() == 1 && runs.front().First == 0 && runs.front().Count == m_count && m_count > 0) {
+        taken = std::move(*this);
+        *this = EntryList();
+        return taken;
+    }
+    std::vector<std::string_view> lines;
+    for (const RowRun& run : runs) {
+        if (run.First < 0 || run.Count <= 0 || static_cast<long long>(run.First) + run.Count > m_count) {
+            throw Failure("List index out of bounds (" + std::to_string(run.First) + ")");
+        }
+        ForEachLine(run.First, run.Count, [&lines](std::string_view line) { lines.push_back(line); });
+    }
+    std::vector<int> rows(lines.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        rows[k] = static_cast<int>(k);
+    }
+    taken.InsertAtRows(rows, lines);
+    RemoveRuns(runs);
+    return taken;
+}
+
+void EntryList::PutBack(std::span<const int> rows, EntryList taken) {
+    if (m_count == 0 && static_cast<std::size_t>(taken.Count()) == rows.size() && !rows.empty() &&
+        rows.front() == 0 && rows.back() == taken.Count() - 1) {
+        *this = std::move(taken);
+        return;
+    }
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(taken.Count()));
+    taken.ForEachLine(0, taken.Count(), [&lines](std::string_view line) { lines.push_back(line); });
+    InsertAtRows(rows, lines);
+}
+
 void EntryList::Clear() {
     m_chunks.clear();
     m_starts.clear();
@@ -323,7 +498,8 @@ void EntryList::BuildFromText(LargeBytes text, std::size_t length) {
     SortRecords records;
     records.reserve(lines.size());
     for (const std::uint64_t line : lines) {
-        records.emplace_back(base, static_cast<std::size_t>(line >> 8), static_cast<std::size_t>(line & 0xFF));
+        records.emplace_back(base, static_cast<std::size_t>(line >> 8),
+                             static_cast<std::size_t>(line & 0xFF));
     }
     lines = {};
     BuildSorted(records);
@@ -422,24 +598,24 @@ void EntryList::LoadFromFile(const std::string& path) {
 
 void EntryList::SaveToFile(const std::string& path, FileIdentity* written) const {
     // The writer asks for the lines in order, so a cursor saves looking each one up.
-    WriteTextListFile(path, static_cast<std::size_t>(m_count),
-                      [this, chunk = std::size_t(0), local = std::size_t(0)](std::size_t index) mutable {
-                          if (chunk >= m_chunks.size() ||
-                              static_cast<std::size_t>(m_starts[chunk]) + local != index) {
-                              std::tie(chunk, local) = Locate(static_cast<int>(index));
-                          }
-                          const Chunk& current = m_chunks[chunk];
-                          // Lines of a loaded file lie anywhere in its bytes; fetching ahead hides the wait.
-                          if (current.Shared && local + 16 < current.SharedCount) {
-                              const std::uint64_t ahead = m_sharedLines[current.SharedFirst + local + 16];
-                              __builtin_prefetch(m_sharedBytes.data() + (ahead >> 8));
-                          }
-                          const std::string_view line = LineIn(current, local);
-                          if (++local == m_chunks[chunk].Count()) {
-                              ++chunk;
-                              local = 0;
-                          }
-                          return line;
-                      },
-                      written);
+    WriteTextListFile(
+        path, static_cast<std::size_t>(m_count),
+        [this, chunk = std::size_t(0), local = std::size_t(0)](std::size_t index) mutable {
+            if (chunk >= m_chunks.size() || static_cast<std::size_t>(m_starts[chunk]) + local != index) {
+                std::tie(chunk, local) = Locate(static_cast<int>(index));
+            }
+            const Chunk& current = m_chunks[chunk];
+            // Lines of a loaded file lie anywhere in its bytes; fetching ahead hides the wait.
+            if (current.Shared && local + 16 < current.SharedCount) {
+                const std::uint64_t ahead = m_sharedLines[current.SharedFirst + local + 16];
+                __builtin_prefetch(m_sharedBytes.data() + (ahead >> 8));
+            }
+            const std::string_view line = LineIn(current, local);
+            if (++local == m_chunks[chunk].Count()) {
+                ++chunk;
+                local = 0;
+            }
+            return line;
+        },
+        written);
 }

@@ -2,6 +2,7 @@
 // The sorted list of entry lines (also the channel list dialog's working list): ascending in the
 // fold order, duplicates kept, stored compactly so that a million lines cost little more than their file.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,6 +13,22 @@
 
 #include "model/textlistfile.h"
 #include "support/shorttext.h"
+
+// Rows next to each other: First and the Count rows after it.
+struct RowRun {
+    int First = 0;
+    int Count = 0;
+    friend bool operator==(const RowRun&, const RowRun&) = default;
+};
+
+// How many rows the runs hold.
+inline int RowsIn(std::span<const RowRun> runs) noexcept {
+    long long rows = 0;
+    for (const RowRun& run : runs) {
+        rows += run.Count;
+    }
+    return static_cast<int>(rows);
+}
 
 class EntryList {
 public:
@@ -31,6 +48,20 @@ public:
     // Inserts at the sorted place (after equal lines) and returns that position.
     int Add(ShortText line);
     void RemoveAt(int index);
+    // Removes the runs of rows (ascending, apart from one another) in one pass over the lines; throws
+    // Failure, with the list unchanged, for runs out of that order or out of the list.
+    void RemoveRuns(std::span<const RowRun> runs);
+    // The opposite of RemoveRuns: puts the lines in at the rows they are to stand at in the list as it
+    // will be (ascending). The caller knows that the rows keep the order (they are where the lines
+    // stood before a removal); throws Failure, with the list unchanged, for rows out of order or range.
+    void InsertAtRows(std::span<const int> rows, std::span<const std::string_view> lines);
+    // RemoveRuns that gives the removed lines, in order, as a list of their own. A run of the whole
+    // list hands over the list's memory as it stands, without a copy.
+    EntryList TakeRuns(std::span<const RowRun> runs);
+    // InsertAtRows of the lines of taken; into an empty list they move back without a copy.
+    void PutBack(std::span<const int> rows, EntryList taken);
+    // The lines from first on, count of them, each given to take in order.
+    template <class Take> void ForEachLine(int first, int count, Take&& take) const;
     void Clear();
     // Replaces the content by these lines, sorted once in bulk.
     void Assign(std::vector<std::string> lines);
@@ -75,6 +106,9 @@ private:
     // Makes the chunks over m_sharedLines, which hold the lines in order.
     void ShareLoadedLines();
     void SplitChunk(std::size_t chunk);
+    void InsertLineAt(int row, std::string_view line);
+    // Makes m_starts and m_count from the chunks, and lets the shared bytes go when no chunk uses them.
+    void CountChunks();
 
     std::vector<Chunk> m_chunks;
     std::vector<int> m_starts; // the position of each chunk's first line
@@ -83,6 +117,21 @@ private:
     LineIndex m_sharedLines; // offset << 8 | length of each line in m_sharedBytes
     std::size_t m_sharedChunks = 0;
 };
+
+template <class Take> void EntryList::ForEachLine(int first, int count, Take&& take) const {
+    std::string_view block[512];
+    for (int done = 0; done < count;) {
+        const std::size_t wanted = std::min<std::size_t>(512, static_cast<std::size_t>(count - done));
+        const std::size_t got = LineViews(first + done, std::span(block, wanted));
+        if (got == 0) {
+            return;
+        }
+        for (std::size_t k = 0; k < got; ++k) {
+            take(block[k]);
+        }
+        done += static_cast<int>(got);
+    }
+}
 
 template <class Test> int EntryList::FindFrom(int first, Test&& test) const {
     if (first < 0) {

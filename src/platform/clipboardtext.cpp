@@ -27,3 +27,35 @@ ShortText ReadClipboardText() {
 void WriteClipboardText(ShortText text) {
     QGuiApplication::clipboard()->setText(FromWindows1252(text), QClipboard::Clipboard);
 }
+
+std::vector<ShortText> ReadClipboardLines() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (data == nullptr || !data->hasText()) {
+        return {};
+    }
+    std::vector<ShortText> lines;
+    const QString text = data->text();
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') {
+            ++end;
+        }
+        if (end > start) {
+            lines.push_back(ToWindows1252(text.mid(start, end - start)));
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+void WriteClipboardLines(int count, const std::function<ShortText(int)>& text) {
+    QString lines;
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) {
+            lines += u'\n';
+        }
+        lines += FromWindows1252(text(k));
+    }
+    QGuiApplication::clipboard()->setText(lines, QClipboard::Clipboard);
+}

@@ -75,6 +75,11 @@ MsgAnswer AskYesNo(QWidget* parent, const QString& text) {
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No);
 }
 
+MsgAnswer AskYesNoDefaultYes(QWidget* parent, const QString& text) {
+    return ShowBox(parent, QMessageBox::Question, QStringLiteral("Confirm"), text,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::Yes);
+}
+
 void ShowStopBox(QWidget* parent, const QString& title, const QString& text) {
     ShowBox(parent, QMessageBox::Critical, title, text, QMessageBox::Ok, QMessageBox::Ok);
 }

@@ -18,6 +18,8 @@ MsgAnswer AskConfirm(QWidget* parent, const QString& text);
 // "Confirm" with a question icon and Yes and No, for a question whose Yes loses something: No is the
 // default button, and closing the box any other way answers No.
 MsgAnswer AskYesNo(QWidget* parent, const QString& text);
+// "Confirm" with a question icon and Yes and No, Yes the default; closing the box otherwise answers No.
+MsgAnswer AskYesNoDefaultYes(QWidget* parent, const QString& text);
 // A box with the given title and a stop icon and OK (the general error report's).
 void ShowStopBox(QWidget* parent, const QString& title, const QString& text);
 

@@ -40,6 +40,7 @@
 #include "ui/recordersdialog.h"
 #include "ui/reminderscheduler.h"
 #include "ui/remindersdialog.h"
+#include "ui/rowselection.h"
 #include "ui/rulesdialog.h"
 #include "ui/searchcommands.h"
 #include "ui/statusline.h"
@@ -86,6 +87,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
     m_entries = new EntryCommands(*this, m_document, std::move(target), *ListBox, *m_overlaps, m_todayText,
                                   m_settings.ShowHints, this);
     m_searches = new SearchCommands(*this, *m_status, *m_overlaps, this);
+    m_deletePast = new DeletePastCommand(*this, *m_entries, m_todayText, this);
     m_diskWatch = new DiskChangeWatch(*this, m_document);
     m_files = new FileCommands(
         *this, m_document, *m_model, m_settings.DataFile, *m_status, *History(), *m_diskWatch,
@@ -133,13 +135,15 @@ void TMainWnd::CreateControls() {
     m_model = new EntryListModel(m_document.Entries, m_settings.ShowDuration, this);
     m_overlaps = new OverlapWatch(m_document.Entries, *m_model, this);
     m_model->SetOverlaps(m_overlaps);
+    m_now = new NowWatch(m_document.Entries, *m_model, this);
+    m_model->SetNowWatch(m_now);
     ListBox = new TEntryListView(central);
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setModel(m_model);
     m_delegate = new EntryRowDelegate(*m_model, m_listFont, m_rowHeight, ListBox);
     ListBox->setItemDelegate(m_delegate);
     ListBox->setUniformItemSizes(true);
-    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBox->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     ListBox->setFont(m_listFont.Font);
@@ -162,6 +166,7 @@ void TMainWnd::CreateControls() {
     StatusState = m_status->StatePanel();
     StatusFilename = m_status->FilePanel();
     layout->addWidget(StatusBar);
+    connect(m_now, &NowWatch::Changed, ListBox->viewport(), qOverload<>(&QWidget::update));
     connect(m_overlaps, &OverlapWatch::Changed, this, [this] {
         ListBox->viewport()->update();
         m_status->ShowOverlaps();
@@ -226,6 +231,9 @@ void TMainWnd::CreateMenus() {
     MnuEditChange = entry(MnuEdit, "&Change", Qt::Key_Enter, &TMainWnd::MnuEditChangeClick);
     MnuEditChange->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
     MnuEditDelete = entry(MnuEdit, "&Delete", Qt::Key_Delete, &TMainWnd::MnuEditDeleteClick);
+    MnuEditSelectAll = entry(MnuEdit, "&Select all", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+                             &TMainWnd::MnuEditSelectAllClick);
+    MnuEditDeletePast = entry(MnuEdit, "Delete pas&t entries...", none, &TMainWnd::MnuEditDeletePastClick);
     MnuEdit->addSeparator();
     MnuEditCut = entry(MnuEdit, "&Cut entry", QKeySequence(Qt::CTRL | Qt::Key_X), &TMainWnd::MnuEditCutClick);
     MnuEditCopy =
@@ -252,6 +260,8 @@ void TMainWnd::CreateMenus() {
                                &TMainWnd::MnuSearchFindAgainClick);
     MnuSearchNextOverlap = entry(MnuSearch, "Next &overlap", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
                                  &TMainWnd::MnuSearchNextOverlapClick);
+    MnuSearchGoToNow =
+        entry(MnuSearch, "Go to &now", QKeySequence(Qt::CTRL | Qt::Key_G), &TMainWnd::MnuSearchGoToNowClick);
     connect(MnuSearch, &QMenu::aboutToShow, this, [this] { RunGuarded(this, [this] { MnuSearchClick(); }); });
     connect(MnuSearch, &QMenu::aboutToHide, this, [this] { MnuSearchNextOverlap->setEnabled(true); });
 
@@ -419,8 +429,7 @@ bool TMainWnd::IsClashing(int row) const {
 }
 
 int TMainWnd::SelectedIndex() const {
-    const QModelIndexList rows = ListBox->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return ChosenRow(*ListBox->selectionModel());
 }
 
 void TMainWnd::SelectRow(int row) {
@@ -449,6 +458,7 @@ void TMainWnd::UpdateCommands() {
     BtnEditRepeat->setEnabled(CanRepeat());
     BtnSearchFind->setEnabled(CanFind());
     BtnSearchFindAgain->setEnabled(CanFindAgain());
+    m_status->ShowSelected(SelectedCount(*ListBox->selectionModel()));
 }
 
 void TMainWnd::ApplyOptions() {

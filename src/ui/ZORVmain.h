@@ -2,6 +2,7 @@
 // The main window: builds the entry list with its toolbar, menus and status line and wires them to the
 // units that carry out the commands, from start-up to shutdown.
 
+#include <QListView>
 #include <QMainWindow>
 #include <QWidget>
 #include <cstdint>
@@ -13,14 +14,17 @@
 #include "model/scheduledocument.h"
 #include "platform/columnpopupmenu.h"
 #include "support/shorttext.h"
+#include "ui/deletepastcommand.h"
 #include "ui/edithistory.h"
 #include "ui/entrycommands.h"
 #include "ui/entrylistmodel.h"
 #include "ui/filecommands.h"
 #include "ui/listhost.h"
+#include "ui/nowwatch.h"
 #include "ui/searchcommands.h"
 #include "ui/settings.h"
 #include "ui/statusline.h"
+#include "ui/todayscroll.h"
 
 class DiskChangeWatch;
 class FontDialog;
@@ -91,6 +95,8 @@ public:
     QAction* MnuEditAdd = nullptr;
     QAction* MnuEditChange = nullptr;
     QAction* MnuEditDelete = nullptr;
+    QAction* MnuEditSelectAll = nullptr;
+    QAction* MnuEditDeletePast = nullptr;
     QAction* MnuEditCut = nullptr;
     QAction* MnuEditCopy = nullptr;
     QAction* MnuEditPaste = nullptr;
@@ -100,6 +106,7 @@ public:
     QAction* MnuSearchFindAgain = nullptr;
     QAction* MnuSearchFindText = nullptr;
     QAction* MnuSearchNextOverlap = nullptr;
+    QAction* MnuSearchGoToNow = nullptr;
     QAction* MnuOptionsDuration = nullptr;
     QAction* MnuOptionsToolbar = nullptr;
     QAction* MnuOptionsHints = nullptr;
@@ -150,6 +157,8 @@ public:
     ShortText TodayText() const { return m_todayText; }
     const TListFont& ListFont() const { return m_listFont; }
     const OverlapWatch& Overlaps() const { return *m_overlaps; }
+    NowWatch& Now() const { return *m_now; }
+    DeletePastCommand& DeletePast() const { return *m_deletePast; }
     int RowHeight() const { return m_rowHeight; }
     int SelectedIndex() const override;
     void SelectRow(int row) override;
@@ -220,6 +229,9 @@ public:
     void MnuEditPasteClick() { m_entries->PasteEntry(); }
     void MnuEditRepeatClick() { m_entries->RepeatEntry(); }
     void MnuEditChnListClick() { m_entries->ChannelListClick(); }
+    void MnuEditSelectAllClick() { ListBox->selectAll(); }
+    void MnuEditDeletePastClick() { m_deletePast->Click(); }
+    void MnuSearchGoToNowClick() { ShowRowAtTop(*ListBox, m_now->FirstRowFromNow()); }
     void MnuSearchFindClick() { m_searches->FindDateClick(); }
     void MnuSearchFindAgainClick() { m_searches->FindAgainClick(); }
     void MnuSearchFindTextClick() { m_searches->FindTextClick(); }
@@ -271,4 +283,6 @@ private:
     FileCommands* m_files = nullptr;
     DiskChangeWatch* m_diskWatch = nullptr;
     OverlapWatch* m_overlaps = nullptr;
+    NowWatch* m_now = nullptr;
+    DeletePastCommand* m_deletePast = nullptr;
 };

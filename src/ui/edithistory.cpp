@@ -5,7 +5,10 @@
 #include <QKeySequence>
 #include <QWidget>
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "platform/errorreport.h"
 #include "support/failure.h"
@@ -150,6 +153,40 @@ void TEntryLinesCommand::undo() {
     } else if (!m_inserted.empty()) {
         m_target.EntriesChanged(std::min(m_insertedRows.front(), edit.Count() - 1));
     }
+}
+
+QString EditStepName::OnEntries(const char* command, int count) {
+    return QStringLiteral("%1 %2 entries").arg(QString::fromLatin1(command)).arg(count);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Runs of rows.
+
+TEntryRowsCommand::TEntryRowsCommand(const TEditTarget& target, const QString& text, std::vector<RowRun> runs,
+                                     QUndoCommand* parent)
+    : QUndoCommand(text, parent), m_target(target), m_runs(std::move(runs)) {}
+
+void TEntryRowsCommand::redo() {
+    if (m_runs.empty()) {
+        return;
+    }
+    m_removed = m_target.Model->TakeRuns(m_runs);
+    m_target.EntriesChanged(std::min(m_runs.front().First, m_target.Entries->Count() - 1));
+}
+
+void TEntryRowsCommand::undo() {
+    if (m_runs.empty()) {
+        return;
+    }
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(RowsIn(m_runs)));
+    for (const RowRun& run : m_runs) {
+        for (int row = run.First; row < run.First + run.Count; ++row) {
+            rows.push_back(row);
+        }
+    }
+    m_target.Model->PutBack(rows, std::exchange(m_removed, EntryList()));
+    m_target.EntriesChanged(m_runs.front().First);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -27,6 +27,9 @@ inline const QString CutEntry = QStringLiteral("Cut entry");
 inline const QString PasteEntry = QStringLiteral("Paste entry");
 inline const QString RepeatEntry = QStringLiteral("Repeat entry");
 inline const QString ChannelList = QStringLiteral("Channel list");
+inline const QString DeletePastEntries = QStringLiteral("Delete past entries");
+// "Delete 3 entries", "Cut 3 entries", "Paste 3 entries": a command on several entries at once.
+QString OnEntries(const char* command, int count);
 } // namespace EditStepName
 
 // What the steps work on, and what the window does after one has run. It must outlive the steps.
@@ -68,6 +71,26 @@ private:
     // that state before the step runs again.
     std::vector<int> m_removedRows;
     std::vector<int> m_insertedRows;
+};
+
+// Removes runs of rows of the entry list in one go; undo puts the lines back where they stood. Unlike
+// TEntryLinesCommand it never looks a line up, so a million rows cost one pass over the list, and the
+// whole list moves out and back in without a copy. After
+// redo the row that took the first removed row's place is selected (or the new last row), after undo
+// the first restored row.
+class TEntryRowsCommand final : public QUndoCommand {
+public:
+    TEntryRowsCommand(const TEditTarget& target, const QString& text, std::vector<RowRun> runs,
+                      QUndoCommand* parent = nullptr);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    const TEditTarget& m_target;
+    std::vector<RowRun> m_runs;
+    // While the step is done: the lines it removed, in list order.
+    EntryList m_removed;
 };
 
 // Replaces the whole channel table: redo puts in the lines after, undo the lines before.

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <algorithm>
 
 #include "channels/Zorvcadd.h"
 #include "channels/Zorvcchg.h"
@@ -12,12 +13,14 @@
 #include "model/scheduledocument.h"
 #include "platform/clipboardtext.h"
 #include "platform/firstuse.h"
+#include "platform/messagebox.h"
 #include "ui/ZORVeadd.h"
 #include "ui/ZORVechg.h"
 #include "ui/ZORVedel.h"
 #include "ui/entrydialog.h"
 #include "ui/listhost.h"
 #include "ui/overlapwatch.h"
+#include "ui/rowselection.h"
 
 EntryCommands::EntryCommands(ListHost& host, ScheduleDocument& document, TEditTarget target,
                              const QAbstractItemView& list, const OverlapWatch& overlaps,
@@ -93,6 +96,12 @@ void EntryCommands::ApplyEdit(const QString& step, std::vector<ShortText> remove
     }
 }
 
+void EntryCommands::RemoveRows(const QString& step, std::vector<RowRun> runs) {
+    if (!runs.empty()) {
+        m_history->Push(std::make_unique<TEntryRowsCommand>(m_target, step, std::move(runs)));
+    }
+}
+
 void EntryCommands::InsertEntry(ShortText line, const QString& step) {
     // The step selects the new row, and the history sets Modified.
     ApplyEdit(step.isEmpty() ? EditStepName::AddEntry : step, {}, {line});
@@ -151,6 +160,10 @@ void EntryCommands::DeleteClick() {
     if (!CanDelete()) {
         return;
     }
+    if (SelectedCount(*m_list.selectionModel()) > 1) {
+        DeleteSeveral("Delete", true);
+        return;
+    }
     TDlgDelete& dialog = DeleteDialog();
     dialog.Preset(SelectedLine(), m_document.Channels);
     if (dialog.exec() == QDialog::Accepted) {
@@ -158,14 +171,46 @@ void EntryCommands::DeleteClick() {
     }
 }
 
+void EntryCommands::DeleteSeveral(const char* command, bool ask) {
+    std::vector<RowRun> runs = SelectedRuns(*m_list.selectionModel());
+    const int count = RowsIn(runs);
+    if (ask && AskYesNoDefaultYes(&m_host.HostWindow(), QStringLiteral("Delete %1 entries?").arg(count)) !=
+                   MsgAnswer::Yes) {
+        return;
+    }
+    RemoveRows(EditStepName::OnEntries(command, count), std::move(runs));
+}
+
+void EntryCommands::CopySeveral() const {
+    std::vector<int> rows;
+    for (const RowRun& run : SelectedRuns(*m_list.selectionModel())) {
+        for (int row = run.First; row < run.First + run.Count; ++row) {
+            rows.push_back(row);
+        }
+    }
+    WriteClipboardLines(static_cast<int>(rows.size()), [this, &rows](int k) {
+        return MakeClipboardText(m_document.Entries.Line(rows[static_cast<std::size_t>(k)]));
+    });
+}
+
 void EntryCommands::CopyEntry() {
-    if (CanCopy()) {
+    if (!CanCopy()) {
+        return;
+    }
+    if (SelectedCount(*m_list.selectionModel()) > 1) {
+        CopySeveral();
+    } else {
         WriteClipboardText(MakeClipboardText(SelectedLine()));
     }
 }
 
 void EntryCommands::CutEntry() {
     if (!CanCut()) {
+        return;
+    }
+    if (SelectedCount(*m_list.selectionModel()) > 1) {
+        CopySeveral();
+        DeleteSeveral("Cut", false);
         return;
     }
     WriteClipboardText(MakeClipboardText(SelectedLine()));
@@ -176,7 +221,26 @@ void EntryCommands::PasteEntry() {
     if (!CanPaste()) {
         return;
     }
+    // Several entries come as lines that all carry the marker; any other text of several lines is
+    // taken as it always was, by its first line.
+    const std::vector<ShortText> texts = ReadClipboardLines();
+    if (texts.size() > 1 && std::all_of(texts.begin(), texts.end(), IsMarkedEntryText)) {
+        PasteSeveral(texts);
+        return;
+    }
     InsertEntry(EntryFromClipboardText(ReadClipboardText()), EditStepName::PasteEntry);
+    m_host.UpdateCommands();
+}
+
+void EntryCommands::PasteSeveral(const std::vector<ShortText>& texts) {
+    // The step selects the line it inserts last: in reverse order, the first pasted entry.
+    std::vector<ShortText> lines;
+    lines.reserve(texts.size());
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
+        lines.push_back(EntryFromClipboardText(*text));
+    }
+    const QString step = EditStepName::OnEntries("Paste", static_cast<int>(lines.size()));
+    ApplyEdit(step, {}, std::move(lines));
     m_host.UpdateCommands();
 }
 

@@ -2,7 +2,8 @@
 #pragma once
 // The commands that change the entries: Add, Change, Delete, Cut, Copy, Paste, Repeat, the channel
 // list and lines imported from a guide, each one step of the edit history, with their dialogs and the
-// checks of whether they are available.
+// checks of whether they are available. Delete, Cut and Copy take every selected row, Paste every
+// entry line of the clipboard; Change and Repeat the chosen row (see ChosenRow).
 
 #include <QObject>
 #include <optional>
@@ -52,6 +53,8 @@ public:
     // first removed line when known (the selected row).
     void ApplyEdit(const QString& step, std::vector<ShortText> removed, std::vector<ShortText> inserted,
                    std::optional<ChannelTable> channels = std::nullopt, int removedRow = -1);
+    // One step of the history that removes the runs of rows (in list order).
+    void RemoveRows(const QString& step, std::vector<RowRun> runs);
     // step empty: "Add entry", "Delete entry".
     void InsertEntry(ShortText line, const QString& step = {});
     void DeleteSelectedEntry(const QString& step = {});
@@ -70,6 +73,11 @@ private:
     bool EditChannelList();
     void OfferChannelList(TEntryDialog& dialog);
     ShortText SelectedLine() const;
+    // Several rows selected: their clipboard texts in list order onto the clipboard, and their removal
+    // as one step named after the command ("Delete 3 entries"), asked for once when ask is set.
+    void CopySeveral() const;
+    void DeleteSeveral(const char* command, bool ask);
+    void PasteSeveral(const std::vector<ShortText>& texts);
 
     ListHost& m_host;
     ScheduleDocument& m_document;

@@ -5,11 +5,14 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractListModel>
 #include <functional>
+#include <span>
+#include <string_view>
 
 #include "model/entrylist.h"
 #include "support/shorttext.h"
 #include "ui/settings.h"
 
+class NowWatch;
 class OverlapWatch;
 
 class EntryListModel final : public QAbstractListModel {
@@ -27,12 +30,22 @@ public:
     // Adds the line at its sorted place and tells the views; returns its row.
     int AddLine(ShortText line);
     void RemoveLine(int row);
+    // Removes runs of rows (ascending) and puts lines back at rows (ascending), as EntryList does: the
+    // views hear of one removal or insertion per run, or of one reset when the runs are many.
+    void RemoveRuns(std::span<const RowRun> runs);
+    void InsertAtRows(std::span<const int> rows, std::span<const std::string_view> lines);
+    // The same by EntryList::TakeRuns and PutBack: the removed lines move out and back in.
+    EntryList TakeRuns(std::span<const RowRun> runs);
+    void PutBack(std::span<const int> rows, EntryList taken);
     // Runs a change of the whole list (load, New), telling the views also when the change fails.
     void ChangeAll(const std::function<void()>& change);
 
     // Rows that clash are told by this from now on: their accessible description and their drawing.
     void SetOverlaps(const OverlapWatch* overlaps) { m_overlaps = overlaps; }
     bool IsOverlapping(int row) const;
+    // Rows on air now are told by this from now on, as clashes are.
+    void SetNowWatch(const NowWatch* now) { m_now = now; }
+    bool IsOnAir(int row) const;
     // Where the record mark stands in the display line (0-based).
     int DisplayMarkColumn() const;
 
@@ -47,6 +60,7 @@ private:
     const bool& m_showDuration;
     int m_longestLine = 0;
     const OverlapWatch* m_overlaps = nullptr;
+    const NowWatch* m_now = nullptr;
 };
 
 // ListBoxDrawItem: fills the row, then draws the display line in one piece at the row's top-left
@@ -65,6 +79,7 @@ public:
 
 private:
     void PaintOverlap(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void PaintOnAir(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     const EntryListModel& m_model;
     const TListFont& m_font;

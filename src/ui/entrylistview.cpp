@@ -54,6 +54,17 @@ void TEntryListView::doItemsLayout() {
     QAbstractItemView::doItemsLayout();
 }
 
+void TEntryListView::selectAll() {
+    const int count = RowCount();
+    if (selectionModel() == nullptr || count == 0 || selectionMode() == NoSelection ||
+        selectionMode() == SingleSelection) {
+        return;
+    }
+    selectionModel()->select(
+        QItemSelection(model()->index(0, 0, rootIndex()), model()->index(count - 1, 0, rootIndex())),
+        QItemSelectionModel::ClearAndSelect);
+}
+
 void TEntryListView::updateGeometries() {
     const int count = RowCount();
     const int visible = RowsPerPage();
@@ -260,7 +271,8 @@ void TEntryListView::currentChanged(const QModelIndex& current, const QModelInde
 
 void TEntryListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     if (!selected.isEmpty()) {
-        TellRowToAccessibility(selected.indexes().constFirst(), false);
+        // The first row of the first range: a selection of a million rows is not made into indexes.
+        TellRowToAccessibility(selected.constFirst().topLeft(), false);
     }
     QAbstractItemView::selectionChanged(selected, deselected);
 }

@@ -15,6 +15,8 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& point) const override;
     void doItemsLayout() override;
+    // One range from the first row to the last: Qt's list view would look at every row for hidden ones.
+    void selectAll() override;
 
 protected:
     void updateGeometries() override;

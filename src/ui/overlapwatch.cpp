@@ -20,9 +20,10 @@ OverlapWatch::OverlapWatch(const EntryList& entries, const QAbstractItemModel& m
     });
     connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex&, int first, int last) {
+                // Only a single row is followed line by line; more rows are looked at afresh after.
                 m_removing.clear();
-                for (int row = first; row <= last; ++row) {
-                    m_removing.emplace_back(m_entries.LineView(row));
+                if (first == last) {
+                    m_removing.emplace_back(m_entries.LineView(first));
                 }
             });
     connect(&model, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {

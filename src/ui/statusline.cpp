@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStringList>
 #include <algorithm>
 
 #include "ui/overlapwatch.h"
@@ -54,8 +55,23 @@ std::int8_t StatusLine::Set(std::int8_t index) {
 }
 
 void StatusLine::ShowOverlaps() {
-    if (StatusTexts[m_index][0] == '\0') {
-        ShowWideStateText(m_overlaps.StatusText());
+    if (StatusTexts[m_index][0] != '\0') {
+        return;
+    }
+    QStringList parts;
+    if (m_selected > 1) {
+        parts << QStringLiteral("%1 selected").arg(m_selected);
+    }
+    if (const QString overlaps = m_overlaps.StatusText(); !overlaps.isEmpty()) {
+        parts << overlaps;
+    }
+    ShowWideStateText(parts.join(QStringLiteral("; ")));
+}
+
+void StatusLine::ShowSelected(int count) {
+    if (count != m_selected) {
+        m_selected = count;
+        ShowOverlaps();
     }
 }
 

@@ -39,8 +39,10 @@ public:
     std::int8_t Index() const { return m_index; }
     // Shows a status text (an index into StatusTexts) and the data file; returns the one it replaces.
     std::int8_t Set(std::int8_t index);
-    // While the state panel has no status text of its own, it counts the clashes.
+    // While the state panel has no status text of its own, it counts the selected rows when there are
+    // several ("3 selected") and the clashes.
     void ShowOverlaps();
+    void ShowSelected(int count);
     // A text that may be longer than the state panel (the clash count, an export's summary): the panel
     // grows to hold it, and the next status text puts it back to its own width.
     void ShowWideStateText(const QString& text);
@@ -53,6 +55,7 @@ private:
     QLabel* m_state;
     QLabel* m_file;
     std::int8_t m_index = stNone;
+    int m_selected = 0;
     QTimer m_noticeTimer;
 };
 

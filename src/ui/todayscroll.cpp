@@ -36,3 +36,13 @@ void ScrollToToday(QListView& list, const EntryList& entries, ShortText today) {
         list.scrollTo(top, QAbstractItemView::PositionAtTop);
     }
 }
+
+void ShowRowAtTop(QListView& list, int row) {
+    if (list.model() == nullptr || list.selectionModel() == nullptr || row < 0 ||
+        row >= list.model()->rowCount()) {
+        return;
+    }
+    const QModelIndex index = list.model()->index(row, 0);
+    list.selectionModel()->setCurrentIndex(index, QItemSelectionModel::Clear);
+    list.scrollTo(index, QAbstractItemView::PositionAtTop);
+}

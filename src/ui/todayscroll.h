@@ -14,3 +14,7 @@ ShortText TodayText();
 // current one, so that the first arrow key selects a row the user sees. Nothing happens for an empty
 // list or an unknown today.
 void ScrollToToday(QListView& list, const EntryList& entries, ShortText today);
+
+// Go to now: the row becomes the list's top row and its current one, with nothing selected, as after a
+// load (the first arrow key then selects it). Nothing happens for a row outside the list.
+void ShowRowAtTop(QListView& list, int row);

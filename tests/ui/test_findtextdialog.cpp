@@ -73,11 +73,12 @@ private slots:
         OpenFour();
         TMainWnd& w = *m_f.Wnd;
         const QList<QAction*> entries = w.MnuSearch->actions();
-        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries.size(), 5);
         QCOMPARE(entries.at(0), w.MnuSearchFind);
         QCOMPARE(entries.at(1), w.MnuSearchFindText);
         QCOMPARE(entries.at(2), w.MnuSearchFindAgain);
         QCOMPARE(entries.at(3), w.MnuSearchNextOverlap);
+        QCOMPARE(entries.at(4), w.MnuSearchGoToNow);
         QCOMPARE(w.MnuSearchFindText->text(), QStringLiteral("Find &text..."));
         QCOMPARE(w.MnuSearchFindText->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
         TDlgFindText& dialog = w.Searches().FindTextDialog();
