@@ -11,6 +11,7 @@
 #include "core/cp1252.h"
 #include "model/entrytime.h"
 #include "model/pastentries.h"
+#include "platform/fieldwidth.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "ui/entrydialog.h"

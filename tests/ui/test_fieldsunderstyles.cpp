@@ -19,6 +19,7 @@
 #include "ui/ZORVechg.h"
 #include "ui/ZORVedel.h"
 #include "ui/Zorvsdat.h"
+#include "ui/deletepastdialog.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -126,6 +127,8 @@ private slots:
         remove.Preset(ShortText("2026-12-25 20:15-21:45 B12  + Christmas concert"), ChannelTable());
         TDlgFindDate find;
         find.TxtDate->SetMaskedText(u"2026-12-24"_s);
+        TDlgDeletePast past;
+        past.TxtDate->SetMaskedText(u"2026-12-01"_s);
         TDlgChnChg channel;
         channel.TxtIdent->SetMaskedText(u"B12"_s);
         TDlgChnDel channelDelete;
@@ -142,11 +145,12 @@ private slots:
             {"Delete: from", remove.TxtTimeFrom},
             {"Delete: duration", remove.TxtDuration},
             {"Find date: date", find.TxtDate},
+            {"Delete past entries: date", past.TxtDate},
             {"Change channel: identifier", channel.TxtIdent},
             {"Delete channel: identifier", channelDelete.TxtIdent},
         };
         for (QDialog* dialog :
-             std::initializer_list<QDialog*>{&change, &remove, &find, &channel, &channelDelete}) {
+             std::initializer_list<QDialog*>{&change, &remove, &find, &past, &channel, &channelDelete}) {
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
         }
