@@ -136,8 +136,8 @@ std::string MakeIniFileName(const std::string& programPath) {
 SettingsFile::SettingsFile(std::string path, ShortText section)
     : m_path(std::move(path)), m_section(section) {}
 
-SettingsFile SettingsFile::ForProgram(const std::string& programPath) {
-    return SettingsFile(MakeIniFileName(programPath), MakeIniSection(programPath));
+SettingsFile SettingsFile::ForProgram(const std::string& programPath, const std::string& path) {
+    return SettingsFile(path.empty() ? MakeIniFileName(programPath) : path, MakeIniSection(programPath));
 }
 
 std::string SettingsFile::Read(std::string_view section, std::string_view key) const {

@@ -49,8 +49,9 @@ class SettingsFile {
 public:
     // path: the file system's bytes; section: the name of the program's own section.
     SettingsFile(std::string path, ShortText section);
-    // The settings file of the program at programPath (see MakeIniFileName and MakeIniSection).
-    static SettingsFile ForProgram(const std::string& programPath);
+    // The settings file of the program at programPath (see MakeIniFileName and MakeIniSection), or
+    // the program's section in the file at path when one is given.
+    static SettingsFile ForProgram(const std::string& programPath, const std::string& path = {});
 
     const std::string& Path() const { return m_path; }
     ShortText Section() const { return m_section; }

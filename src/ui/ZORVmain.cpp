@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSessionManager>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +25,7 @@
 #include "platform/fontdialog.h"
 #include "platform/helpviewer.h"
 #include "platform/instancebus.h"
+#include "platform/menuhelpkey.h"
 #include "platform/whenshown.h"
 #include "ui/ZORVabou.h"
 #include "ui/calendarexportdialog.h"
@@ -48,16 +48,8 @@
 
 namespace {
 
-// The program's settings file, at iniFileName when one is given (main() and tests hand it down).
-SettingsFile ProgramSettingsFile(const std::string& iniFileName) {
-    const std::string programPath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    return SettingsFile(iniFileName.empty() ? MakeIniFileName(programPath) : iniFileName,
-                        MakeIniSection(programPath));
-}
-
 constexpr int ButtonSize = 20;
 constexpr int IconSize = 16;
-const char* const HelpContextProperty = "zorvHelpContext";
 
 QString PathText(ShortText path) {
     return QFile::decodeName(QByteArray(path.Data(), path.Length()));
@@ -72,7 +64,9 @@ TMainWnd::TMainWnd(const std::string& iniFileName, QWidget* parent)
     : TMainWnd(iniFileName, QString(), parent) {}
 
 TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWidget* parent)
-    : QMainWindow(parent), m_settingsFile(ProgramSettingsFile(iniFileName)) {
+    : QMainWindow(parent),
+      m_settingsFile(SettingsFile::ForProgram(
+          QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), iniFileName)) {
     setWindowTitle(QStringLiteral("Zorv"));
     CreateControls();
     TEditTarget target{&m_document.Entries, m_model, &m_document.Channels,
@@ -193,8 +187,7 @@ void TMainWnd::CreateMenus() {
     };
     const auto menu = [this](const char* caption, int helpContext) {
         QMenu* result = menuBar()->addMenu(QString::fromLatin1(caption));
-        result->setProperty(HelpContextProperty, helpContext);
-        result->installEventFilter(this);
+        SetMenuHelpContext(*result, helpContext, this);
         connect(result, &QMenu::aboutToHide, this, [this] { EnableMenuEntries(true); });
         return result;
     };
@@ -616,14 +609,6 @@ bool TMainWnd::eventFilter(QObject* watched, QEvent* event) {
                            event->type() == QEvent::MouseButtonDblClick;
         // A right click opens the pop-up menu on the selection as it is.
         return mouse && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
-    }
-    if (auto* menu = qobject_cast<QMenu*>(watched); menu != nullptr && event->type() == QEvent::KeyPress &&
-                                                    static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        const int context = menu->property(HelpContextProperty).toInt();
-        menu->close();
-        QTimer::singleShot(0, this,
-                           [this, context] { RunGuarded(this, [&] { ShowHelpContext(context, this); }); });
-        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
