@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-process timings of the entry list: load, save, and one insert or removal in lists of 10^3 to 10^6;
 // and of the edit history: ten thousand steps on a list of a million, their memory and one undo or redo;
 // and what the clashes of recordings cost: the pass over a loaded list, and following one change.

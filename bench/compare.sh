@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Generates a data file of a million entries and times the program's load, save, window and Find text
 # search against the reference commands, each in turn, several times; prints the medians and their ratios
 # with the goals. ZORV_BUILD_DIR chooses the build folder; COUNT and RUNS change the size and the number of

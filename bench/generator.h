@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Realistic data and channel files of any size for the benchmarks: seeded, so every run sees the same.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorv_bench load FILE: loads the data file and its channel file as the program does and prints the
 // number of entries. zorv_bench save FILE OUT: loads FILE, then saves the document as OUT.
 // zorv_bench find FILE TEXT: loads FILE, then looks for the first entry whose title or channel holds

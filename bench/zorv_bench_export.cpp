@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-process timings of the calendar export: the calendar text of generated lists of 10^3 to 10^6
 // entries, with channels and an alarm, in a zone with daylight-saving changes.
 

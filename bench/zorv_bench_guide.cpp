@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorv_bench_guide GUIDE: reads the guide in the guide window as File > Import guide... does (offscreen)
 // and prints how long it took and how much memory the window holds for it against the file's size.
 

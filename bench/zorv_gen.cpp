@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorv_gen COUNT SEED [CHANNELFILE]: writes COUNT entry lines to standard output, CR LF ended, and
 // with CHANNELFILE also the channel lines to that file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorv_guidegen PROGRAMMES CHANNELS SEED: writes an XMLTV guide to standard output, as a guide
 // grabber would: channels with display names and icons, programmes spread over the days the count
 // needs, each with titles in two languages, a sub-title, a description, credits, categories and

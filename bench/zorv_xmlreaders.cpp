@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorv_xmlreaders READER GUIDE: reads a guide with one of the candidate XML readers (qt, expat,
 // libxml2), collecting what the import needs (each programme's attributes and title text), and prints
 // the count of programmes; bench/compare.sh times each against xmllint --stream.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One static library per source folder; every .cpp of the folder belongs to it.
 function(zorv_add_layer name)
   cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})

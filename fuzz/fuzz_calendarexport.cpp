@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar file from any data file: whatever the lines hold, libical reads back one event for each
 // entry exported, every line is at most 75 bytes, and no text makes a property or an event of its own.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clipboard text: the marker test, the entry taken from behind it and the Windows-1252 conversion.
 
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clock times, durations and the number reader on arbitrary text.
 
 #include <cstddef>

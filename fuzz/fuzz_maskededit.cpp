@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The masked input field fed typed keys and pasted text: its text keeps its width and its literals.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data-file lines of any shape behind the clashes of recordings: a whole-list pass and the following of
 // single changes agree with each other and with each line asked on its own.
 

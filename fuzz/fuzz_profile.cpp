@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings file of any content read the way start-up reads it, and a key written back into it.
 
 #include <QApplication>

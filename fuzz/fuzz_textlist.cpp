@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text-list files as they come from disk, with the entry list and the channel table behind them.
 
 #include <cstddef>

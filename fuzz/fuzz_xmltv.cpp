@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TV guides: the reader on any bytes, then every programme it yields made an entry line with its
 // channel, against a list and a channel table that already hold a few lines.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays stored inputs through a fuzz target's entry function, for builds without libFuzzer (g++):
 // every file of the folders or files named on the command line, in name order, once. Fails when there
 // is nothing to replay; a fault in the target aborts as it would under the fuzzer.

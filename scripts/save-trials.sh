@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Crash-during-save stress: saves a document of ENTRIES entries TRIALS times, killing each save at a
 # random moment, and checks the files after every kill. Defaults: 1000 trials of 200000 entries.
 set -euo pipefail

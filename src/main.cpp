@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program start: the command line, then a command that runs without a window, or the application
 // title, the help file and the main window (or, where a running copy has the data file open, that
 // copy's window).

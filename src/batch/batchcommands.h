@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command line asks for that needs no window: the usage, the version, a usage error, a guide
 // import or a calendar export. Needs no display.

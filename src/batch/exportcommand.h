@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Change channel dialog: a channel's identifier and description to be edited, in larger type.
 

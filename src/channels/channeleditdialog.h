@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The form shared by the Add channel and Change channel dialogs: the identifier and the description
 // of one channel line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "channels/channellistmodel.h"
 
 #include "core/cp1252.h"

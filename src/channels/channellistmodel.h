@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel list dialog's working lines as a list model: one channel line a row, kept in the fold
 // order with equal lines allowed, shown as Unicode text.

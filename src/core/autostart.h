@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting the program when the user logs in: an XDG autostart entry, zorv.desktop in
 // $XDG_CONFIG_HOME/autostart/ (by default ~/.config/autostart/), that starts it iconified.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one conversion between the model's Windows-1252 bytes and the widgets' Unicode text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Settings files of the profile kind: "[Section]" lines and "Key=Value" lines, UTF-8. Keys are looked up
 // without regard to case; other sections and lines are kept; the file is replaced atomically.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/reminderoptions.h"
 
 std::string ReminderMarksText(const ReminderOptions& options) {

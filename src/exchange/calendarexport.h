@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry list as an iCalendar file (RFC 5545) for desktop and phone calendars: one event per entry,
 // its local date and times converted to UTC with the machine's time zone.

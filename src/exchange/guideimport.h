@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From guide programmes to entry lines: local dates and times, the title with its sub-title, the
 // channel identifier found or made for each guide channel, and the check against the entries the

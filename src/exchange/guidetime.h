@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time texts of TV guides: "YYYYMMDDhhmmss" or a leading part of it, optionally followed by a
 // numeric offset or a zone name; and their conversion to the machine's local date and clock time.

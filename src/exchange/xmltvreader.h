@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads an XMLTV guide (plain or gzip-compressed) in one streaming pass: its channels and its
 // programmes with times in UTC and the titles chosen by language. No external entity or DTD is ever

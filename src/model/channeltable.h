@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Channel lines (identifier in columns 1-4, a blank, the description), the sorted channel table
 // without case-insensitive duplicates, and its channel file beside the data file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Clock times "hh:mm" read by position, and the three-character duration text.
 

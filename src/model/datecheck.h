@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the date typed into an entry dialog can exist: what is filled in of it must name a real month
 // and a day that month has; a blank year, month or day is allowed.

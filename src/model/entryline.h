@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One entry as one fixed-column line: date, times, channel, record mark, title; its display line with
 // the duration inserted, and its clipboard text behind the marker.

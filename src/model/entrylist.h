@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sorted list of entry lines (also the channel list dialog's working list): ascending in the
 // fold order, duplicates kept, stored compactly so that a million lines cost little more than their file.

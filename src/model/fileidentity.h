@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What tells one version of a file from another without reading it: the file system's device and
 // inode number, the size and the modification time in nanoseconds. A program that replaces the file

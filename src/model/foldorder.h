@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one fixed case-insensitive order of entry lines and channel lines: bytes compared after a
 // Windows-1252 case-folding table; lines that fold equal are ordered by their raw bytes.

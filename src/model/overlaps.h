@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recordings that clash: which entries marked "+" run while more of them run at once than the user's
 // recorders can record. Kept in step with the sorted entry list: one pass for a whole list, and only the

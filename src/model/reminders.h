@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Planning desktop reminders for the entry list: which entries are due now and when to look again.
 // Entries carry local wall-clock times; the time zone comes in as the UTC offset at an instant, and

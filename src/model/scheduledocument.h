@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The document's data: the entry list, the channel table and the unsaved-changes flag, with the load
 // and save of the data file and its channel file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text-list files: one list line per text line, Windows-1252 bytes, CR LF written; CR LF, CR or LF
 // read, byte 26 ends the text, lines cut to 255 bytes. Writes replace the file atomically.

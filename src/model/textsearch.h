@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding entries by a text in their title or channel, letter case ignored by the program's one
 // Windows-1252 fold order (so "CAFÉ" finds "Café").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain text on the system clipboard, read back as Windows-1252 bytes (at most 255, up to the first
 // line break) and written from them.

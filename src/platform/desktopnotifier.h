@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Desktop notifications: the freedesktop notification service on the session bus, with a "Show" action
 // that hands back the first key the notification was sent with and a "Remind again in 5 minutes" action

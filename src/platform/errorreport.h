@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The general error report: a failure that leaves an event handler ends that handler and is shown in a
 // box titled with the application title, with a stop icon, its message and a full stop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A font dialog with fixed-pitch families, size, colour, bold, italic, underline, strike-out, a sample,
 // and OK, Cancel and Apply.

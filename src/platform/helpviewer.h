@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's help viewer: a window of its own showing topics of the help file by context number.
 

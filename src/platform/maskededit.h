@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-line field with an edit mask in the old masked-edit syntax: "!0000/90/90;1;_" (date, "/" is the
 // date separator "-"), "!90:00;1;_" (times), "!999;1;_" (duration), ">L00l;1;_" (channel identifier).

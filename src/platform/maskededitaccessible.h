@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What screen readers and desktop automation see of a masked field: its text position by position,
 // the caret and the selection, and edits made through them, which go through the field's mask.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's message boxes ("Error", "Information", "Confirm") and a hook that lets tests answer
 // the next box without showing it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The current printer (made on first use) and a text stream on it that writes lines top to bottom
 // and starts a new page when the next line would not fit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the list text readable under any colour scheme: a chosen text colour that stands out too little
 // from its background (a dark scheme's base under the default navy) gives way to the scheme's text colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work that waits until a window is on screen: shown, mapped and exposed, so that the window manager has
 // placed it and a message box it opens is centred on it rather than where the window was not yet.

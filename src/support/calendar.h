@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's calendar: one date as day number, day of year, calendar date and ISO 8601 week date,
 // valid from 1 January 1901 to 31 December 2099, and today's local date in all four forms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The failure that ends the handler it happens in; the handler's caller shows its message to the user.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counted texts of 0..255 one-byte characters without heap memory, and the text and number-text
 // operations the program's fixed-column lines are built with. Positions are 1-based.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: builds the entry list with its toolbar, menus and status line and wires them to the
 // units that carry out the commands, from start-up to shutdown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Export calendar dialog: which entries go into the calendar file, then where it is written.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the document from overwriting what another program wrote to its data file or channel file:
 // a Save asks before it replaces a file changed on disk, and when the main window becomes active

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's edit history: every change of the entry list or the channel table is one step on a
 // QUndoStack that can be taken back and done again. A step keeps only the lines it changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The form shared by the Add and Change dialogs: date, record mark, times, duration, channel, title;
 // leaving the end-time or duration field keeps the other consistent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry list as the main window's list view sees it: one row per entry line, shown as its display
 // line, and the delegate that draws a row the way the old owner-drawn list did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's list: a list view whose rows all have the height and width of the first, placed
 // one below the other, so that nothing about the list is worked out row by row. A list of a million

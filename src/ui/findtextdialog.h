@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Find text dialog: the text that Find text looks for in the titles and channels of the entries.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guide window "Zorv: Guide": a TV guide read in the background, its channels, days and
 // programmes, a title filter, the chosen programme's description, and "Add to list" into the main

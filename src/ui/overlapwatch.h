@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the clashes of recordings in step with the entry list as the list model reports its changes,
 // and words them for the list's accessible description, the entry dialogs and the status line.

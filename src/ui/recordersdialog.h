@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Recorders dialog: how many recordings can run at the same time before they clash.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reminders while the program runs: follows the main window's entry list, plans with the reminder
 // planner, waits with one timer for the next reminder and sends the due ones as desktop notifications,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Reminders dialog: whether and how long before the start the entries are reminded, of which
 // record marks, whether the reminders stay on screen until dismissed, and whether the program starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widget side of the settings file: the list font as QFont and QColor, and the "Error writing
 // <file>" message when a section cannot be written. The file itself is core/settingsfile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a freshly loaded list opens: at today, not years back at its first entry.
 

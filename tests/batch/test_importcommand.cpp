@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorv --import-xmltv run as a cron job runs it: the built program without a display, on real files.
 
 #include <QCryptographicHash>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel list dialog and its Add, Change and Delete dialogs, worked with keys and clicks.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log-in start entry, written into a configuration folder of the test's own.
 #include <QFile>
 #include <QTemporaryDir>

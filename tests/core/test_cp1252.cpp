@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion between the files' Windows-1252 bytes and the widgets' text.
 #include <QTest>
 

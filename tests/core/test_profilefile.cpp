@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file's reader and writer on real files in a temporary folder.
 #include <QTemporaryDir>
 #include <QTest>

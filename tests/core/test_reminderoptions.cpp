@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminder options of the settings file, on real files in a temporary folder.
 #include <QTemporaryDir>
 #include <QTest>

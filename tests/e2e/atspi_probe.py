@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a program through the accessibility bus as a screen reader does, and prints what it found as
 JSON: one record for each object that offers a text, with the window it stands in.
 

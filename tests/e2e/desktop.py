@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private X desktop (Xvfb and openbox) and the Zorv program in it, worked with xdotool."""
 
 import json

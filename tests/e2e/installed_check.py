@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks an installed Zorv: started as the menu entry starts it, it finds its help file, keeps its
 settings in the user's configuration folder and opens a data file named on its command line.
 

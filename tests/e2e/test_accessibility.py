@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Zorv read through the accessibility bus, as a screen reader reads it."""
 
 import datetime

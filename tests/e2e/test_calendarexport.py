@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """File > Export calendar... in a real window: the choice of entries by keyboard, the save dialog's offered
 name taken with Enter, and the calendar file beside the data file."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """An entry copied in one running Zorv and pasted into another one with another data file."""
 
 import os

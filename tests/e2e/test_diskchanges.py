@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Two running Zorvs on one data file: neither overwrites what the other saved without asking."""
 
 import os

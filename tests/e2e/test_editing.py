@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Adding an entry and a channel through the dialogs and saving them into a new data file."""
 
 from desktop import DesktopTest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A TV guide imported in the guide window of the real program, by keyboard, and saved."""
 
 from desktop import DesktopTest

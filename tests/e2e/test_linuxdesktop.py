@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a Linux desktop user meets at start-up: a file named on the command line opened alone, a
 start-up message centred on the main window, and the usual Ctrl keys."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Recordings that clash: Next overlap walks through them, and the Recorders option is kept."""
 
 from desktop import DesktopTest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reminders on a desktop: a notification daemon (dunst) on a session bus of the test's own shows the
 reminder of an entry that starts in three minutes, and its action brings up the iconified window; copies
 of the program on one file remind once, and a second start shows the first copy's window; the entries of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Starting and closing Zorv: settings, the remembered data file, unsaved changes."""
 
 import os

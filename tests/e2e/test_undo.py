@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Undo and Redo in the real window: an added entry taken back, done again, and taken back before closing."""
 
 import time

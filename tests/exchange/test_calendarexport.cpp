@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar file: entries as events read back with libical field by field, in Berlin time with both
 // daylight-saving nights, skipped entries, stable UIDs, the alarm, the choice of entries, the file.
 

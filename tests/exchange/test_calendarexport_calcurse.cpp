@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real calendar program reads the exported file: calcurse imports it into a calendar of its own in a
 // temporary folder and lists the appointments in Berlin time.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zorv --export-ics run as a user runs it: the built program, copied into a temporary folder so that its
 // settings file is the test's own, on real data files; what it prints, its exit status and the file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From programmes to entry lines: titles, local times, the channel found or made for each guide
 // channel, and the entries the list already holds.
 

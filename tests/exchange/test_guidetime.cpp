@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guide time texts: offsets, zone names, missing parts, seconds, invalid texts; and their local date
 // and time across the nights the clocks change.
 

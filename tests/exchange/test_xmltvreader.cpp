@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading guides: channels and programmes, titles by language, missing stops, entities and other
 // XML, gzip, encodings, and the files that are not guides.
 

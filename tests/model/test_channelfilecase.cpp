@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel file found with its letter case ignored, as a data file and channel file copied from the
 // old program's file system are often named (week.zvd beside week.zvc).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For tests: a session bus of the test's own (dbus-daemon --session, stopped with the test) and a small
 // notification service registered on it over a connection of its own, which records the calls it gets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clipboard text on the real clipboard: what goes on it and what is read back as the files' bytes.
 #include <QApplication>
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notification sender against a real session bus of the test's own, with a small notification
 // service registered on it.
 #include <QApplication>

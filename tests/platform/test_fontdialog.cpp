@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font dialog driven by keys and clicks: what Apply, OK and Cancel hand on, and what it offers.
 #include <QApplication>
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer on the program's own help file and on a help file that is missing.
 
 #include "platform/helpviewer.h"

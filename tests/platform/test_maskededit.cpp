@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The masked input field driven by keys and clicks in a shown dialog: typing, editing, paste, the
 // leading zeros, the check on leaving, Esc, and a stored text that does not fit the mask.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's message boxes, their test hook, the general error report and the hourglass pointer.
 #include <QApplication>
 #include <QMessageBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints to PDF files in a temporary folder and reads them back with pdftotext.
 
 #include "platform/printerstream.h"

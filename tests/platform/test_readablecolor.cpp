@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contrast rule that keeps the list text readable under a dark colour scheme.
 #include <QTest>
 

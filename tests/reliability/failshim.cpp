@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A preloaded library that makes file operations inside one folder fail, as a full disk, a failing
 // disk or a read-only folder would. Set in the environment (read at every call):
 //   ZORV_FAIL_DIR    the folder whose files are affected (a path prefix)

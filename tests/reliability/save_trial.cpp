@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crash-during-save trial: saves a large document again and again while this process kills the saving
 // process at random moments, then checks that the data file and the channel file are each exactly the
 // old or the new content, and that after the next load or save nothing else is left in the folder.

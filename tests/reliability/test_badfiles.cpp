@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that are not what the program expects: binary data, NUL bytes, a file far too big, a file that
 // grows while it is read, a settings file with garbage, a channel file that is a folder. Each loads
 // what can be loaded or gives a clear message; none crashes or hangs, and a save loses nothing.

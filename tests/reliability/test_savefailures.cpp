@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving when the disk is full or failing, the folder is read-only or missing, or the data file is
 // read-only or a link: the old files stay as they were, the user is told, nothing is left behind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file helpers of the reliability tests, and the settings section the test program reads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data file named on the command line, opened by the main window.
 
 #include <QClipboard>

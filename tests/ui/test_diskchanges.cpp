@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another program changes the data file or the channel file while the window has them open: Save
 // asks before it replaces them, and the window reads them again when it becomes active.
 

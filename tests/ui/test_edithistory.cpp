@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit history of the main window: every command that changes the list or the channel table is one
 // step that Undo takes back and Redo does again, with the selection and Modified following; Undo back
 // to the saved state closes without a question.

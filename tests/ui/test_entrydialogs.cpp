@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Add, Change and Delete dialogs driven as a user drives them: presets, the end time and duration
 // kept consistent, the refusal of an empty date or title, and the entry line composed from the fields.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's list view: rows placed by arithmetic must sit, scroll, answer clicks and keys and
 // paint exactly where the user sees them, on a list long enough that a slip shows.
 

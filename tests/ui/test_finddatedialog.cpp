@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Find date dialog: its date field, OK on Enter and Cancel on Esc.
 
 #include <QApplication>

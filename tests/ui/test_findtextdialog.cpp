@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find text and Find again in the main window: the dialog, what it selects, its report when nothing
 // after the selection matches, and Find again repeating whichever find ran last.
 

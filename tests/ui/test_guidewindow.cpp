@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guide window driven from the keyboard: File > Import guide..., the channels, days, filter and
 // description, a multiple choice added to the list, a broken guide, and a long read cancelled.
 

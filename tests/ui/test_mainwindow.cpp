@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's frame: start-up, the status line, command availability, shortcuts, options, the
 // pop-up menu and help from the menus.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's entry commands through their dialogs, the entry clipboard with the real
 // clipboard, Find date and Find again, printing to a PDF file, and help from the menus.
 

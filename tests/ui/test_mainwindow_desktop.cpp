@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a Linux desktop user expects of the main window: file dialogs that list .zvd files of any case,
 // a file named on the command line opened alone, start-up messages centred on the window on screen,
 // Print Setup first when there is no printer, the usual Ctrl keys, a help window that closes with Esc,

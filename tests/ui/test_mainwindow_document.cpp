@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's commands with real files: load, save, Save as, the "Save changes?" question, New and
 // Open, and the start-up with a data file that has gone.
 

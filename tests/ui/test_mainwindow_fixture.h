@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main window's tests share: a window on a settings file and data files in a temporary
 // folder, and a way to act on the next modal dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recordings that clash, as the main window shows them: the rows drawn and described, the status line,
 // Next overlap, the line in the entry dialogs, and the Recorders option in the settings file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reminders from the main window, against a session bus of the test's own with a small notification
 // service on it: the notification an entry near its start gets, "Show" selecting it, once per line, the
 // entries of one minute in one notification, kept on screen, reminded again in five minutes, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: defaults, the values as the old program read them, and the round trip.
 
 #include <QDir>
