@@ -9,25 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "batchrun.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 const QByteArray Week = "2026-03-13 20:00-21:00 ARD  + Marked, past\r\n"
                         "2026-03-14 21:00-22:00 ZDF  ? Past\r\n"
@@ -45,28 +31,14 @@ private:
     QString m_program;
 
     Run Zorv(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"LANG"_s, u"C.UTF-8"_s);
-        environment.remove(u"DISPLAY"_s);
-        environment.remove(u"WAYLAND_DISPLAY"_s);
-        environment.remove(u"QT_QPA_PLATFORM"_s);
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(m_folder.path());
-        process.start(m_program, QStringList{u"--delete-before"_s} + arguments);
-        if (!process.waitForFinished(60000)) {
-            return {};
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromLocal8Bit(process.readAllStandardError())};
+        return RunZorv(m_folder.path(), QStringList{u"--delete-before"_s} + arguments);
     }
     QString Path(const QString& name) const { return m_folder.filePath(name); }
     // The folder's names and the bytes of each file.
     QStringList Folder() const {
         QStringList state;
-        for (const QFileInfo& info : QDir(m_folder.path()).entryInfoList(QDir::AllEntries | QDir::Hidden |
-                                                                         QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& info :
+             QDir(m_folder.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
             state << info.fileName() + u'=' + QString::fromLatin1(Contents(info.filePath()).toHex());
         }
         return state;
@@ -120,9 +92,9 @@ private slots:
     void todayIsTheDayOfTheRun() {
         const QString yesterday = QDate::currentDate().addDays(-1).toString(u"yyyy-MM-dd"_s);
         const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-        const QByteArray lines = (yesterday + u" 10:00-11:00 ARD  ? Yesterday\r\n"_s + today +
-                                  u" 00:00-00:01 ARD  ? Today\r\n"_s)
-                                     .toLatin1();
+        const QByteArray lines =
+            (yesterday + u" 10:00-11:00 ARD  ? Yesterday\r\n"_s + today + u" 00:00-00:01 ARD  ? Today\r\n"_s)
+                .toLatin1();
         QVERIFY(Write(Path(u"week.zvd"_s), lines));
         const Run run = Zorv({u"today"_s, u"week.zvd"_s});
         QCOMPARE(run.Status, 0);
@@ -134,7 +106,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("error");
         QTest::newRow("no date") << QStringList{u"2026-02-30"_s, u"week.zvd"_s} << u"not a date"_s;
-        QTest::newRow("a blank in the date") << QStringList{u"2026- 3-15"_s, u"week.zvd"_s} << u"not a date"_s;
+        QTest::newRow("a blank in the date")
+            << QStringList{u"2026- 3-15"_s, u"week.zvd"_s} << u"not a date"_s;
         QTest::newRow("no such file") << QStringList{u"2026-03-15"_s, u"other.zvd"_s} << u"other.zvd"_s;
         QTest::newRow("a folder") << QStringList{u"2026-03-15"_s, u"folder.zvd"_s} << u"folder.zvd"_s;
     }
@@ -151,8 +124,8 @@ private slots:
     }
 
     void wrongArgumentsShowTheUsage() {
-        for (const QStringList& arguments : {QStringList{u"week.zvd"_s}, QStringList{u"today"_s, u"week.zvd"_s,
-                                                                                      u"--keep"_s}}) {
+        for (const QStringList& arguments :
+             {QStringList{u"week.zvd"_s}, QStringList{u"today"_s, u"week.zvd"_s, u"--keep"_s}}) {
             const Run run = Zorv(arguments);
             QCOMPARE(run.Status, 2);
             QVERIFY2(run.Err.contains(u"usage: zorv --delete-before DATE FILE.zvd [--keep-marked]"_s),

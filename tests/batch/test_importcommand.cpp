@@ -9,25 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "batchrun.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 const QByteArray Guide =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -55,22 +41,7 @@ private:
     QString m_program;
 
     Run Zorv(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"TZ"_s, u"Europe/London"_s);
-        environment.insert(u"LANG"_s, u"C.UTF-8"_s);
-        environment.remove(u"DISPLAY"_s);
-        environment.remove(u"WAYLAND_DISPLAY"_s);
-        environment.remove(u"QT_QPA_PLATFORM"_s);
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(m_folder.path());
-        process.start(m_program, QStringList{u"--import-xmltv"_s} + arguments);
-        if (!process.waitForFinished(60000)) {
-            return {};
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromLocal8Bit(process.readAllStandardError())};
+        return RunZorv(m_folder.path(), QStringList{u"--import-xmltv"_s} + arguments, u"Europe/London"_s);
     }
     QString Path(const QString& name) const { return m_folder.filePath(name); }
 
