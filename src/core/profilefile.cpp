@@ -294,7 +294,7 @@ std::optional<std::vector<ProfileSection>> ReadProfileSections(const std::string
             sections.push_back({std::string(*name), {}});
         } else if (const auto entry = KeyValueOf(line.Text);
                    entry && !sections.empty() && IsKeyName(entry->Key)) {
-            sections.back().Keys.emplace_back(std::string(entry->Key), std::string(entry->Value));
+            sections.back().Keys.push_back({std::string(entry->Key), std::string(entry->Value)});
         }
     }
     return sections;

@@ -214,7 +214,7 @@ void WriteWatchRules(const std::string& path, const std::vector<WatchRule>& rule
                     RuleMessage(rule.Name, key + QStringLiteral(" cannot be written: ") + Quoted(value))
                         .toStdString());
             }
-            section.Keys.emplace_back(keyBytes, valueBytes);
+            section.Keys.push_back({keyBytes, valueBytes});
         };
         if (!RuleNameProblem(rule.Name).isEmpty()) {
             throw WatchRuleError(RuleNameProblem(rule.Name).toStdString());

@@ -184,11 +184,12 @@ public:
 
 private:
     // The XML reader holds a tag, a comment or an attribute whole until it ends, however long: one
-    // that is longer than any real guide has is refused rather than kept.
+    // that is longer than any real guide has is refused rather than kept. Text reaches the handlers
+    // as it is read, so what lies beyond the last handler's place is such a pending piece. (Between
+    // calls the reader's own position is not to be relied on: it may put off a long piece unread.)
     void Parsed(std::size_t size, bool last) {
         m_fed += size;
-        const auto at = XML_GetCurrentByteIndex(m_parser);
-        if (at >= 0 && m_fed - static_cast<std::uint64_t>(at) > GuideTokenLimit) {
+        if (m_fed - m_lastEvent > GuideTokenLimit) {
             Fail("a tag or comment longer than " + std::to_string(GuideTokenLimit >> 20) + " MB",
                  XML_GetCurrentLineNumber(m_parser));
         }
@@ -336,12 +337,21 @@ private:
         }
     }
 
-    static void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** attributes) {
-        static_cast<GuideParser*>(data)->OnStart(name, attributes);
+    // Where the reader stands, as told inside a handler.
+    static GuideParser& Reached(void* data) {
+        auto& parser = *static_cast<GuideParser*>(data);
+        const auto at = XML_GetCurrentByteIndex(parser.m_parser);
+        if (at >= 0) {
+            parser.m_lastEvent = static_cast<std::uint64_t>(at);
+        }
+        return parser;
     }
-    static void XMLCALL EndElement(void* data, const XML_Char*) { static_cast<GuideParser*>(data)->OnEnd(); }
+    static void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** attributes) {
+        Reached(data).OnStart(name, attributes);
+    }
+    static void XMLCALL EndElement(void* data, const XML_Char*) { Reached(data).OnEnd(); }
     static void XMLCALL CharacterData(void* data, const XML_Char* text, int length) {
-        static_cast<GuideParser*>(data)->OnText(text, length);
+        Reached(data).OnText(text, length);
     }
 
     // Single-byte encodings beyond the reader's own (UTF-8, UTF-16, ISO-8859-1, US-ASCII), through
@@ -420,7 +430,8 @@ private:
     Choice m_desc;
     std::string m_ownError;
     unsigned long m_ownErrorLine = 0;
-    std::uint64_t m_fed = 0; // bytes given to the XML reader
+    std::uint64_t m_fed = 0;       // bytes given to the XML reader
+    std::uint64_t m_lastEvent = 0; // where the last handler was called
 };
 
 struct GzCloser {

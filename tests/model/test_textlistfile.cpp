@@ -122,7 +122,8 @@ TEST(TextListFile, AFileThatCannotBeOpenedFails) {
         {"/dev/null", "is not a regular file"},
         {link, "is not a regular file"},
     };
-    for (const auto& [path, reason] : cases) {
+    for (const auto& [file, reason] : cases) {
+        const std::string& path = file; // a name the lambdas can capture
         EXPECT_EQ(FailureOf([&path] { ReadTextListFile(path); }), "Cannot open file " + path + ": " + reason);
         EXPECT_EQ(FailureOf([&path] { RefuseSpecialFile(path, "Cannot write file"); }),
                   "Cannot write file " + path + ": " + reason);
