@@ -4,25 +4,10 @@
 #include <QTest>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <unistd.h>
 
+#include "../model/tempfolder.h"
 #include "core/profilefile.h"
-
-namespace {
-
-void WriteBytes(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-} // namespace
 
 class TestProfileFile final : public QObject {
     Q_OBJECT

@@ -3,25 +3,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
-#include <sstream>
 
+#include "../model/tempfolder.h"
 #include "core/reminderoptions.h"
 #include "core/settingsfile.h"
-
-namespace {
-
-void WriteBytes(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-} // namespace
 
 class TestReminderOptions final : public QObject {
     Q_OBJECT

@@ -6,22 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "listlines.h"
 #include "model/entrylist.h"
 #include "model/foldorder.h"
 #include "support/failure.h"
 #include "tempfolder.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-Lines AllLines(const EntryList& list) {
-    Lines lines;
-    for (int i = 0; i < list.Count(); ++i) {
-        lines.emplace_back(list.LineView(i));
-    }
-    return lines;
-}
 
 Lines FoldSorted(Lines lines) {
     std::stable_sort(lines.begin(), lines.end(),

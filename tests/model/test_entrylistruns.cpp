@@ -4,21 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "listlines.h"
 #include "model/entrylist.h"
 #include "support/failure.h"
 #include "tempfolder.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-Lines AllLines(const EntryList& list) {
-    Lines lines;
-    for (int i = 0; i < list.Count(); ++i) {
-        lines.emplace_back(list.LineView(i));
-    }
-    return lines;
-}
 
 // n sorted lines "2026-01-01 00:00 #000000", as a loaded file holds them (shared bytes).
 Lines Numbered(int n) {
@@ -79,7 +70,8 @@ TEST_P(RemoveRunsTest, TakesTheRunsAndPutsThemBack) {
             }
         }
         list.RemoveRuns(c.Runs);
-        EXPECT_EQ(AllLines(list), expected) << c.Name << (loaded ? " loaded" : " assigned, one chunk its own");
+        EXPECT_EQ(AllLines(list), expected)
+            << c.Name << (loaded ? " loaded" : " assigned, one chunk its own");
         list.InsertAtRows(rows, removed);
         EXPECT_EQ(AllLines(list), lines) << c.Name << (loaded ? " loaded" : " assigned, one chunk its own");
         // The list still takes a line at its sorted place afterwards.
@@ -89,12 +81,13 @@ TEST_P(RemoveRunsTest, TakesTheRunsAndPutsThemBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RemoveRunsTest,
-    ::testing::Values(RunsCase{"one row", 10, {{4, 1}}}, RunsCase{"three apart", 10, {{0, 1}, {4, 1}, {9, 1}}},
-                      RunsCase{"all", 10, {{0, 10}}},
+    ::testing::Values(RunsCase{"one row", 10, {{4, 1}}},
+                      RunsCase{"three apart", 10, {{0, 1}, {4, 1}, {9, 1}}}, RunsCase{"all", 10, {{0, 10}}},
                       RunsCase{"all of a big list", 20000, {{0, 20000}}},
                       RunsCase{"across chunks", 20000, {{1000, 9000}, {15000, 10}}},
                       RunsCase{"whole chunks and parts", 20000, {{0, 2048}, {2049, 4096}, {19999, 1}}},
-                      RunsCase{"many runs", 20000, [] {
+                      RunsCase{"many runs", 20000,
+                               [] {
                                    std::vector<RowRun> runs;
                                    for (int first = 3; first + 2 < 20000; first += 3) {
                                        runs.push_back({first, 2});
@@ -113,13 +106,15 @@ TEST(RemoveRunsTest, RefusesRunsOutOfOrderOrRangeAndKeepsTheList) {
     EntryList list;
     list.Assign(Numbered(5));
     const Lines before = AllLines(list);
-    for (const std::vector<RowRun>& runs : {std::vector<RowRun>{{3, 1}, {1, 1}}, std::vector<RowRun>{{4, 2}},
-                                            std::vector<RowRun>{{-1, 1}}, std::vector<RowRun>{{1, 2}, {2, 1}}}) {
+    for (const std::vector<RowRun>& runs :
+         {std::vector<RowRun>{{3, 1}, {1, 1}}, std::vector<RowRun>{{4, 2}}, std::vector<RowRun>{{-1, 1}},
+          std::vector<RowRun>{{1, 2}, {2, 1}}}) {
         EXPECT_THROW(list.RemoveRuns(runs), Failure);
         EXPECT_EQ(AllLines(list), before);
     }
     const std::vector<std::string_view> two{"a", "b"};
-    for (const std::vector<int>& rows : {std::vector<int>{1, 1}, std::vector<int>{0, 7}, std::vector<int>{3}}) {
+    for (const std::vector<int>& rows :
+         {std::vector<int>{1, 1}, std::vector<int>{0, 7}, std::vector<int>{3}}) {
         EXPECT_THROW(list.InsertAtRows(rows, std::span(two).first(std::min(two.size(), rows.size() + 1))),
                      Failure);
         EXPECT_EQ(AllLines(list), before);
