@@ -23,8 +23,8 @@
 #include <malloc.h>
 #include <memory>
 
-#include "ui/edithistory.h"
-#include "ui/entrylistmodel.h"
+#include "ui/session/edithistory.h"
+#include "ui/session/entrylistmodel.h"
 #endif
 
 namespace {

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "ui/ZORVmain.h"
-#include "ui/guidewindow.h"
+#include "ui/window/ZORVmain.h"
+#include "ui/guide/guidewindow.h"
 
 namespace {
 

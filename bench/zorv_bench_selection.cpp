@@ -16,9 +16,9 @@
 #include "model/pastentries.h"
 #include "model/scheduledocument.h"
 #include "platform/messagebox.h"
-#include "ui/ZORVmain.h"
-#include "ui/edithistory.h"
-#include "ui/settings.h"
+#include "ui/window/ZORVmain.h"
+#include "ui/session/edithistory.h"
+#include "ui/session/settings.h"
 
 namespace {
 

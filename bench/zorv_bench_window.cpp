@@ -20,8 +20,8 @@
 #include <cstdio>
 
 #include "model/scheduledocument.h"
-#include "ui/ZORVmain.h"
-#include "ui/settings.h"
+#include "ui/window/ZORVmain.h"
+#include "ui/session/settings.h"
 
 namespace {
 

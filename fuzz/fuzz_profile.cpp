@@ -11,7 +11,7 @@
 
 #include "core/profilefile.h"
 #include "support/failure.h"
-#include "ui/settings.h"
+#include "ui/session/settings.h"
 
 namespace {
 std::string SettingsPath;

@@ -17,7 +17,7 @@
 
 #include "platform/helpviewer.h"
 #include "platform/instancebus.h"
-#include "ui/ZORVmain.h"
+#include "ui/window/ZORVmain.h"
 #endif
 
 namespace {

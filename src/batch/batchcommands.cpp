@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "batch/deletepastcommand.h"
+#include "batch/deletebeforecommand.h"
 #include "batch/exportcommand.h"
 #include "batch/importcommand.h"
 

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "core/reminderoptions.h"
+#include "core/remindermarks.h"
 #include "model/overlaps.h"
 #include "support/failure.h"
 

@@ -74,17 +74,6 @@ std::string Columns(std::string_view line, std::size_t column, std::size_t width
 
 } // namespace
 
-bool RemindsMark(const ReminderOptions& options, char mark) noexcept {
-    switch (mark) {
-    case '+':
-        return options.RemindYes;
-    case '-':
-        return options.RemindNo;
-    default:
-        return options.RemindNeutral;
-    }
-}
-
 int SystemUtcOffsetAt(std::int64_t utcSeconds) {
     const auto time = static_cast<std::time_t>(utcSeconds);
     std::tm local{};

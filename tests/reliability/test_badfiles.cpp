@@ -16,7 +16,7 @@
 
 #include "platform/messagebox.h"
 #include "testfiles.h"
-#include "ui/ZORVmain.h"
+#include "ui/window/ZORVmain.h"
 
 namespace {
 

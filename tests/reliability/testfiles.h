@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtTest>
 
-#include "ui/settings.h"
+#include "ui/session/settings.h"
 
 inline QByteArray Contents(const QString& path) {
     QFile file(path);

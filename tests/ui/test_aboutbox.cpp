@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About box, opened and closed as a user would.
 
-#include "ui/ZORVabou.h"
+#include "ui/dialogs/ZORVabou.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -13,7 +13,7 @@
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/calendarexportdialog.h"
+#include "ui/dialogs/calendarexportdialog.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,7 +8,7 @@
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/datafileguard.h"
+#include "ui/commands/datafileguard.h"
 
 using namespace Qt::StringLiterals;
 

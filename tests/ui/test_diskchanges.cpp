@@ -11,7 +11,7 @@
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/diskchangewatch.h"
+#include "ui/session/diskchangewatch.h"
 
 namespace {
 

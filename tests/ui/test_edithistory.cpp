@@ -16,9 +16,9 @@
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/ZORVeadd.h"
-#include "ui/ZORVechg.h"
-#include "ui/edithistory.h"
+#include "ui/dialogs/ZORVeadd.h"
+#include "ui/dialogs/ZORVechg.h"
+#include "ui/session/edithistory.h"
 
 namespace {
 

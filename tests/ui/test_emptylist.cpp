@@ -11,11 +11,11 @@
 #include "channels/Zorvcadd.h"
 #include "channels/Zorvechn.h"
 #include "platform/maskededit.h"
-#include "ui/ZORVeadd.h"
-#include "ui/edithistory.h"
+#include "ui/dialogs/ZORVeadd.h"
+#include "ui/session/edithistory.h"
 
 #include "test_mainwindow_fixture.h"
-#include "ui/emptylisthint.h"
+#include "ui/window/emptylisthint.h"
 
 namespace {
 

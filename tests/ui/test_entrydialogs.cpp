@@ -21,9 +21,9 @@
 #include "model/entryline.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
-#include "ui/ZORVeadd.h"
-#include "ui/ZORVechg.h"
-#include "ui/ZORVedel.h"
+#include "ui/dialogs/ZORVeadd.h"
+#include "ui/dialogs/ZORVechg.h"
+#include "ui/dialogs/ZORVedel.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "model/entrylist.h"
-#include "ui/entrylistmodel.h"
-#include "ui/entrylistview.h"
-#include "ui/settings.h"
+#include "ui/session/entrylistmodel.h"
+#include "ui/window/entrylistview.h"
+#include "ui/session/settings.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "channels/Zorvcdel.h"
 #include "model/channeltable.h"
 #include "platform/maskededit.h"
-#include "ui/ZORVechg.h"
-#include "ui/ZORVedel.h"
-#include "ui/Zorvsdat.h"
-#include "ui/deletepastdialog.h"
+#include "ui/dialogs/ZORVechg.h"
+#include "ui/dialogs/ZORVedel.h"
+#include "ui/dialogs/Zorvsdat.h"
+#include "ui/dialogs/deletepastdialog.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "platform/maskededit.h"
-#include "ui/Zorvsdat.h"
+#include "ui/dialogs/Zorvsdat.h"
 
 using namespace Qt::Literals::StringLiterals;
 

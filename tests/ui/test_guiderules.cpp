@@ -13,10 +13,10 @@
 #include "core/watchrules.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/edithistory.h"
-#include "ui/guidewindow.h"
-#include "ui/ruleeditdialog.h"
-#include "ui/rulesdialog.h"
+#include "ui/session/edithistory.h"
+#include "ui/guide/guidewindow.h"
+#include "ui/guide/ruleeditdialog.h"
+#include "ui/guide/rulesdialog.h"
 
 using namespace Qt::StringLiterals;
 

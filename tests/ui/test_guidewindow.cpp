@@ -17,8 +17,8 @@
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/edithistory.h"
-#include "ui/guidewindow.h"
+#include "ui/session/edithistory.h"
+#include "ui/guide/guidewindow.h"
 
 using namespace Qt::StringLiterals;
 

@@ -27,9 +27,9 @@
 #include "platform/messagebox.h"
 #include "platform/printerstream.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/ZORVeadd.h"
-#include "ui/ZORVechg.h"
-#include "ui/Zorvsdat.h"
+#include "ui/dialogs/ZORVeadd.h"
+#include "ui/dialogs/ZORVechg.h"
+#include "ui/dialogs/Zorvsdat.h"
 
 namespace {
 

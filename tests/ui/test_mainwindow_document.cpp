@@ -15,7 +15,7 @@
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/filecommands.h"
+#include "ui/commands/filecommands.h"
 
 class TestMainWindowDocument : public QObject {
     Q_OBJECT

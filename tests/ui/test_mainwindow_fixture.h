@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "model/entrylist.h"
-#include "ui/ZORVmain.h"
+#include "ui/window/ZORVmain.h"
 
 // Whether keys given now reach this window: it is the application's active window, the one whose
 // shortcuts apply. Neither QWindow::isActive nor qWaitForWindowActive tells it: a window counts as

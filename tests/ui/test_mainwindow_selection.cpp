@@ -17,11 +17,11 @@
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "platform/readablecolor.h"
-#include "ui/deletepastcommand.h"
-#include "ui/deletepastdialog.h"
-#include "ui/edithistory.h"
-#include "ui/nowwatch.h"
-#include "ui/statusline.h"
+#include "ui/commands/deletepastcommand.h"
+#include "ui/dialogs/deletepastdialog.h"
+#include "ui/session/edithistory.h"
+#include "ui/session/nowwatch.h"
+#include "ui/window/statusline.h"
 #include "test_mainwindow_fixture.h"
 
 using namespace Qt::StringLiterals;

@@ -15,10 +15,10 @@
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/ZORVeadd.h"
-#include "ui/ZORVechg.h"
-#include "ui/overlapwatch.h"
-#include "ui/recordersdialog.h"
+#include "ui/dialogs/ZORVeadd.h"
+#include "ui/dialogs/ZORVechg.h"
+#include "ui/session/overlapwatch.h"
+#include "ui/dialogs/recordersdialog.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/ZORVechg.h"
-#include "ui/guidewindow.h"
+#include "ui/dialogs/ZORVechg.h"
+#include "ui/guide/guidewindow.h"
 
 using namespace Qt::StringLiterals;
 

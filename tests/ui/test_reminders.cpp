@@ -13,8 +13,8 @@
 #include "platform/instancebus.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/reminderscheduler.h"
-#include "ui/remindersdialog.h"
+#include "ui/reminders/reminderscheduler.h"
+#include "ui/dialogs/remindersdialog.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -16,8 +16,8 @@
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/ruleeditdialog.h"
-#include "ui/rulesdialog.h"
+#include "ui/guide/ruleeditdialog.h"
+#include "ui/guide/rulesdialog.h"
 
 using namespace Qt::StringLiterals;
 

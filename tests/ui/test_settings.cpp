@@ -10,7 +10,7 @@
 
 #include "platform/messagebox.h"
 #include "support/failure.h"
-#include "ui/settings.h"
+#include "ui/session/settings.h"
 
 class TestSettings : public QObject {
     Q_OBJECT

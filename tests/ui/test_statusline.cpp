@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "model/entrylist.h"
-#include "ui/entrylistmodel.h"
-#include "ui/overlapwatch.h"
-#include "ui/statusline.h"
+#include "ui/session/entrylistmodel.h"
+#include "ui/session/overlapwatch.h"
+#include "ui/window/statusline.h"
 
 class TestStatusLine : public QObject {
     Q_OBJECT

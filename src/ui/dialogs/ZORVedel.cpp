@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/dialogs/ZORVedel.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/cp1252.h"
+#include "model/clocktime.h"
+#include "model/entryline.h"
+#include "ui/dialogs/entrydialog.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+TDlgDelete::TDlgDelete(QWidget* parent) : QDialog(parent) {
+    SetUpFixedDialog(*this, u"Delete"_s, EntryDialogClientSize);
+    const auto shownField = [this] {
+        auto* field = new QLineEdit(this);
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
+        QPalette palette = field->palette();
+        palette.setBrush(QPalette::Base, palette.window()); // the button face: nothing here is edited
+        field->setPalette(palette);
+        return field;
+    };
+    TxtDate = shownField();
+    TxtTimeFrom = shownField();
+    TxtTimeTo = shownField();
+    TxtDuration = shownField();
+    TxtChannel = shownField();
+    TxtTitle = shownField();
+
+    const EntryFormParts parts =
+        LayOutEntryForm(*this, {TxtDate, TxtTimeFrom, TxtTimeTo, TxtDuration, TxtChannel, TxtTitle});
+    BtnRecYes = parts.RecYes;
+    BtnRecNo = parts.RecNo;
+    BtnRecNeutral = parts.RecNeutral;
+    for (QRadioButton* button : {BtnRecYes, BtnRecNo, BtnRecNeutral})
+        button->setEnabled(false);
+    OKBtn = parts.Buttons.OK;
+    CancelBtn = parts.Buttons.Cancel;
+}
+
+void TDlgDelete::Preset(ShortText line, const ChannelTable& channels) {
+    const ShortText timeFrom = TrimRight(EntryTimeFromOf(line));
+    const ShortText timeTo = TrimRight(EntryTimeToOf(line));
+    TxtDate->setText(EntryFieldText(EntryDateOf(line)));
+    TxtTimeFrom->setText(FromWindows1252(timeFrom));
+    TxtTimeTo->setText(FromWindows1252(timeTo));
+    TxtDuration->setText(FromWindows1252(DurationText(timeFrom, timeTo)));
+    // The bare identifier when the channel table does not know it.
+    TxtChannel->setText(FromWindows1252(LookupChannel(EntryChannelOf(line), channels)));
+    TxtTitle->setText(EntryFieldText(EntryTitleOf(line)));
+    // A long title shows from its beginning.
+    for (QLineEdit* field : {TxtDate, TxtTimeFrom, TxtTimeTo, TxtDuration, TxtChannel, TxtTitle})
+        field->setCursorPosition(0);
+    CheckRecordMark(EntryMarkOf(line), *BtnRecYes, *BtnRecNo, *BtnRecNeutral);
+    OKBtn->setFocus();
+}
+
+// Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.
+#include "moc_ZORVedel.cpp"

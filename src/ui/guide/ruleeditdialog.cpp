@@ -1,0 +1,349 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/guide/ruleeditdialog.h"
+
+#include <QAbstractListModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "exchange/guideimport.h"
+#include "exchange/guidetime.h"
+#include "exchange/watchrulematch.h"
+#include "platform/radiogroupfocus.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// The programmes the rule takes, a line each: date, time, channel, title.
+class RulePreviewModel final : public QAbstractListModel {
+public:
+    RulePreviewModel(const Guide& guide, QObject* parent) : QAbstractListModel(parent), m_guide(guide) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || role != Qt::DisplayRole) {
+            return {};
+        }
+        const GuideProgramme& programme = m_guide.Programmes[static_cast<std::size_t>(m_rows[index.row()])];
+        QString date;
+        QString time;
+        if (programme.HasStart) {
+            LocalDateAndTime(programme.Start, date, time);
+        }
+        const QString channel =
+            programme.Channel >= 0
+                ? GuideChannelName(m_guide.Channels[static_cast<std::size_t>(programme.Channel)])
+                : QString();
+        QString title = CleanGuideText(programme.Title);
+        if (const QString sub = CleanGuideText(programme.SubTitle); !sub.isEmpty()) {
+            title += u" - "_s + sub;
+        }
+        return date + u' ' + time + u"  "_s + channel + u"  "_s + title;
+    }
+
+    void Clear() {
+        beginResetModel();
+        m_rows.clear();
+        endResetModel();
+    }
+    void Append(const std::vector<int>& rows) {
+        if (rows.empty()) {
+            return;
+        }
+        const int first = static_cast<int>(m_rows.size());
+        beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
+        m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+        endInsertRows();
+    }
+    // In the order they start, as the guide window lists them.
+    void SortByStart() {
+        const auto& programmes = m_guide.Programmes;
+        beginResetModel();
+        std::stable_sort(m_rows.begin(), m_rows.end(), [&programmes](int a, int b) {
+            return programmes[static_cast<std::size_t>(a)].Start <
+                   programmes[static_cast<std::size_t>(b)].Start;
+        });
+        endResetModel();
+    }
+
+private:
+    const Guide& m_guide;
+    std::vector<int> m_rows;
+};
+
+namespace {
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+TDlgRuleEdit::TDlgRuleEdit(const Guide* guide, QWidget* parent) : QDialog(parent), m_guide(guide) {
+    setWindowTitle(u"Watch rule"_s);
+    TxtName = new QLineEdit(this);
+    TxtTitle = new QLineEdit(this);
+    CmbMatch = new QComboBox(this);
+    // In the order of RuleMatch.
+    CmbMatch->addItems({u"Contains the text"_s, u"The text as whole words"_s, u"Exactly the text"_s,
+                        u"Regular expression"_s});
+    CmbWhere = new QComboBox(this);
+    CmbWhere->addItems({u"Title"_s, u"Title, sub-title or description"_s});
+    TxtChannels = new QLineEdit(this);
+    TxtChannels->setPlaceholderText(u"every channel"_s);
+    auto* grpDays = new QGroupBox(u"Days (none: every day)"_s, this);
+    auto* daysLayout = new QHBoxLayout(grpDays);
+    for (int day = 0; day < RuleWeekDays; ++day) {
+        ChkDays[day] = new QCheckBox(RuleDayName(day), grpDays);
+        daysLayout->addWidget(ChkDays[day]);
+    }
+    TxtFrom = new QLineEdit(this);
+    TxtTo = new QLineEdit(this);
+    for (QLineEdit* time : {TxtFrom, TxtTo}) {
+        time->setPlaceholderText(u"hh:mm"_s);
+        time->setMaxLength(5);
+    }
+    ChkNewOnly = new QCheckBox(u"New episodes on&ly (no repeats)"_s, this);
+    auto* grpRecord = new QGroupBox(u"Record"_s, this);
+    BtnRecYes = new QRadioButton(u"Yes"_s, grpRecord);
+    BtnRecNo = new QRadioButton(u"No"_s, grpRecord);
+    BtnRecNeutral = new QRadioButton(u"Neutral"_s, grpRecord);
+    TabToCheckedChoice({BtnRecYes, BtnRecNo, BtnRecNeutral});
+    BtnRecNeutral->setChecked(true);
+    auto* recordLayout = new QHBoxLayout(grpRecord);
+    recordLayout->addWidget(BtnRecYes);
+    recordLayout->addWidget(BtnRecNo);
+    recordLayout->addWidget(BtnRecNeutral);
+    ChkEnabled = new QCheckBox(u"&Enabled"_s, this);
+    ChkEnabled->setChecked(true);
+    LblProblem = new QLabel(this);
+    LblProblem->setTextFormat(Qt::PlainText);
+    LblProblem->setWordWrap(true);
+    LblCount = new QLabel(this);
+    LblCount->setTextFormat(Qt::PlainText);
+    LstPreview = new QListView(this);
+    LstPreview->setUniformItemSizes(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    BtnOK = buttons->button(QDialogButtonBox::Ok);
+    BtnCancel = buttons->button(QDialogButtonBox::Cancel);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(BuddyLabel(u"&Name:"_s, TxtName, this), 0, 0);
+    fields->addWidget(TxtName, 0, 1, 1, 3);
+    fields->addWidget(BuddyLabel(u"&Text:"_s, TxtTitle, this), 1, 0);
+    fields->addWidget(TxtTitle, 1, 1, 1, 3);
+    fields->addWidget(BuddyLabel(u"&Match:"_s, CmbMatch, this), 2, 0);
+    fields->addWidget(CmbMatch, 2, 1);
+    fields->addWidget(BuddyLabel(u"&Where:"_s, CmbWhere, this), 2, 2);
+    fields->addWidget(CmbWhere, 2, 3);
+    fields->addWidget(BuddyLabel(u"C&hannels:"_s, TxtChannels, this), 3, 0);
+    fields->addWidget(TxtChannels, 3, 1, 1, 3);
+    fields->addWidget(grpDays, 4, 0, 1, 4);
+    fields->addWidget(BuddyLabel(u"&From:"_s, TxtFrom, this), 5, 0);
+    fields->addWidget(TxtFrom, 5, 1);
+    fields->addWidget(BuddyLabel(u"T&o:"_s, TxtTo, this), 5, 2);
+    fields->addWidget(TxtTo, 5, 3);
+    fields->addWidget(ChkNewOnly, 6, 0, 1, 4);
+    fields->addWidget(grpRecord, 7, 0, 1, 2);
+    fields->addWidget(ChkEnabled, 7, 2, 1, 2);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(LblProblem);
+    QLabel* previewLabel = BuddyLabel(u"&Programmes the rule takes:"_s, LstPreview, this);
+    layout->addWidget(previewLabel);
+    layout->addWidget(LblCount);
+    layout->addWidget(LstPreview, 1);
+    layout->addWidget(buttons);
+
+    QWidget* order[] = {TxtName,    TxtTitle,   CmbMatch,   CmbWhere,   TxtChannels, ChkDays[0],
+                        ChkDays[1], ChkDays[2], ChkDays[3], ChkDays[4], ChkDays[5],  ChkDays[6],
+                        TxtFrom,    TxtTo,      ChkNewOnly, BtnRecYes,  BtnRecNo,    BtnRecNeutral,
+                        ChkEnabled, LstPreview, BtnOK,      BtnCancel};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        setTabOrder(order[i], order[i + 1]);
+    }
+
+    if (m_guide != nullptr) {
+        m_preview = new RulePreviewModel(*m_guide, this);
+        LstPreview->setModel(m_preview);
+        resize(640, 620);
+    } else {
+        // Without a guide there is nothing to show.
+        for (QWidget* widget : std::initializer_list<QWidget*>{previewLabel, LblCount, LstPreview}) {
+            widget->hide();
+        }
+    }
+    m_delay = new QTimer(this);
+    m_delay->setSingleShot(true);
+    m_delay->setInterval(PreviewDelayMs);
+    m_step = new QTimer(this);
+    m_step->setInterval(0);
+    connect(m_delay, &QTimer::timeout, this, &TDlgRuleEdit::StartPreview);
+    connect(m_step, &QTimer::timeout, this, &TDlgRuleEdit::PreviewSomeMore);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (Problem().isEmpty()) {
+            accept();
+        }
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    for (QLineEdit* field : {TxtName, TxtTitle, TxtChannels, TxtFrom, TxtTo}) {
+        connect(field, &QLineEdit::textChanged, this, &TDlgRuleEdit::FieldChange);
+    }
+    for (QComboBox* box : {CmbMatch, CmbWhere}) {
+        connect(box, &QComboBox::currentIndexChanged, this, &TDlgRuleEdit::FieldChange);
+    }
+    for (QCheckBox* box : ChkDays) {
+        connect(box, &QCheckBox::toggled, this, &TDlgRuleEdit::FieldChange);
+    }
+    connect(ChkNewOnly, &QCheckBox::toggled, this, &TDlgRuleEdit::FieldChange);
+    FieldChange();
+}
+
+TDlgRuleEdit::~TDlgRuleEdit() = default;
+
+void TDlgRuleEdit::SetRule(const WatchRule& rule, const QStringList& otherNames) {
+    m_rule = rule;
+    m_otherNames = otherNames;
+    TxtName->setText(rule.Name);
+    TxtTitle->setText(rule.Title);
+    CmbMatch->setCurrentIndex(static_cast<int>(rule.Match));
+    CmbWhere->setCurrentIndex(rule.Where == RuleWhere::All ? 1 : 0);
+    TxtChannels->setText(rule.Channels.join(u", "_s));
+    for (int day = 0; day < RuleWeekDays; ++day) {
+        ChkDays[day]->setChecked((rule.Days & (1u << day)) != 0);
+    }
+    TxtFrom->setText(rule.From);
+    TxtTo->setText(rule.To);
+    ChkNewOnly->setChecked(rule.NewOnly);
+    (rule.Mark == '+' ? BtnRecYes : rule.Mark == '-' ? BtnRecNo : BtnRecNeutral)->setChecked(true);
+    ChkEnabled->setChecked(rule.Enabled);
+    FieldChange();
+    // A value of the file that the fields cannot show is named until the user changes the fields.
+    if (const QString problem = WatchRuleProblem(rule); !rule.UnreadValues.empty()) {
+        LblProblem->setText(problem + u"; saving the rule replaces it"_s);
+    }
+}
+
+WatchRule TDlgRuleEdit::Rule() const {
+    WatchRule rule = m_rule;
+    rule.UnreadValues.clear();
+    rule.Name = TxtName->text().trimmed();
+    rule.Match = static_cast<RuleMatch>(CmbMatch->currentIndex());
+    rule.Title = TxtTitle->text();
+    // Blanks at the end of a text mean nothing but to a regular expression.
+    if (rule.Match != RuleMatch::Regex) {
+        while (!rule.Title.isEmpty() && rule.Title.back().isSpace()) {
+            rule.Title.chop(1);
+        }
+    }
+    rule.Where = CmbWhere->currentIndex() == 1 ? RuleWhere::All : RuleWhere::Title;
+    rule.Channels.clear();
+    for (const QString& id : TxtChannels->text().split(u',')) {
+        if (!id.trimmed().isEmpty()) {
+            rule.Channels.append(id.trimmed());
+        }
+    }
+    rule.Days = 0;
+    for (int day = 0; day < RuleWeekDays; ++day) {
+        if (ChkDays[day]->isChecked()) {
+            rule.Days = static_cast<std::uint8_t>(rule.Days | (1u << day));
+        }
+    }
+    rule.From = TxtFrom->text().trimmed();
+    rule.To = TxtTo->text().trimmed();
+    rule.NewOnly = ChkNewOnly->isChecked();
+    rule.Mark = BtnRecYes->isChecked() ? '+' : BtnRecNo->isChecked() ? '-' : '?';
+    rule.Enabled = ChkEnabled->isChecked();
+    return rule;
+}
+
+QString TDlgRuleEdit::Problem() const {
+    const WatchRule rule = Rule();
+    if (const QString problem = RuleNameProblem(rule.Name); !problem.isEmpty()) {
+        return problem;
+    }
+    if (m_otherNames.contains(rule.Name, Qt::CaseInsensitive)) {
+        return u"There is a rule named '"_s + rule.Name + u"' already"_s;
+    }
+    return WatchRuleProblem(rule);
+}
+
+void TDlgRuleEdit::FieldChange() {
+    const QString problem = Problem();
+    LblProblem->setText(problem);
+    BtnOK->setEnabled(problem.isEmpty());
+    if (m_preview == nullptr) {
+        return;
+    }
+    // The search of the fields as they were is worth nothing now.
+    m_step->stop();
+    m_matcher.reset();
+    m_previewDone = false;
+    m_preview->Clear();
+    LblCount->setText(problem.isEmpty() ? u"Searching the guide..."_s : QString());
+    if (problem.isEmpty()) {
+        m_delay->start();
+    } else {
+        m_delay->stop();
+    }
+}
+
+void TDlgRuleEdit::StartPreview() {
+    WatchRule rule = Rule();
+    rule.Enabled = true; // what it would take when enabled
+    try {
+        m_matcher = std::make_unique<WatchRuleMatcher>(std::vector<WatchRule>{rule});
+    } catch (const WatchRuleError& error) {
+        LblProblem->setText(QString::fromUtf8(error.what()));
+        return;
+    }
+    m_next = 0;
+    m_step->start();
+}
+
+void TDlgRuleEdit::PreviewSomeMore() {
+    const std::size_t end = std::min(m_guide->Programmes.size(), m_next + PreviewStep);
+    std::vector<int> taken;
+    for (; m_next < end; ++m_next) {
+        if (m_matcher->RuleTaking(m_guide->Programmes[m_next], *m_guide) >= 0) {
+            taken.push_back(static_cast<int>(m_next));
+        }
+    }
+    m_preview->Append(taken);
+    const int count = m_preview->rowCount();
+    const QString programmes = count == 1 ? u" programme"_s : u" programmes"_s;
+    if (m_next < m_guide->Programmes.size()) {
+        LblCount->setText(QString::number(count) + programmes + u" so far..."_s);
+        return;
+    }
+    m_step->stop();
+    m_matcher.reset();
+    m_preview->SortByStart();
+    LblCount->setText(QString::number(count) + programmes);
+    m_previewDone = true;
+}
+
+bool TDlgRuleEdit::PreviewDone() const {
+    return m_previewDone;
+}
+
+int TDlgRuleEdit::PreviewCount() const {
+    return m_preview != nullptr ? m_preview->rowCount() : 0;
+}
