@@ -31,33 +31,35 @@ struct ImportChoice {
     bool ByRules = false;
 };
 
-int RunImport(const QString& guideFileName, const QString& dataFileName, const ImportChoice& choice) {
-    const std::string guidePath = QFile::encodeName(guideFileName).toStdString();
-    const std::string dataPath = QFile::encodeName(dataFileName).toStdString();
+// The data file's path, refused when it is too long or names a file that is not a list of entries.
+bool CheckDataPath(const std::string& dataPath) {
     if (dataPath.size() > ShortText::Capacity) {
         PrintError("The path is too long (more than 255 bytes): " + dataPath);
-        return 1;
+        return false;
     }
     if (!FileLooksLikeDataFile(dataPath)) {
         PrintError(NotADataFileMessage(dataPath));
-        return 1;
+        return false;
     }
+    return true;
+}
 
-    // The rules first: a rule that cannot be used stops the run before anything else is read.
-    std::optional<WatchRuleMatcher> matcher;
-    if (choice.ByRules) {
-        try {
-            matcher.emplace(ReadWatchRules(WatchRulesPath(dataPath)));
-        } catch (const Failure& failure) {
-            PrintError(failure.what());
-            return 1;
-        }
+// The rules beside the data file; a rule that cannot be used stops the run.
+bool ReadRules(const std::string& dataPath, std::optional<WatchRuleMatcher>& matcher) {
+    try {
+        matcher.emplace(ReadWatchRules(WatchRulesPath(dataPath)));
+    } catch (const Failure& failure) {
+        PrintError(failure.what());
+        return false;
     }
+    return true;
+}
 
-    Guide guide;
+// The guide, keeping only the programmes asked for while it is read, however long it is.
+bool ReadChosenProgrammes(const std::string& guidePath, const std::optional<WatchRuleMatcher>& matcher,
+                          const ImportChoice& choice, Guide& guide) {
     GuideReadOptions options;
     options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
-    // Only the programmes asked for are kept while the guide is read, however long it is.
     if (matcher) {
         options.KeepDescriptions = matcher->NeedsDescriptions();
         options.Keep = [&matcher](const Guide& read, const GuideProgramme& programme) {
@@ -71,11 +73,13 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
         ReadGuideFile(guidePath, options, guide);
     } catch (const Failure& failure) {
         PrintError(failure.what());
-        return 1;
+        return false;
     }
+    return true;
+}
 
-    // A data file that does not exist yet is made, as File Open with a new name and Save make it.
-    ScheduleDocument document;
+// A data file that does not exist yet is made, as File Open with a new name and Save make it.
+bool LoadDocument(const std::string& dataPath, ScheduleDocument& document) {
     const ShortText dataFile(dataPath);
     struct stat info;
     const bool exists = ::stat(dataPath.c_str(), &info) == 0;
@@ -87,31 +91,33 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
         }
     } catch (const Failure& failure) {
         PrintError(failure.what());
-        return 1;
+        return false;
     }
+    return true;
+}
 
-    WatchRuleImport byRules;
-    if (matcher) {
-        byRules = PlanWatchRuleImport(guide, *matcher, document.Channels, document.Entries);
-    } else {
-        byRules.Import = PlanGuideImport(guide, AllGuideProgrammes(guide), document.Channels,
-                                         document.Entries, choice.Mark);
+// Adds what the import takes and saves the files; nothing is written when it takes nothing.
+bool SaveImported(const GuideImport& import, const std::string& dataPath, ScheduleDocument& document) {
+    if (import.Added == 0) {
+        return true;
     }
-    const GuideImport& import = byRules.Import;
-    if (import.Added > 0) {
-        for (const ShortText& line : import.NewChannelLines) {
-            document.Channels.Add(line);
-        }
-        for (const ShortText& line : import.Lines) {
-            document.Entries.Add(line);
-        }
-        try {
-            document.Save(dataFile);
-        } catch (const Failure& failure) {
-            PrintError(std::string("Unable to save file ") + dataPath + ": " + failure.what());
-            return 1;
-        }
+    for (const ShortText& line : import.NewChannelLines) {
+        document.Channels.Add(line);
     }
+    for (const ShortText& line : import.Lines) {
+        document.Entries.Add(line);
+    }
+    try {
+        document.Save(ShortText(dataPath));
+    } catch (const Failure& failure) {
+        PrintError(std::string("Unable to save file ") + dataPath + ": " + failure.what());
+        return false;
+    }
+    return true;
+}
+
+// A line for each rule that took something, then the totals.
+void PrintSummary(const WatchRuleImport& byRules, const std::optional<WatchRuleMatcher>& matcher) {
     for (std::size_t i = 0; i < byRules.Rules.size(); ++i) {
         const RuleTally& tally = byRules.Rules[i];
         if (tally.Added + tally.AlreadyInList + tally.Skipped == 0) {
@@ -125,8 +131,33 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
         }
         std::printf("\n");
     }
+    const GuideImport& import = byRules.Import;
     std::printf("%d added, %d already in the list, %d skipped\n", import.Added, import.AlreadyInList,
                 import.Skipped);
+}
+
+int RunImport(const QString& guideFileName, const QString& dataFileName, const ImportChoice& choice) {
+    const std::string guidePath = QFile::encodeName(guideFileName).toStdString();
+    const std::string dataPath = QFile::encodeName(dataFileName).toStdString();
+    // The rules first: a rule that cannot be used stops the run before anything else is read.
+    std::optional<WatchRuleMatcher> matcher;
+    Guide guide;
+    ScheduleDocument document;
+    if (!CheckDataPath(dataPath) || (choice.ByRules && !ReadRules(dataPath, matcher)) ||
+        !ReadChosenProgrammes(guidePath, matcher, choice, guide) || !LoadDocument(dataPath, document)) {
+        return 1;
+    }
+    WatchRuleImport byRules;
+    if (matcher) {
+        byRules = PlanWatchRuleImport(guide, *matcher, document.Channels, document.Entries);
+    } else {
+        byRules.Import = PlanGuideImport(guide, AllGuideProgrammes(guide), document.Channels,
+                                         document.Entries, choice.Mark);
+    }
+    if (!SaveImported(byRules.Import, dataPath, document)) {
+        return 1;
+    }
+    PrintSummary(byRules, matcher);
     return 0;
 }
 

@@ -10,7 +10,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QVariant>
 #include <algorithm>
@@ -26,64 +25,11 @@ constexpr char CancelButtonProperty[] = "zorvMaskedEditCancel";
 // that as being left.
 bool FocusBeingReclaimed = false;
 
-bool IsAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-bool IsAsciiLetter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-// Keeps only the first line of a pasted text.
-QString FirstLine(const QString& text) {
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    return end < 0 ? text : text.left(end);
-}
-
 } // namespace
 
-MaskedEdit::MaskedEdit(const QString& mask, QWidget* parent) : QLineEdit(parent) {
+MaskedEdit::MaskedEdit(const QString& mask, QWidget* parent)
+    : QLineEdit(parent), m_mask(mask), m_cells(m_mask.EmptyCells()) {
     InstallMaskedEditAccessible();
-
-    const QStringList parts = mask.split(u';');
-    m_keepLiterals = parts.size() < 2 || parts.at(1) != u"0";
-    if (parts.size() > 2 && !parts.at(2).isEmpty())
-        m_blank = parts.at(2).front();
-    bool upper = false;
-    for (const QChar c : parts.front()) {
-        Slot slot;
-        switch (c.unicode()) {
-        case u'!':
-            m_leadingBlanks = true;
-            continue;
-        case u'>':
-            upper = true;
-            continue;
-        case u'0':
-        case u'9':
-            slot = {SlotKind::Digit, c == u'0', false, {}};
-            break;
-        case u'L':
-        case u'l':
-            slot = {SlotKind::Letter, c == u'L', upper, {}};
-            break;
-        case u'/':
-            slot.Literal = u'-';
-            break;
-        default:
-            slot.Literal = c;
-            break;
-        }
-        m_slots.append(slot);
-    }
-    for (int pos = 0; pos < m_slots.size(); ++pos) {
-        if (IsLiteral(pos))
-            continue;
-        if (m_groups.isEmpty() || m_groups.back().End != pos)
-            m_groups.append({pos, pos});
-        m_groups.back().End = pos + 1;
-    }
-    for (const Slot& slot : std::as_const(m_slots))
-        m_cells.append(slot.Kind == SlotKind::Literal ? slot.Literal : QChar());
     m_beforeEdit = {m_cells, std::nullopt};
 
     setAcceptDrops(false);
@@ -91,192 +37,31 @@ MaskedEdit::MaskedEdit(const QString& mask, QWidget* parent) : QLineEdit(parent)
     Render(0);
 }
 
-// --- The mask ---------------------------------------------------------------------------------------
-
-bool MaskedEdit::IsLiteral(int pos) const {
-    return m_slots.at(pos).Kind == SlotKind::Literal;
-}
-
-bool MaskedEdit::Accepts(int pos, QChar c) const {
-    if (pos < 0 || pos >= m_slots.size() || IsLiteral(pos))
-        return false;
-    const Slot& slot = m_slots.at(pos);
-    if (c == u' ')
-        return !slot.Required;
-    return slot.Kind == SlotKind::Digit ? IsAsciiDigit(c) : IsAsciiLetter(c);
-}
-
-QChar MaskedEdit::Converted(int pos, QChar c) const {
-    if (c == u' ')
-        return {};
-    return m_slots.at(pos).Upper ? c.toUpper() : c;
-}
-
-int MaskedEdit::FirstEditableFrom(int pos) const {
-    const int count = static_cast<int>(m_slots.size());
-    pos = std::clamp(pos, 0, count);
-    while (pos < count && IsLiteral(pos))
-        ++pos;
-    return pos;
-}
-
-// With "!", the characters of a group read as right-aligned when that leaves no required position of
-// the group unfilled: a month typed as "3" reads " 3", a duration typed "90" reads " 90".
-void MaskedEdit::RightAlign(QString& cells, const Group& group) const {
-    if (!m_leadingBlanks)
-        return;
-    QString filled;
-    for (int pos = group.Begin; pos < group.End; ++pos)
-        if (!cells.at(pos).isNull())
-            filled.append(cells.at(pos));
-    const int width = group.End - group.Begin;
-    if (filled.isEmpty() || filled.size() == width)
-        return;
-    QString aligned = cells;
-    const int first = group.End - static_cast<int>(filled.size());
-    for (int pos = group.Begin; pos < group.End; ++pos) {
-        aligned[pos] = pos < first ? QChar() : filled.at(pos - first);
-        if (aligned.at(pos).isNull() ? m_slots.at(pos).Required : !Accepts(pos, aligned.at(pos)))
-            return;
-    }
-    cells = aligned;
-}
-
-// A one-digit hour, month or day (a group of optional digits before required ones) gets leading
-// zeros, so that "9:30" does not read " 9:30", which the entry list would sort after 10:00. The
-// duration (only optional digits) and the year (only required ones) are left as they are.
-void MaskedEdit::ZeroFill(QString& cells, const Group& group) const {
-    bool optional = false;
-    bool required = false;
-    for (int pos = group.Begin; pos < group.End; ++pos) {
-        if (m_slots.at(pos).Kind != SlotKind::Digit)
-            return;
-        (m_slots.at(pos).Required ? required : optional) = true;
-    }
-    if (!m_leadingBlanks || !optional || !required)
-        return;
-    int first = group.Begin;
-    while (first < group.End && cells.at(first).isNull())
-        ++first;
-    if (first == group.End)
-        return;
-    for (int pos = group.Begin; pos < first; ++pos)
-        cells[pos] = u'0';
-}
-
-void MaskedEdit::FinishGroup(QString& cells, const Group& group) const {
-    RightAlign(cells, group);
-    ZeroFill(cells, group);
-}
-
-QString MaskedEdit::Normalized() const {
-    QString cells = m_cells;
-    for (const Group& group : m_groups)
-        RightAlign(cells, group);
-    return cells;
-}
-
-int MaskedEdit::FirstUnfilledRequired() const {
-    const QString cells = Normalized();
-    for (int pos = 0; pos < m_slots.size(); ++pos)
-        if (!IsLiteral(pos) && m_slots.at(pos).Required && cells.at(pos).isNull())
-            return pos;
-    return -1;
-}
-
-// Types c at the caret, over the next editable position; a literal character typed before its
-// literal moves the caret past it and finishes the group it ends. False when c fits neither.
-bool MaskedEdit::TypeChar(QString& cells, int& caret, QChar c) const {
-    const int pos = FirstEditableFrom(caret);
-    if (Accepts(pos, c)) {
-        cells[pos] = Converted(pos, c);
-        caret = pos + 1;
-        return true;
-    }
-    for (int pos = std::max(caret, 0); pos < m_slots.size(); ++pos) {
-        if (!IsLiteral(pos))
-            continue;
-        if (m_slots.at(pos).Literal != c)
-            return false;
-        for (const Group& group : m_groups)
-            if (group.End == pos)
-                FinishGroup(cells, group);
-        caret = pos + 1;
-        return true;
-    }
-    return false;
-}
-
-// Clears the editable positions in [begin, end); false when there were none.
-bool MaskedEdit::ClearRange(QString& cells, int begin, int end) const {
-    bool cleared = false;
-    for (int pos = std::max(begin, 0); pos < std::min(end, static_cast<int>(m_slots.size())); ++pos) {
-        if (IsLiteral(pos))
-            continue;
-        cells[pos] = QChar();
-        cleared = true;
-    }
-    return cleared;
-}
-
 QString MaskedEdit::DisplayText() const {
-    if (m_stored)
-        return *m_stored;
-    QString shown = m_cells;
-    for (QChar& c : shown)
-        if (c.isNull())
-            c = m_blank;
-    return shown;
+    return m_stored ? *m_stored : EditMask::Shown(m_cells, m_mask.Blank());
+}
+
+QString MaskedEdit::PositionText() const {
+    return m_stored ? *m_stored : EditMask::Shown(m_cells, u' ');
 }
 
 // --- The field's text -------------------------------------------------------------------------------
 
 QString MaskedEdit::MaskedText() const {
-    if (m_stored)
-        return *m_stored;
-    const QString cells = Normalized();
-    QString result;
-    for (int pos = 0; pos < m_slots.size(); ++pos) {
-        if (IsLiteral(pos) && !m_keepLiterals)
-            continue;
-        result.append(cells.at(pos).isNull() ? QChar(u' ') : cells.at(pos));
-    }
-    return result;
+    return m_stored ? *m_stored : m_mask.TextOf(m_cells);
 }
 
 void MaskedEdit::SetMaskedText(const QString& text) {
-    QString cells;
-    bool fits = true;
-    qsizetype next = 0;
-    for (int pos = 0; pos < m_slots.size(); ++pos) {
-        if (IsLiteral(pos)) {
-            cells.append(m_slots.at(pos).Literal);
-            if (m_keepLiterals && next < text.size())
-                fits = fits && text.at(next++) == m_slots.at(pos).Literal;
-            continue;
-        }
-        const QChar c = next < text.size() ? text.at(next++) : QChar(u' ');
-        const bool placed = c != u' ' && Accepts(pos, c) && Converted(pos, c) == c;
-        fits = fits && (placed || c == u' ');
-        cells.append(placed ? c : QChar());
-    }
-    for (; next < text.size(); ++next)
-        fits = fits && text.at(next) == u' ';
-
-    m_cells = cells;
-    m_stored = fits ? std::nullopt : std::optional<QString>(text);
+    const EditMask::Fitted fitted = m_mask.Fit(text);
+    m_cells = fitted.Cells;
+    m_stored = fitted.Fits ? std::nullopt : std::optional<QString>(text);
     m_edited = false;
     m_beforeEdit = {m_cells, m_stored};
-    // The caret goes after what is filled in, so that typing goes on from there ("2000-" then the month).
-    int caret = 0;
-    for (int pos = 0; pos < m_slots.size(); ++pos)
-        if (!IsLiteral(pos) && !m_cells.at(pos).isNull())
-            caret = FirstEditableFrom(pos + 1);
-    Render(m_stored ? static_cast<int>(m_stored->size()) : caret);
+    Render(m_stored ? static_cast<int>(m_stored->size()) : m_mask.CaretAfterFilled(m_cells));
 }
 
 bool MaskedEdit::IsComplete() const {
-    return m_stored || FirstUnfilledRequired() < 0;
+    return m_stored || m_mask.FirstUnfilledRequired(m_cells) < 0;
 }
 
 bool MaskedEdit::IsEdited() const {
@@ -319,12 +104,12 @@ void MaskedEdit::TypeText(const QString& text) {
     if (hasSelectedText()) {
         caret = selectionStart();
         // A character typed over a selection replaces it; a separator typed there only moves on.
-        if (Accepts(FirstEditableFrom(caret), text.front()))
-            ClearRange(cells, caret, selectionEnd());
+        if (m_mask.Accepts(m_mask.FirstEditableFrom(caret), text.front()))
+            m_mask.ClearRange(cells, caret, selectionEnd());
     }
     bool typed = false;
     for (const QChar c : text) {
-        if (!TypeChar(cells, caret, c)) {
+        if (!m_mask.TypeChar(cells, caret, c)) {
             QApplication::beep();
             break;
         }
@@ -339,22 +124,25 @@ void MaskedEdit::TypeText(const QString& text) {
 }
 
 void MaskedEdit::PasteText(const QString& text) {
-    const QString line = FirstLine(text);
-    if (line.isEmpty())
+    if (text.isEmpty() || text.front() == u'\r' || text.front() == u'\n')
         return;
-    QString cells = m_cells;
-    int caret = cursorPosition();
-    if (hasSelectedText()) {
-        caret = selectionStart();
-        ClearRange(cells, caret, selectionEnd());
+    const int begin = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int end = hasSelectedText() ? selectionEnd() : begin;
+    if (const std::optional<EditMask::Typed> typed = m_mask.TypedOver(m_cells, begin, end, text))
+        Commit(typed->Cells, typed->Caret);
+    else
+        QApplication::beep(); // the text does not fit: nothing changes
+}
+
+void MaskedEdit::ReplaceRange(int begin, int end, const QString& text) {
+    if (isReadOnly())
+        return;
+    if (const std::optional<EditMask::Typed> typed = m_mask.TypedOver(m_cells, begin, end, text)) {
+        if (typed->Changed)
+            Commit(typed->Cells, typed->Caret);
+    } else {
+        QApplication::beep();
     }
-    for (const QChar c : line) {
-        if (!TypeChar(cells, caret, c)) {
-            QApplication::beep(); // the text does not fit: nothing changes
-            return;
-        }
-    }
-    Commit(cells, caret);
 }
 
 void MaskedEdit::CopySelection() const {
@@ -362,7 +150,7 @@ void MaskedEdit::CopySelection() const {
         return;
     QString selected = selectedText();
     if (!m_stored)
-        selected.replace(m_blank, u' ');
+        selected.replace(m_mask.Blank(), u' ');
     QGuiApplication::clipboard()->setText(selected);
 }
 
@@ -374,7 +162,7 @@ void MaskedEdit::CutSelection() {
 void MaskedEdit::ClearSelected() {
     QString cells = m_cells;
     const int begin = selectionStart();
-    if (ClearRange(cells, begin, selectionEnd()))
+    if (m_mask.ClearRange(cells, begin, selectionEnd()))
         Commit(cells, begin);
 }
 
@@ -383,9 +171,7 @@ void MaskedEdit::Backspace() {
         ClearSelected();
         return;
     }
-    int pos = std::min(cursorPosition(), static_cast<int>(m_slots.size())) - 1;
-    while (pos >= 0 && IsLiteral(pos))
-        --pos;
+    const int pos = m_mask.LastEditableBefore(cursorPosition());
     if (pos < 0)
         return;
     QString cells = m_cells;
@@ -398,8 +184,8 @@ void MaskedEdit::DeleteForward() {
         ClearSelected();
         return;
     }
-    const int pos = FirstEditableFrom(cursorPosition());
-    if (pos >= m_slots.size())
+    const int pos = m_mask.FirstEditableFrom(cursorPosition());
+    if (pos >= m_mask.Width())
         return;
     QString cells = m_cells;
     cells[pos] = QChar();
@@ -408,8 +194,7 @@ void MaskedEdit::DeleteForward() {
 
 void MaskedEdit::FinishEdit() {
     QString cells = m_cells;
-    for (const Group& group : m_groups)
-        FinishGroup(cells, group);
+    m_mask.FinishGroups(cells);
     if (cells != m_cells) {
         m_cells = cells;
         Render(cursorPosition());
@@ -473,8 +258,7 @@ void MaskedEdit::keyPressEvent(QKeyEvent* event) {
         DeleteForward();
     } else if (event->matches(QKeySequence::DeleteEndOfLine) ||
                event->matches(QKeySequence::DeleteCompleteLine)) {
-        setSelection(event->matches(QKeySequence::DeleteCompleteLine) ? 0 : cursorPosition(),
-                     static_cast<int>(m_slots.size()));
+        setSelection(event->matches(QKeySequence::DeleteCompleteLine) ? 0 : cursorPosition(), m_mask.Width());
         ClearSelected();
     } else if (!event->text().isEmpty() &&
                (event->text().front().isPrint() || event->text().front().category() == QChar::Other_Format) &&
@@ -584,7 +368,7 @@ void MaskedEdit::ReportInvalidInput() {
     FocusBeingReclaimed = true;
     setFocus(Qt::OtherFocusReason);
     FocusBeingReclaimed = false;
-    setCursorPosition(std::max(FirstUnfilledRequired(), 0));
+    setCursorPosition(std::max(m_mask.FirstUnfilledRequired(m_cells), 0));
     ShowErrorBox(this, m_formHint.isEmpty() ? InvalidInputMessage
                                             : InvalidInputMessage + QStringLiteral("\n\n") + m_formHint);
 }

@@ -7,8 +7,9 @@
 // ;_ the character shown for an unfilled position.
 
 #include <QLineEdit>
-#include <QList>
 #include <optional>
+
+#include "platform/editmask.h"
 
 class MaskedEdit : public QLineEdit {
     Q_OBJECT
@@ -27,6 +28,14 @@ public:
     bool IsComplete() const;
     // True when the user has typed into the field since it last got the focus or its text was set.
     bool IsEdited() const;
+    // The text a character a position, with a blank for each unfilled one (a text kept as it was
+    // set, as it was set): what screen readers read, offsets being caret positions.
+    QString PositionText() const;
+    // Clears [begin, end) and types the first line of text from begin, as a paste does; a text the
+    // mask refuses changes nothing (the field beeps). Nothing in a read-only field.
+    void ReplaceRange(int begin, int end, const QString& text);
+    // Where the caret stands, for screen readers asking where a character is.
+    using QLineEdit::cursorRect;
 
     // A line saying what the field takes, shown below the refusal of an incomplete text.
     void SetFormHint(const QString& hint);
@@ -52,36 +61,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    friend class MaskedEditAccessible; // reads and edits the field position by position
-
-    enum class SlotKind { Digit, Letter, Literal };
-    struct Slot {
-        SlotKind Kind = SlotKind::Literal;
-        bool Required = false;
-        bool Upper = false;
-        QChar Literal;
-    };
-    struct Group {
-        int Begin = 0;
-        int End = 0; // one past the last position
-    };
     // What Esc goes back to.
     struct Snapshot {
         QString Cells;
         std::optional<QString> Stored;
     };
 
-    bool IsLiteral(int pos) const;
-    bool Accepts(int pos, QChar c) const;
-    QChar Converted(int pos, QChar c) const;
-    int FirstEditableFrom(int pos) const;
-    void RightAlign(QString& cells, const Group& group) const;
-    void ZeroFill(QString& cells, const Group& group) const;
-    void FinishGroup(QString& cells, const Group& group) const;
-    QString Normalized() const;
-    int FirstUnfilledRequired() const;
-    bool TypeChar(QString& cells, int& caret, QChar c) const;
-    bool ClearRange(QString& cells, int begin, int end) const;
     QString DisplayText() const;
 
     void Render(int caret);
@@ -99,11 +84,7 @@ private:
     void RefuseLeaving(Qt::FocusReason reason);
     void ReportInvalidInput();
 
-    QList<Slot> m_slots;
-    QList<Group> m_groups;
-    bool m_leadingBlanks = false;
-    bool m_keepLiterals = true;
-    QChar m_blank = u' ';
+    EditMask m_mask;
     QString m_cells; // one character a position; QChar() where unfilled
     std::optional<QString> m_stored;
     Snapshot m_beforeEdit;
@@ -113,10 +94,6 @@ private:
     bool m_swallowingPress = false;
 };
 
-inline const QString DateMask = QStringLiteral("!0000/90/90;1;_");
-inline const QString TimeMask = QStringLiteral("!90:00;1;_");
-inline const QString DurationMask = QStringLiteral("!999;1;_");
-inline const QString ChannelIdentMask = QStringLiteral(">L00l;1;_");
 inline const QString InvalidInputMessage =
     QStringLiteral("Invalid input value.  Use escape key to abandon changes");
 inline const QString ChannelIdentForm =

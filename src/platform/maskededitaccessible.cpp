@@ -2,9 +2,7 @@
 #include "platform/maskededitaccessible.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QFontMetrics>
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "platform/maskededit.h"
@@ -58,14 +56,7 @@ QAccessible::State MaskedEditAccessible::state() const {
 }
 
 QString MaskedEditAccessible::ShownText() const {
-    const MaskedEdit* edit = Edit();
-    if (edit->m_stored)
-        return *edit->m_stored;
-    QString shown = edit->m_cells;
-    for (QChar& c : shown)
-        if (c.isNull())
-            c = u' ';
-    return shown;
+    return Edit()->PositionText();
 }
 
 QString MaskedEditAccessible::text(int startOffset, int endOffset) const {
@@ -163,21 +154,5 @@ void MaskedEditAccessible::insertText(int offset, const QString& text) {
 }
 
 void MaskedEditAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
-    MaskedEdit* edit = Edit();
-    if (edit->isReadOnly())
-        return;
-    const int count = static_cast<int>(edit->m_slots.size());
-    int caret = std::clamp(startOffset, 0, count);
-    QString cells = edit->m_cells;
-    bool changed = edit->ClearRange(cells, caret, std::clamp(endOffset, caret, count));
-    const qsizetype lineEnd = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    for (const QChar c : lineEnd < 0 ? text : text.left(lineEnd)) {
-        if (!edit->TypeChar(cells, caret, c)) {
-            QApplication::beep();
-            return;
-        }
-        changed = true;
-    }
-    if (changed)
-        edit->Commit(cells, caret);
+    Edit()->ReplaceRange(startOffset, endOffset, text);
 }

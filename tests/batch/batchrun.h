@@ -3,27 +3,18 @@
 // The built program run as a cron line runs it: without a display, in a folder of real files.
 
 #include <QByteArray>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include "../support/wholefile.h"
 
 struct Run {
     int Status = -1; // -1: the program did not end normally within a minute
     QString Out;
     QString Err;
 };
-
-inline QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-inline bool Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Runs the program of the build folder with arguments in folder, in a UTF-8 locale with no display;
 // timeZone, when given, is the program's TZ.

@@ -52,8 +52,8 @@ private slots:
     }
 
     void init() {
-        QVERIFY(Write(Path(u"week.zvd"_s), Week));
-        QVERIFY(Write(Path(u"week.ZVC"_s), Channels));
+        QVERIFY(WriteContents(Path(u"week.zvd"_s), Week));
+        QVERIFY(WriteContents(Path(u"week.ZVC"_s), Channels));
     }
 
     void cleanup() {
@@ -95,7 +95,7 @@ private slots:
         const QByteArray lines =
             (yesterday + u" 10:00-11:00 ARD  ? Yesterday\r\n"_s + today + u" 00:00-00:01 ARD  ? Today\r\n"_s)
                 .toLatin1();
-        QVERIFY(Write(Path(u"week.zvd"_s), lines));
+        QVERIFY(WriteContents(Path(u"week.zvd"_s), lines));
         const Run run = Zorv({u"today"_s, u"week.zvd"_s});
         QCOMPARE(run.Status, 0);
         QCOMPARE(run.Out, u"1 entry deleted\n"_s);

@@ -50,7 +50,7 @@ private slots:
         QVERIFY(m_folder.isValid());
         m_program = qEnvironmentVariable("ZORV_BUILD_DIR") + u"/src/zorv"_s;
         QVERIFY2(QFileInfo(m_program).isExecutable(), qPrintable(m_program));
-        QVERIFY(Write(Path(u"guide.xml"_s), Guide));
+        QVERIFY(WriteContents(Path(u"guide.xml"_s), Guide));
     }
 
     void cleanup() {
@@ -60,8 +60,8 @@ private slots:
     }
 
     void addsThenFindsThemAlreadyThere() {
-        QVERIFY(Write(Path(u"week.ZVC"_s), "R3   BBC Radio 3\r\n"));
-        QVERIFY(Write(Path(u"week.zvd"_s), "2026-03-14 18:00-19:00 R3   - Earlier\r\n"));
+        QVERIFY(WriteContents(Path(u"week.ZVC"_s), "R3   BBC Radio 3\r\n"));
+        QVERIFY(WriteContents(Path(u"week.zvd"_s), "2026-03-14 18:00-19:00 R3   - Earlier\r\n"));
         Run run = Zorv({u"guide.xml"_s, u"week.zvd"_s});
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Status, 0);
@@ -105,11 +105,11 @@ private slots:
     void aBadGuideLeavesTheFilesUntouched() {
         QFETCH(QByteArray, guide);
         QFETCH(QString, reason);
-        QVERIFY(Write(Path(u"bad.xml"_s), guide));
+        QVERIFY(WriteContents(Path(u"bad.xml"_s), guide));
         const QByteArray data = "2026-03-14 18:00-19:00 R3   - Earlier\r\n";
         const QByteArray channels = "R3   BBC Radio 3\r\n";
-        QVERIFY(Write(Path(u"week.zvd"_s), data));
-        QVERIFY(Write(Path(u"week.ZVC"_s), channels));
+        QVERIFY(WriteContents(Path(u"week.zvd"_s), data));
+        QVERIFY(WriteContents(Path(u"week.ZVC"_s), channels));
         const Run run = Zorv({u"bad.xml"_s, u"week.zvd"_s});
         QCOMPARE(run.Status, 1);
         QCOMPARE(run.Out, QString());
@@ -134,7 +134,7 @@ private slots:
 
     void aFileThatIsNotAListIsLeftAlone() {
         // The guide named where the list belongs, as a slip of the keyboard gives it.
-        QVERIFY(Write(Path(u"other.xml"_s), Guide));
+        QVERIFY(WriteContents(Path(u"other.xml"_s), Guide));
         const Run run = Zorv({u"guide.xml"_s, u"other.xml"_s});
         QCOMPARE(run.Status, 1);
         QCOMPARE(run.Out, QString());
@@ -144,11 +144,11 @@ private slots:
     }
 
     void rulesChooseAndMark() {
-        QVERIFY(Write(Path(u"week.zvr"_s),
-                      "[Concerts]\nTitle=concert\nMark=+\n"
-                      "[Railways]\nTitle=railway\nMatch=words\nChannels=BBC4.uk\nMark=-\n"
-                      "[Off]\nTitle=sky\nEnabled=0\n"
-                      "[Nothing]\nTitle=opera\n"));
+        QVERIFY(WriteContents(Path(u"week.zvr"_s),
+                              "[Concerts]\nTitle=concert\nMark=+\n"
+                              "[Railways]\nTitle=railway\nMatch=words\nChannels=BBC4.uk\nMark=-\n"
+                              "[Off]\nTitle=sky\nEnabled=0\n"
+                              "[Nothing]\nTitle=opera\n"));
         const QByteArray rules = Contents(Path(u"week.zvr"_s));
         Run run = Zorv({u"guide.xml"_s, u"week.zvd"_s, u"--rules"_s});
         QCOMPARE(run.Err, QString());
@@ -176,9 +176,9 @@ private slots:
 
     void aBadRuleLeavesTheFilesUntouched() {
         const QByteArray data = "2026-03-14 18:00-19:00 R3   - Earlier\r\n";
-        QVERIFY(Write(Path(u"week.zvd"_s), data));
-        QVERIFY(
-            Write(Path(u"week.zvr"_s), "[Concerts]\nTitle=concert\n[Broken]\nTitle=(Tatort\nMatch=regex\n"));
+        QVERIFY(WriteContents(Path(u"week.zvd"_s), data));
+        QVERIFY(WriteContents(Path(u"week.zvr"_s),
+                              "[Concerts]\nTitle=concert\n[Broken]\nTitle=(Tatort\nMatch=regex\n"));
         const Run run = Zorv({u"guide.xml"_s, u"week.zvd"_s, u"--rules"_s});
         QCOMPARE(run.Status, 1);
         QCOMPARE(run.Out, QString());

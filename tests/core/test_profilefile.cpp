@@ -6,7 +6,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "../model/tempfolder.h"
+#include "../support/tempfolder.h"
 #include "core/profilefile.h"
 
 class TestProfileFile final : public QObject {

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <fstream>
 
-#include "../model/tempfolder.h"
+#include "../support/tempfolder.h"
 #include "core/remindermarks.h"
 #include "core/settingsfile.h"
 

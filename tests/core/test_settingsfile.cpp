@@ -12,18 +12,9 @@
 
 #include "core/settingsfile.h"
 
+#include "../support/wholefile.h"
+
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 TStoredFont SomeFont() {
     return {std::string("Courier"), std::int16_t(11), 8388608, true, false};
@@ -85,13 +76,13 @@ void TestSettingsFile::everySectionMakesTheFolderOnANewAccount() {
     const QString path = home.filePath(QStringLiteral(".config/zorv/zorv.INI"));
     const SettingsFile file(path.toStdString(), ShortText("ZORV"));
     QVERIFY(write(file));
-    QVERIFY2(ReadAll(path).startsWith(written), ReadAll(path).constData());
+    QVERIFY2(Contents(path).startsWith(written), Contents(path).constData());
 }
 
 void TestSettingsFile::theProgramSectionIsReplacedOnce() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zorv.INI"));
-    WriteAll(path, "[ZORV]\nDataFile=/tv/old.zvd\n");
+    QVERIFY(WriteContents(path, "[ZORV]\nDataFile=/tv/old.zvd\n"));
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     QVERIFY(watch >= 0);
     QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE) >= 0);
@@ -112,38 +103,38 @@ void TestSettingsFile::theProgramSectionIsReplacedOnce() {
     }
     ::close(watch);
     QCOMPARE(replacements, 1);
-    QCOMPARE(ReadAll(path), QByteArray("[ZORV]\nDataFile=/tv/week.zvd\nShowDuration=1\nShowToolBar=1\n"
-                                       "ShowHints=1\nWndLeft=20\nWndTop=10\nWndHeight=400\nWndWidth=800\n"
-                                       "FontName=Courier\nFontSize=11\nFontColor=8388608\nFontBold=1\n"
-                                       "FontItalic=0\n"));
+    QCOMPARE(Contents(path), QByteArray("[ZORV]\nDataFile=/tv/week.zvd\nShowDuration=1\nShowToolBar=1\n"
+                                        "ShowHints=1\nWndLeft=20\nWndTop=10\nWndHeight=400\nWndWidth=800\n"
+                                        "FontName=Courier\nFontSize=11\nFontColor=8388608\nFontBold=1\n"
+                                        "FontItalic=0\n"));
 }
 
 void TestSettingsFile::aKeyThatCannotBeWrittenLeavesTheOldFile() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zorv.INI"));
     const QByteArray old = "[ZORV]\nDataFile=/tv/old.zvd\nShowDuration=0\n";
-    WriteAll(path, old);
+    QVERIFY(WriteContents(path, old));
     TSettings settings = DefaultSettings;
     settings.DataFile = ShortText("/tv/week.zvd");
     TStoredFont font = SomeFont();
     // The ninth key: a line break would start a line of its own in the file.
     font.Name = "Cour\nier";
     QVERIFY(!SettingsFile(path.toStdString(), ShortText("ZORV")).WriteMain(settings, font));
-    QCOMPARE(ReadAll(path), old);
+    QCOMPARE(Contents(path), old);
 }
 
 void TestSettingsFile::otherSectionsAndUnknownLinesAreKept() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zorv.INI"));
-    WriteAll(path, "; mine\r\n[Other]\r\nx=1\r\n[zorv]\r\nUnknown=5\r\nWndLeft=7\r\n\r\n[Recording]\r\n"
-                   "Recorders=2\r\n");
+    QVERIFY(WriteContents(path, "; mine\r\n[Other]\r\nx=1\r\n[zorv]\r\nUnknown=5\r\nWndLeft=7\r\n\r\n"
+                                "[Recording]\r\nRecorders=2\r\n"));
     const SettingsFile file(path.toStdString(), ShortText("ZORV"));
     QVERIFY(file.WriteMain(DefaultSettings, SomeFont()));
-    QCOMPARE(ReadAll(path), QByteArray("; mine\r\n[Other]\r\nx=1\r\n[zorv]\r\nUnknown=5\r\nWndLeft=20\r\n"
-                                       "DataFile=\r\nShowDuration=1\r\nShowToolBar=1\r\nShowHints=1\r\n"
-                                       "WndTop=10\r\nWndHeight=400\r\nWndWidth=800\r\nFontName=Courier\r\n"
-                                       "FontSize=11\r\nFontColor=8388608\r\nFontBold=1\r\nFontItalic=0\r\n"
-                                       "\r\n[Recording]\r\nRecorders=2\r\n"));
+    QCOMPARE(Contents(path), QByteArray("; mine\r\n[Other]\r\nx=1\r\n[zorv]\r\nUnknown=5\r\nWndLeft=20\r\n"
+                                        "DataFile=\r\nShowDuration=1\r\nShowToolBar=1\r\nShowHints=1\r\n"
+                                        "WndTop=10\r\nWndHeight=400\r\nWndWidth=800\r\nFontName=Courier\r\n"
+                                        "FontSize=11\r\nFontColor=8388608\r\nFontBold=1\r\nFontItalic=0\r\n"
+                                        "\r\n[Recording]\r\nRecorders=2\r\n"));
     QCOMPARE(file.ReadRecorders(), 2);
 }
 

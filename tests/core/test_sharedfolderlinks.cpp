@@ -12,14 +12,11 @@
 #include "core/autostart.h"
 #include "core/profilefile.h"
 
+#include "../support/wholefile.h"
+
 namespace {
 
 constexpr uid_t OtherUser = 4242;
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 

@@ -3,19 +3,16 @@
 // Small guides written into a temporary folder for the guide tests.
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <string>
 #include <zlib.h>
 
+#include "../support/wholefile.h"
+
 inline std::string WriteGuide(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
     const QString path = folder.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        return {};
-    }
-    return path.toStdString();
+    return WriteContents(path, bytes) ? path.toStdString() : std::string();
 }
 
 inline QByteArray Gzipped(const QByteArray& bytes) {

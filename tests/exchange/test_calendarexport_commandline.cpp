@@ -12,6 +12,8 @@
 #include <ctime>
 #include <sys/stat.h>
 
+#include "../support/wholefile.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -37,16 +39,9 @@ private:
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
-    void Write(const QString& name, const QByteArray& bytes) {
-        QFile file(Path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
+    void Write(const QString& name, const QByteArray& bytes) { QVERIFY(WriteContents(Path(name), bytes)); }
 
-    QByteArray Read(const QString& name) const {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-    }
+    QByteArray Read(const QString& name) const { return Contents(Path(name)); }
 
     Run Export(const QStringList& arguments) {
         QProcess process;

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "model/scheduledocument.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "model/channeltable.h"
 #include "support/failure.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 namespace {
 

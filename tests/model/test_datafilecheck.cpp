@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "model/datafilecheck.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 using namespace std::string_literals;
 

@@ -10,7 +10,7 @@
 #include "model/entrylist.h"
 #include "model/foldorder.h"
 #include "support/failure.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "listlines.h"
 #include "model/entrylist.h"
 #include "support/failure.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 namespace {
 

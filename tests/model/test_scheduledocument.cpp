@@ -10,7 +10,7 @@
 #include "model/scheduledocument.h"
 #include "model/textlistfile.h"
 #include "support/failure.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 namespace {
 

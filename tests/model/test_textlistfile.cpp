@@ -14,7 +14,7 @@
 
 #include "model/textlistfile.h"
 #include "support/failure.h"
-#include "tempfolder.h"
+#include "../support/tempfolder.h"
 
 namespace {
 

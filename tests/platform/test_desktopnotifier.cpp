@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "notificationservice.h"
+#include "../support/notificationservice.h"
 #include "platform/desktopnotifier.h"
 
 class TestDesktopNotifier final : public QObject {

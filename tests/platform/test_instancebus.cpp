@@ -12,7 +12,7 @@
 #include <QTest>
 #include <cstdio>
 
-#include "notificationservice.h"
+#include "../support/notificationservice.h"
 #include "platform/instancebus.h"
 
 namespace {

@@ -79,7 +79,10 @@ private:
     // A box beyond the expected ones is closed, so that a fault shows as a count, not as a hang.
     std::unique_ptr<TMainWnd> Open(const QByteArray& settings, int expectedBoxes,
                                    QList<ShownMessage>& shown) {
-        Write(IniPath(), settings);
+        if (!WriteContents(IniPath(), settings)) {
+            QTest::qFail("the settings file cannot be written", __FILE__, __LINE__);
+            return nullptr;
+        }
         TakeShownMessages();
         for (int i = 0; i < expectedBoxes; ++i) {
             QueueMessageAnswer(MsgAnswer::Ok);
@@ -137,7 +140,7 @@ private slots:
         QByteArray bytes = RandomBytes(64 * 1024, 10).replace('\x1A', '\x1B');
         bytes.insert(1000, QByteArray(1000, 'x'));
         bytes.insert(5000, QByteArray(300, '\0'));
-        Write(DataPath(), bytes);
+        QVERIFY(WriteContents(DataPath(), bytes));
         QList<ShownMessage> shown;
         auto window = OpenData(DataPath(), 0, shown);
         QCOMPARE(shown.size(), 0);
@@ -154,8 +157,8 @@ private slots:
         const QByteArray data = Bytes("\0\0\0\r\n") + Bytes("2001-05-01 20:15-21:45 K12  + Fi\0rst\0\r\n") +
                                 Bytes("2001-05-02 10:00-11:00 K2   - \0\r\n");
         const QByteArray channels = Bytes("K12  Con\0cert\r\n");
-        Write(DataPath(), data);
-        Write(ChannelPath(), channels);
+        QVERIFY(WriteContents(DataPath(), data));
+        QVERIFY(WriteContents(ChannelPath(), channels));
         QList<ShownMessage> shown;
         auto window = OpenData(DataPath(), 0, shown);
         QCOMPARE(shown.size(), 0);
@@ -187,7 +190,7 @@ private slots:
     void fileGrowingWhileReadLoadsWhatWasThere() {
         const QByteArray line = "2001-05-01 20:15-21:45 K12  + Growing\r\n";
         constexpr int before = 10000;
-        Write(DataPath(), line.repeated(before));
+        QVERIFY(WriteContents(DataPath(), line.repeated(before)));
         std::atomic<bool> stop = false;
         std::jthread writer([this, &line, &stop] {
             QFile file(DataPath());
@@ -247,7 +250,7 @@ private slots:
         QFETCH(bool, dataFileTaken);
         QFETCH(int, entries);
         QFETCH(QString, report);
-        Write(DataPath(), "2001-05-01 20:15-21:45 K12  + First\r\n");
+        QVERIFY(WriteContents(DataPath(), "2001-05-01 20:15-21:45 K12  + First\r\n"));
         QList<ShownMessage> shown;
         auto window = Open(settings, report.isEmpty() ? 0 : 1, shown);
         if (report.isEmpty()) {
@@ -265,7 +268,7 @@ private slots:
     void channelFileThatIsAFolder() {
         const QByteArray data =
             "2001-05-01 20:15-21:45 K12  + First\r\n2001-05-02 10:00-11:00 K2   - Second\r\n";
-        Write(DataPath(), data);
+        QVERIFY(WriteContents(DataPath(), data));
         QVERIFY(QDir().mkdir(ChannelPath()));
         QList<ShownMessage> shown;
         auto window = OpenData(DataPath(), 0, shown);

@@ -47,7 +47,10 @@ private:
     // A window with the two files loaded and one entry added, so that the document has changed.
     std::unique_ptr<TMainWnd> OpenChangedDocument(const QString& dataPath) {
         const QString ini = m_dir.filePath(QStringLiteral("zorv.INI"));
-        Write(ini, SettingsSection() + "DataFile=" + QFile::encodeName(dataPath) + "\n");
+        if (!WriteContents(ini, SettingsSection() + "DataFile=" + QFile::encodeName(dataPath) + "\n")) {
+            QTest::qFail("the settings file cannot be written", __FILE__, __LINE__);
+            return nullptr;
+        }
         auto window = std::make_unique<TMainWnd>(QFile::encodeName(ini).toStdString());
         TakeShownMessages();
         window->InsertEntry(ShortText("2001-05-03 08:00-08:30 K2   ? Third"));
@@ -77,8 +80,8 @@ private:
 private slots:
     void init() {
         QVERIFY(m_dir.isValid());
-        Write(DataPath(), OldData);
-        Write(ChannelPath(), OldChannels);
+        QVERIFY(WriteContents(DataPath(), OldData));
+        QVERIFY(WriteContents(ChannelPath(), OldChannels));
     }
 
     void cleanup() {

@@ -1,25 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Whole-file helpers of the reliability tests, and the settings section the test program reads.
+// The settings section the test program reads, and the whole-file helpers.
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
-#include <QString>
-#include <QtTest>
 
+#include "../support/wholefile.h"
 #include "ui/session/settings.h"
-
-inline QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-inline void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // The section header of the settings file: the section is named after the program, here the test's.
 inline QByteArray SettingsSection() {

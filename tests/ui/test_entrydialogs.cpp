@@ -24,6 +24,7 @@
 #include "ui/dialogs/ZORVeadd.h"
 #include "ui/dialogs/ZORVechg.h"
 #include "ui/dialogs/ZORVedel.h"
+#include "ui/dialogs/recordmarkgroup.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -125,9 +126,15 @@ private slots:
         dialog.Preset(ShortText(), ChannelTable());
         ShowActive(dialog);
         // The record group is one stop, on its checked choice; the arrow keys move within it.
-        const QList<QWidget*> expected{dialog.BtnRecNeutral, dialog.TxtTimeFrom, dialog.TxtTimeTo,
-                                       dialog.TxtDuration,   dialog.TxtChannel,  dialog.TxtTitle,
-                                       dialog.BtnOK(),       dialog.BtnCancel(), dialog.TxtDate};
+        const QList<QWidget*> expected{dialog.GrpRecord->BtnRecNeutral,
+                                       dialog.TxtTimeFrom,
+                                       dialog.TxtTimeTo,
+                                       dialog.TxtDuration,
+                                       dialog.TxtChannel,
+                                       dialog.TxtTitle,
+                                       dialog.BtnOK(),
+                                       dialog.BtnCancel(),
+                                       dialog.TxtDate};
         QList<QWidget*> visited;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -150,7 +157,8 @@ private slots:
         const QString line = u"2026-12-24 20:15-21:45 K12  "_s + mark + u" Concert"_s;
         dialog.Preset(ToWindows1252(line), Channels({"K12 Twelve"}));
         ShowActive(dialog);
-        QRadioButton* const choices[] = {dialog.BtnRecYes, dialog.BtnRecNo, dialog.BtnRecNeutral};
+        QRadioButton* const choices[] = {dialog.GrpRecord->BtnRecYes, dialog.GrpRecord->BtnRecNo,
+                                         dialog.GrpRecord->BtnRecNeutral};
         QVERIFY(choices[checked]->isChecked());
         QCOMPARE(QApplication::focusWidget(), dialog.TxtDate);
         QTest::keyClick(dialog.TxtDate, Qt::Key_Tab);
@@ -184,7 +192,7 @@ private slots:
         dialog.TxtDuration->SetMaskedText(u" 90"_s);
         dialog.TxtTimeFrom->SetMaskedText(u"10:00"_s);
         dialog.TxtTitle->setText(u"Old"_s);
-        dialog.BtnRecYes->setChecked(true);
+        dialog.GrpRecord->BtnRecYes->setChecked(true);
         dialog.Preset(ToWindows1252(today), Channels({"K12 Twelve", "ARD One"}));
         ShowActive(dialog);
 
@@ -194,7 +202,7 @@ private slots:
         QCOMPARE(dialog.TxtTimeTo->MaskedText(), u"  :  "_s);
         QCOMPARE(dialog.TxtDuration->MaskedText(), u" 90"_s);
         QCOMPARE(dialog.TxtTitle->text(), QString());
-        QVERIFY(dialog.BtnRecNeutral->isChecked());
+        QVERIFY(dialog.GrpRecord->BtnRecNeutral->isChecked());
         QCOMPARE(dialog.TxtChannel->currentIndex(), -1);
         QCOMPARE(dialog.TxtChannel->count(), 2);
         QCOMPARE(dialog.TxtChannel->itemText(0), u"ARD One"_s);
@@ -390,7 +398,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), dialog.TxtDate);
         QCOMPARE(dialog.TxtDate->MaskedText(), u"2000-03-14"_s);
         QCOMPARE(dialog.TxtDuration->MaskedText(), u" 90"_s);
-        const QRadioButton* buttons[] = {dialog.BtnRecYes, dialog.BtnRecNo, dialog.BtnRecNeutral};
+        const QRadioButton* buttons[] = {dialog.GrpRecord->BtnRecYes, dialog.GrpRecord->BtnRecNo,
+                                         dialog.GrpRecord->BtnRecNeutral};
         for (int i = 0; i < 3; ++i)
             QCOMPARE(buttons[i]->isChecked(), i == checked);
         QCOMPARE(dialog.TxtChannel->currentIndex(), channelIndex);
@@ -557,7 +566,8 @@ private slots:
             QVERIFY(field->isReadOnly());
             QCOMPARE(field->focusPolicy(), Qt::NoFocus);
         }
-        const QRadioButton* buttons[] = {dialog.BtnRecYes, dialog.BtnRecNo, dialog.BtnRecNeutral};
+        const QRadioButton* buttons[] = {dialog.GrpRecord->BtnRecYes, dialog.GrpRecord->BtnRecNo,
+                                         dialog.GrpRecord->BtnRecNeutral};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(buttons[i]->isChecked(), i == checked);
             QVERIFY(!buttons[i]->isEnabled());

@@ -13,10 +13,11 @@
 #include "core/watchrules.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/session/edithistory.h"
+#include "ui/dialogs/recordmarkgroup.h"
 #include "ui/guide/guidewindow.h"
 #include "ui/guide/ruleeditdialog.h"
 #include "ui/guide/rulesdialog.h"
+#include "ui/session/edithistory.h"
 
 using namespace Qt::StringLiterals;
 
@@ -122,7 +123,7 @@ private slots:
         Press(Qt::Key_End, Qt::ControlModifier);
         const QModelIndex current = m_window->LstProgrammes->currentIndex();
         QCOMPARE(current.siblingAtColumn(3).data().toString(), u"Great Railway Journeys"_s);
-        m_window->BtnRecNo->setChecked(true);
+        m_window->GrpRecord->BtnRecNo->setChecked(true);
         bool confirmed = false;
         OnNextModal([&](QWidget* modal) {
             auto* editor = qobject_cast<TDlgRuleEdit*>(modal);
@@ -133,7 +134,7 @@ private slots:
             QCOMPARE(editor->TxtChannels->text(), u"bbc4.uk"_s);
             QCOMPARE(editor->TxtFrom->text(), u"21:00"_s);
             QCOMPARE(editor->TxtTo->text(), u"22:00"_s);
-            QVERIFY(editor->BtnRecNo->isChecked());
+            QVERIFY(editor->GrpRecord->BtnRecNo->isChecked());
             QTRY_VERIFY(editor->PreviewDone());
             QCOMPARE(editor->PreviewCount(), 1);
             OnNextModal([&](QWidget* next) {

@@ -17,8 +17,9 @@
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/session/edithistory.h"
+#include "ui/dialogs/recordmarkgroup.h"
 #include "ui/guide/guidewindow.h"
+#include "ui/session/edithistory.h"
 
 using namespace Qt::StringLiterals;
 
@@ -162,15 +163,15 @@ private slots:
         QCOMPARE(window->LstProgrammes->selectionModel()->selectedRows().size(), 3);
 
         // Neutral is the default mark; Yes chosen by keyboard, then Alt+A adds.
-        QVERIFY(window->BtnRecNeutral->isChecked());
+        QVERIFY(window->GrpRecord->BtnRecNeutral->isChecked());
         // Tab past the description lands on the checked choice.
         QTest::keyClick(window->LstProgrammes, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), window->TxtDesc);
         QTest::keyClick(window->TxtDesc, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), window->BtnRecNeutral);
-        QTest::keyClick(window->BtnRecNeutral, Qt::Key_Left);
-        QTest::keyClick(window->BtnRecNo, Qt::Key_Left);
-        QVERIFY(window->BtnRecYes->isChecked());
+        QCOMPARE(QApplication::focusWidget(), window->GrpRecord->BtnRecNeutral);
+        QTest::keyClick(window->GrpRecord->BtnRecNeutral, Qt::Key_Left);
+        QTest::keyClick(window->GrpRecord->BtnRecNo, Qt::Key_Left);
+        QVERIFY(window->GrpRecord->BtnRecYes->isChecked());
         QVERIFY(!m_f.Wnd->Modified());
         QVERIFY(window->BtnAdd->isEnabled());
         // Alt+A presses the button (it shows itself pressed for a moment, then acts).
@@ -185,7 +186,7 @@ private slots:
         QCOMPARE(QString::fromLatin1(m_f.Wnd->Channels().Line(0).Str()), u"B01  BBC Four"_s);
 
         // Again, from the button itself: nothing twice.
-        QTest::keyClick(window->BtnRecYes, Qt::Key_Tab);
+        QTest::keyClick(window->GrpRecord->BtnRecYes, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), window->BtnAdd);
         QTest::keyClick(window->BtnAdd, Qt::Key_Space);
         QCOMPARE(window->LblStatus->text(), u"0 entries added, 3 already in the list"_s);

@@ -22,6 +22,8 @@
 #include "model/entrylist.h"
 #include "ui/window/ZORVmain.h"
 
+#include "../support/wholefile.h"
+
 // Whether keys given now reach this window: it is the application's active window, the one whose
 // shortcuts apply. Neither QWindow::isActive nor qWaitForWindowActive tells it: a window counts as
 // active there while a dialog of its own has the focus, even one already closed.
@@ -44,14 +46,9 @@ public:
     std::string PathBytes(const QString& name) const { return QFile::encodeName(Path(name)).toStdString(); }
 
     void WriteFile(const QString& name, const QByteArray& bytes) const {
-        QFile file(Path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
+        QVERIFY(WriteContents(Path(name), bytes));
     }
-    QByteArray ReadFile(const QString& name) const {
-        QFile file(Path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray ReadFile(const QString& name) const { return Contents(Path(name)); }
     // The section is named after the program file, here the test program's.
     static QByteArray SectionLine() {
         const std::string program = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();

@@ -17,8 +17,9 @@
 #include "test_mainwindow_fixture.h"
 #include "ui/dialogs/ZORVeadd.h"
 #include "ui/dialogs/ZORVechg.h"
-#include "ui/session/overlapwatch.h"
 #include "ui/dialogs/recordersdialog.h"
+#include "ui/dialogs/recordmarkgroup.h"
+#include "ui/session/overlapwatch.h"
 
 namespace {
 
@@ -180,13 +181,13 @@ private slots:
             add->TxtTimeFrom->SetMaskedText(QStringLiteral("20:30"));
             add->TxtTimeTo->SetMaskedText(QStringLiteral("21:15"));
             QVERIFY(add->LblOverlap->isHidden()); // Neutral: not a recording
-            QTest::mouseClick(add->BtnRecYes, Qt::LeftButton);
+            QTest::mouseClick(add->GrpRecord->BtnRecYes, Qt::LeftButton);
             clashes = add->LblOverlap->isVisible() ? add->LblOverlap->text() : QString();
             tallerBy = add->height() - 213;
-            QTest::mouseClick(add->BtnRecNo, Qt::LeftButton);
+            QTest::mouseClick(add->GrpRecord->BtnRecNo, Qt::LeftButton);
             afterNo = add->LblOverlap->isVisible() ? add->LblOverlap->text() : QStringLiteral("hidden");
             QVERIFY(add->height() == 213);
-            QTest::mouseClick(add->BtnRecYes, Qt::LeftButton);
+            QTest::mouseClick(add->GrpRecord->BtnRecYes, Qt::LeftButton);
             add->TxtTimeFrom->SetMaskedText(QStringLiteral("23:00"));
             add->TxtTimeTo->SetMaskedText(QStringLiteral("23:30"));
             later = add->LblOverlap->isVisible() ? add->LblOverlap->text() : QStringLiteral("hidden");

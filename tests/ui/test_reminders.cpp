@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "../platform/notificationservice.h"
+#include "../support/notificationservice.h"
 #include "core/autostart.h"
 #include "platform/instancebus.h"
 #include "platform/messagebox.h"

@@ -12,6 +12,8 @@
 #include "support/failure.h"
 #include "ui/session/settings.h"
 
+#include "../support/wholefile.h"
+
 class TestSettings : public QObject {
     Q_OBJECT
 
@@ -20,14 +22,9 @@ private:
     SettingsFile m_file{std::string(), ShortText("ZORV")};
 
     void WriteIni(const QByteArray& body) {
-        QFile file(QString::fromStdString(m_file.Path()));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[ZORV]\n" + body);
+        QVERIFY(WriteContents(QString::fromStdString(m_file.Path()), "[ZORV]\n" + body));
     }
-    QByteArray ReadIni() {
-        QFile file(QString::fromStdString(m_file.Path()));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray ReadIni() { return Contents(QString::fromStdString(m_file.Path())); }
 
 private slots:
     void init() {

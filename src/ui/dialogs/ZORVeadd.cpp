@@ -3,10 +3,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QRadioButton>
 
 #include "core/cp1252.h"
 #include "platform/maskededit.h"
+#include "ui/dialogs/recordmarkgroup.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,7 +23,7 @@ void TDlgAdd::Preset(ShortText todayText, const ChannelTable& channels) {
     TxtTimeTo->SetMaskedText(QString());
     SetChannelItems(channels);
     TxtTitle->clear();
-    BtnRecNeutral->setChecked(true);
+    GrpRecord->SetMark('?');
     TxtDate->setFocus();
 }
 

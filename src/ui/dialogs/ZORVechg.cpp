@@ -3,10 +3,10 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QRadioButton>
 
 #include "model/entryline.h"
 #include "platform/maskededit.h"
+#include "ui/dialogs/recordmarkgroup.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,7 +37,7 @@ void TDlgChange::Preset(ShortText line, const ChannelTable& channels) {
     TxtChannel->setCurrentIndex(chosen);
 
     TxtTitle->setText(EntryFieldText(EntryTitleOf(line)));
-    CheckRecordMark(EntryMarkOf(line), *BtnRecYes, *BtnRecNo, *BtnRecNeutral);
+    GrpRecord->SetMark(EntryMarkChar(line));
     TxtDate->setFocus();
 }
 

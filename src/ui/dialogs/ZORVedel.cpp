@@ -9,6 +9,7 @@
 #include "model/clocktime.h"
 #include "model/entryline.h"
 #include "ui/dialogs/entrydialog.h"
+#include "ui/dialogs/recordmarkgroup.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,10 +33,8 @@ TDlgDelete::TDlgDelete(QWidget* parent) : QDialog(parent) {
 
     const EntryFormParts parts =
         LayOutEntryForm(*this, {TxtDate, TxtTimeFrom, TxtTimeTo, TxtDuration, TxtChannel, TxtTitle});
-    BtnRecYes = parts.RecYes;
-    BtnRecNo = parts.RecNo;
-    BtnRecNeutral = parts.RecNeutral;
-    for (QRadioButton* button : {BtnRecYes, BtnRecNo, BtnRecNeutral})
+    GrpRecord = parts.Record;
+    for (QRadioButton* button : {GrpRecord->BtnRecYes, GrpRecord->BtnRecNo, GrpRecord->BtnRecNeutral})
         button->setEnabled(false);
     OKBtn = parts.Buttons.OK;
     CancelBtn = parts.Buttons.Cancel;
@@ -54,7 +53,7 @@ void TDlgDelete::Preset(ShortText line, const ChannelTable& channels) {
     // A long title shows from its beginning.
     for (QLineEdit* field : {TxtDate, TxtTimeFrom, TxtTimeTo, TxtDuration, TxtChannel, TxtTitle})
         field->setCursorPosition(0);
-    CheckRecordMark(EntryMarkOf(line), *BtnRecYes, *BtnRecNo, *BtnRecNeutral);
+    GrpRecord->SetMark(EntryMarkChar(line));
     OKBtn->setFocus();
 }
 

@@ -9,7 +9,7 @@
 
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
+class RecordMarkGroup;
 
 class TDlgDelete final : public QDialog {
     Q_OBJECT
@@ -22,9 +22,7 @@ public:
     QLineEdit* TxtDuration = nullptr;
     QLineEdit* TxtChannel = nullptr;
     QLineEdit* TxtTitle = nullptr;
-    QRadioButton* BtnRecYes = nullptr;
-    QRadioButton* BtnRecNo = nullptr;
-    QRadioButton* BtnRecNeutral = nullptr;
+    RecordMarkGroup* GrpRecord = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     void Preset(ShortText line, const ChannelTable& channels);

@@ -10,12 +10,10 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -28,8 +26,8 @@
 #include "platform/fieldwidth.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
-#include "platform/radiogroupfocus.h"
 #include "platform/windows1252validator.h"
+#include "ui/dialogs/recordmarkgroup.h"
 #include "ui/session/overlapwatch.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -134,15 +132,8 @@ EntryFormParts LayOutEntryForm(QDialog& dialog, const EntryFormFields& fields) {
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(8, 4, 8, 4);
 
-    auto* group = new QGroupBox(u"Record"_s, panel);
-    auto* yes = new QRadioButton(u"Yes"_s, group);
-    auto* no = new QRadioButton(u"No"_s, group);
-    auto* neutral = new QRadioButton(u"Neutral"_s, group);
-    auto* groupRow = new QHBoxLayout(group);
-    groupRow->setContentsMargins(8, 0, 8, 0);
-    for (QRadioButton* button : {yes, no, neutral})
-        groupRow->addWidget(button);
-    TabToCheckedChoice({yes, no, neutral});
+    auto* group = new RecordMarkGroup(panel);
+    group->layout()->setContentsMargins(8, 0, 8, 0);
 
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(fields.Date);
@@ -173,29 +164,20 @@ EntryFormParts LayOutEntryForm(QDialog& dialog, const EntryFormFields& fields) {
     grid->addWidget(fields.Title, 3, 1, Qt::AlignLeft);
 
     const DialogButtons buttons = AddOkCancelRow(dialog, *outer);
-    QWidget* const order[] = {fields.Date,
-                              yes,
-                              no,
-                              neutral,
-                              fields.TimeFrom,
-                              fields.TimeTo,
-                              fields.Duration,
-                              fields.Channel,
-                              fields.Title,
-                              buttons.OK,
-                              buttons.Cancel};
+    QWidget* const order[] = {fields.Date,     group->BtnRecYes, group->BtnRecNo, group->BtnRecNeutral,
+                              fields.TimeFrom, fields.TimeTo,    fields.Duration, fields.Channel,
+                              fields.Title,    buttons.OK,       buttons.Cancel};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    return {yes, no, neutral, buttons};
+    return {group, buttons};
 }
 
 QString EntryFieldText(ShortText field) {
     return FromWindows1252(TrimRight(field));
 }
 
-void CheckRecordMark(ShortText mark, QRadioButton& yes, QRadioButton& no, QRadioButton& neutral) {
-    const unsigned char c = mark.At(1);
-    (c == '+' ? yes : c == '-' ? no : neutral).setChecked(true);
+char EntryMarkChar(ShortText line) {
+    return static_cast<char>(EntryMarkOf(line).At(1));
 }
 
 TEntryDialog::TEntryDialog(const QString& caption, QWidget* parent) : QDialog(parent) {
@@ -213,9 +195,7 @@ TEntryDialog::TEntryDialog(const QString& caption, QWidget* parent) : QDialog(pa
 
     const EntryFormParts parts =
         LayOutEntryForm(*this, {TxtDate, TxtTimeFrom, TxtTimeTo, TxtDuration, TxtChannel, TxtTitle});
-    BtnRecYes = parts.RecYes;
-    BtnRecNo = parts.RecNo;
-    BtnRecNeutral = parts.RecNeutral;
+    GrpRecord = parts.Record;
     m_okButton = parts.Buttons.OK;
     m_cancelButton = parts.Buttons.Cancel;
 
@@ -238,7 +218,7 @@ TEntryDialog::TEntryDialog(const QString& caption, QWidget* parent) : QDialog(pa
     }
     for (MaskedEdit* field : {TxtDate, TxtTimeFrom, TxtTimeTo})
         connect(field, &QLineEdit::textChanged, this, &TEntryDialog::ShowOverlap);
-    connect(BtnRecYes, &QRadioButton::toggled, this, &TEntryDialog::ShowOverlap);
+    connect(GrpRecord->BtnRecYes, &QRadioButton::toggled, this, &TEntryDialog::ShowOverlap);
 }
 
 void TEntryDialog::SetOverlapText(std::function<QString(ShortText line)> overlapText) {
@@ -254,7 +234,7 @@ void TEntryDialog::showEvent(QShowEvent* event) {
 // While the line shows, the dialog is as much taller as the line needs.
 void TEntryDialog::ShowOverlap() {
     const QString text =
-        m_overlapText && BtnRecYes->isChecked() ? m_overlapText(ComposeEntryFromDialog(*this)) : QString();
+        m_overlapText && GrpRecord->Mark() == '+' ? m_overlapText(ComposeEntryFromDialog(*this)) : QString();
     if (text == LblOverlap->text() && LblOverlap->isHidden() == text.isEmpty())
         return;
     LblOverlap->setText(text);
@@ -382,8 +362,8 @@ ShortText ComposeEntryFromDialog(const TEntryDialog& dialog) {
     const ShortText channel =
         own.isValid() ? ToWindows1252(own.toString())
                       : ChannelIdOf(UpperCase(TrimLeft(ToWindows1252(dialog.TxtChannel->currentText()))));
-    const ShortText mark = MakeRecordMark(dialog.BtnRecYes->isChecked(), dialog.BtnRecNo->isChecked(),
-                                          dialog.BtnRecNeutral->isChecked());
+    const char markChar = dialog.GrpRecord->Mark();
+    const ShortText mark(std::string_view(&markChar, 1));
     return MakeEntryLine(TrimLeft(FieldText(*dialog.TxtDate)), TrimLeft(FieldText(*dialog.TxtTimeFrom)),
                          TrimLeft(FieldText(*dialog.TxtTimeTo)), channel, mark,
                          TrimLeft(ToWindows1252(dialog.TxtTitle->text())));

@@ -17,7 +17,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
+class RecordMarkGroup;
 
 // The item role of TxtChannel that marks the item standing for the entry's own identifier.
 inline constexpr int OwnIdentifierRole = Qt::UserRole;
@@ -32,9 +32,7 @@ public:
     MaskedEdit* TxtDuration = nullptr;
     QComboBox* TxtChannel = nullptr; // drop-down of channel lines, no free typing
     QLineEdit* TxtTitle = nullptr;
-    QRadioButton* BtnRecYes = nullptr;
-    QRadioButton* BtnRecNo = nullptr;
-    QRadioButton* BtnRecNeutral = nullptr;
+    RecordMarkGroup* GrpRecord = nullptr;
 
     // Below the title: the recordings that the entry would clash with; hidden while there is none.
     QLabel* LblOverlap = nullptr;
@@ -99,14 +97,12 @@ struct EntryFormFields {
     QWidget* Title;
 };
 struct EntryFormParts {
-    QRadioButton* RecYes;
-    QRadioButton* RecNo;
-    QRadioButton* RecNeutral;
+    RecordMarkGroup* Record;
     DialogButtons Buttons;
 };
 EntryFormParts LayOutEntryForm(QDialog& dialog, const EntryFormFields& fields);
 
 // An entry field's text as the Change and Delete dialogs show it: trailing blanks removed.
 QString EntryFieldText(ShortText field);
-// "+" checks Yes, "-" checks No, anything else (a blank, no mark at all) checks Neutral.
-void CheckRecordMark(ShortText mark, QRadioButton& yes, QRadioButton& no, QRadioButton& neutral);
+// The record mark of an entry line, as RecordMarkGroup::SetMark takes it.
+char EntryMarkChar(ShortText line);

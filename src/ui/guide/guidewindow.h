@@ -20,15 +20,15 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QRadioButton;
 class QTableView;
-class QThread;
 class QTimer;
 class ListHost;
 class GuideProgrammeModel;
+class GuideReading;
 class GuideStandings;
 class OverlapWatch;
 class GuideRules;
+class RecordMarkGroup;
 
 class TDlgGuide final : public QWidget {
     Q_OBJECT
@@ -53,9 +53,7 @@ public:
     QLineEdit* TxtFilter = nullptr;
     QTableView* LstProgrammes = nullptr;
     QPlainTextEdit* TxtDesc = nullptr;
-    QRadioButton* BtnRecYes = nullptr;
-    QRadioButton* BtnRecNo = nullptr;
-    QRadioButton* BtnRecNeutral = nullptr;
+    RecordMarkGroup* GrpRecord = nullptr;
     QPushButton* BtnAdd = nullptr;
     QPushButton* BtnNewRule = nullptr;
     QPushButton* BtnApplyRules = nullptr;
@@ -84,7 +82,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Reading;
+    void MakeControls();
+    void LayOutControls();
+    void ConnectControls();
     void ReadingFinished();
     void ShowProgress();
     void StopReading();
@@ -113,8 +113,7 @@ private:
     std::vector<std::int32_t> m_dayList; // the days the guide covers, in order
     std::vector<QString> m_titles;       // each programme's title as shown
     std::vector<QString> m_channelNames; // each guide channel's name
-    std::shared_ptr<Reading> m_reading;
-    QThread* m_thread = nullptr;
+    GuideReading* m_reading = nullptr;
     QTimer* m_progressTimer = nullptr;
     GuideProgrammeModel* m_model = nullptr;
     std::unique_ptr<GuideStandings> m_standings;

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,7 +19,8 @@
 #include "exchange/guideimport.h"
 #include "exchange/guidetime.h"
 #include "exchange/watchrulematch.h"
-#include "platform/radiogroupfocus.h"
+#include "platform/buddylabel.h"
+#include "ui/dialogs/recordmarkgroup.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,18 +83,25 @@ private:
     std::vector<int> m_rows;
 };
 
-namespace {
-
-QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-} // namespace
-
 TDlgRuleEdit::TDlgRuleEdit(const Guide* guide, QWidget* parent) : QDialog(parent), m_guide(guide) {
     setWindowTitle(u"Watch rule"_s);
+    MakeControls();
+    LayOutControls();
+    if (m_guide != nullptr) {
+        m_preview = new RulePreviewModel(*m_guide, this);
+        LstPreview->setModel(m_preview);
+        resize(640, 620);
+    } else {
+        // Without a guide there is nothing to show.
+        for (QWidget* widget : std::initializer_list<QWidget*>{m_previewLabel, LblCount, LstPreview}) {
+            widget->hide();
+        }
+    }
+    ConnectControls();
+    FieldChange();
+}
+
+void TDlgRuleEdit::MakeControls() {
     TxtName = new QLineEdit(this);
     TxtTitle = new QLineEdit(this);
     CmbMatch = new QComboBox(this);
@@ -105,11 +112,9 @@ TDlgRuleEdit::TDlgRuleEdit(const Guide* guide, QWidget* parent) : QDialog(parent
     CmbWhere->addItems({u"Title"_s, u"Title, sub-title or description"_s});
     TxtChannels = new QLineEdit(this);
     TxtChannels->setPlaceholderText(u"every channel"_s);
-    auto* grpDays = new QGroupBox(u"Days (none: every day)"_s, this);
-    auto* daysLayout = new QHBoxLayout(grpDays);
+    m_days = new QGroupBox(u"Days (none: every day)"_s, this);
     for (int day = 0; day < RuleWeekDays; ++day) {
-        ChkDays[day] = new QCheckBox(RuleDayName(day), grpDays);
-        daysLayout->addWidget(ChkDays[day]);
+        ChkDays[day] = new QCheckBox(RuleDayName(day), m_days);
     }
     TxtFrom = new QLineEdit(this);
     TxtTo = new QLineEdit(this);
@@ -118,16 +123,7 @@ TDlgRuleEdit::TDlgRuleEdit(const Guide* guide, QWidget* parent) : QDialog(parent
         time->setMaxLength(5);
     }
     ChkNewOnly = new QCheckBox(u"New episodes on&ly (no repeats)"_s, this);
-    auto* grpRecord = new QGroupBox(u"Record"_s, this);
-    BtnRecYes = new QRadioButton(u"Yes"_s, grpRecord);
-    BtnRecNo = new QRadioButton(u"No"_s, grpRecord);
-    BtnRecNeutral = new QRadioButton(u"Neutral"_s, grpRecord);
-    TabToCheckedChoice({BtnRecYes, BtnRecNo, BtnRecNeutral});
-    BtnRecNeutral->setChecked(true);
-    auto* recordLayout = new QHBoxLayout(grpRecord);
-    recordLayout->addWidget(BtnRecYes);
-    recordLayout->addWidget(BtnRecNo);
-    recordLayout->addWidget(BtnRecNeutral);
+    GrpRecord = new RecordMarkGroup(this);
     ChkEnabled = new QCheckBox(u"&Enabled"_s, this);
     ChkEnabled->setChecked(true);
     LblProblem = new QLabel(this);
@@ -137,10 +133,16 @@ TDlgRuleEdit::TDlgRuleEdit(const Guide* guide, QWidget* parent) : QDialog(parent
     LblCount->setTextFormat(Qt::PlainText);
     LstPreview = new QListView(this);
     LstPreview->setUniformItemSizes(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    BtnOK = buttons->button(QDialogButtonBox::Ok);
-    BtnCancel = buttons->button(QDialogButtonBox::Cancel);
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    BtnOK = m_buttons->button(QDialogButtonBox::Ok);
+    BtnCancel = m_buttons->button(QDialogButtonBox::Cancel);
+}
 
+void TDlgRuleEdit::LayOutControls() {
+    auto* daysLayout = new QHBoxLayout(m_days);
+    for (QCheckBox* box : ChkDays) {
+        daysLayout->addWidget(box);
+    }
     auto* fields = new QGridLayout;
     fields->addWidget(BuddyLabel(u"&Name:"_s, TxtName, this), 0, 0);
     fields->addWidget(TxtName, 0, 1, 1, 3);
@@ -152,13 +154,13 @@ TDlgRuleEdit::TDlgRuleEdit(const Guide* guide, QWidget* parent) : QDialog(parent
     fields->addWidget(CmbWhere, 2, 3);
     fields->addWidget(BuddyLabel(u"C&hannels:"_s, TxtChannels, this), 3, 0);
     fields->addWidget(TxtChannels, 3, 1, 1, 3);
-    fields->addWidget(grpDays, 4, 0, 1, 4);
+    fields->addWidget(m_days, 4, 0, 1, 4);
     fields->addWidget(BuddyLabel(u"&From:"_s, TxtFrom, this), 5, 0);
     fields->addWidget(TxtFrom, 5, 1);
     fields->addWidget(BuddyLabel(u"T&o:"_s, TxtTo, this), 5, 2);
     fields->addWidget(TxtTo, 5, 3);
     fields->addWidget(ChkNewOnly, 6, 0, 1, 4);
-    fields->addWidget(grpRecord, 7, 0, 1, 2);
+    fields->addWidget(GrpRecord, 7, 0, 1, 2);
     fields->addWidget(ChkEnabled, 7, 2, 1, 2);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
@@ -166,30 +168,40 @@ TDlgRuleEdit::TDlgRuleEdit(const Guide* guide, QWidget* parent) : QDialog(parent
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(LblProblem);
-    QLabel* previewLabel = BuddyLabel(u"&Programmes the rule takes:"_s, LstPreview, this);
-    layout->addWidget(previewLabel);
+    m_previewLabel = BuddyLabel(u"&Programmes the rule takes:"_s, LstPreview, this);
+    layout->addWidget(m_previewLabel);
     layout->addWidget(LblCount);
     layout->addWidget(LstPreview, 1);
-    layout->addWidget(buttons);
+    layout->addWidget(m_buttons);
 
-    QWidget* order[] = {TxtName,    TxtTitle,   CmbMatch,   CmbWhere,   TxtChannels, ChkDays[0],
-                        ChkDays[1], ChkDays[2], ChkDays[3], ChkDays[4], ChkDays[5],  ChkDays[6],
-                        TxtFrom,    TxtTo,      ChkNewOnly, BtnRecYes,  BtnRecNo,    BtnRecNeutral,
-                        ChkEnabled, LstPreview, BtnOK,      BtnCancel};
+    QWidget* order[] = {TxtName,
+                        TxtTitle,
+                        CmbMatch,
+                        CmbWhere,
+                        TxtChannels,
+                        ChkDays[0],
+                        ChkDays[1],
+                        ChkDays[2],
+                        ChkDays[3],
+                        ChkDays[4],
+                        ChkDays[5],
+                        ChkDays[6],
+                        TxtFrom,
+                        TxtTo,
+                        ChkNewOnly,
+                        GrpRecord->BtnRecYes,
+                        GrpRecord->BtnRecNo,
+                        GrpRecord->BtnRecNeutral,
+                        ChkEnabled,
+                        LstPreview,
+                        BtnOK,
+                        BtnCancel};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
+}
 
-    if (m_guide != nullptr) {
-        m_preview = new RulePreviewModel(*m_guide, this);
-        LstPreview->setModel(m_preview);
-        resize(640, 620);
-    } else {
-        // Without a guide there is nothing to show.
-        for (QWidget* widget : std::initializer_list<QWidget*>{previewLabel, LblCount, LstPreview}) {
-            widget->hide();
-        }
-    }
+void TDlgRuleEdit::ConnectControls() {
     m_delay = new QTimer(this);
     m_delay->setSingleShot(true);
     m_delay->setInterval(PreviewDelayMs);
@@ -197,12 +209,12 @@ TDlgRuleEdit::TDlgRuleEdit(const Guide* guide, QWidget* parent) : QDialog(parent
     m_step->setInterval(0);
     connect(m_delay, &QTimer::timeout, this, &TDlgRuleEdit::StartPreview);
     connect(m_step, &QTimer::timeout, this, &TDlgRuleEdit::PreviewSomeMore);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    connect(m_buttons, &QDialogButtonBox::accepted, this, [this] {
         if (Problem().isEmpty()) {
             accept();
         }
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     for (QLineEdit* field : {TxtName, TxtTitle, TxtChannels, TxtFrom, TxtTo}) {
         connect(field, &QLineEdit::textChanged, this, &TDlgRuleEdit::FieldChange);
     }
@@ -213,7 +225,6 @@ TDlgRuleEdit::TDlgRuleEdit(const Guide* guide, QWidget* parent) : QDialog(parent
         connect(box, &QCheckBox::toggled, this, &TDlgRuleEdit::FieldChange);
     }
     connect(ChkNewOnly, &QCheckBox::toggled, this, &TDlgRuleEdit::FieldChange);
-    FieldChange();
 }
 
 TDlgRuleEdit::~TDlgRuleEdit() = default;
@@ -232,7 +243,7 @@ void TDlgRuleEdit::SetRule(const WatchRule& rule, const QStringList& otherNames)
     TxtFrom->setText(rule.From);
     TxtTo->setText(rule.To);
     ChkNewOnly->setChecked(rule.NewOnly);
-    (rule.Mark == '+' ? BtnRecYes : rule.Mark == '-' ? BtnRecNo : BtnRecNeutral)->setChecked(true);
+    GrpRecord->SetMark(rule.Mark);
     ChkEnabled->setChecked(rule.Enabled);
     FieldChange();
     // A value of the file that the fields cannot show is named until the user changes the fields.
@@ -269,7 +280,7 @@ WatchRule TDlgRuleEdit::Rule() const {
     rule.From = TxtFrom->text().trimmed();
     rule.To = TxtTo->text().trimmed();
     rule.NewOnly = ChkNewOnly->isChecked();
-    rule.Mark = BtnRecYes->isChecked() ? '+' : BtnRecNo->isChecked() ? '-' : '?';
+    rule.Mark = GrpRecord->Mark();
     rule.Enabled = ChkEnabled->isChecked();
     return rule;
 }

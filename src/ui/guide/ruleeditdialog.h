@@ -14,12 +14,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialogButtonBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QRadioButton;
 class QTimer;
+class RecordMarkGroup;
 class RulePreviewModel;
 class WatchRuleMatcher;
 
@@ -50,9 +52,7 @@ public:
     QLineEdit* TxtFrom = nullptr;
     QLineEdit* TxtTo = nullptr;
     QCheckBox* ChkNewOnly = nullptr;
-    QRadioButton* BtnRecYes = nullptr;
-    QRadioButton* BtnRecNo = nullptr;
-    QRadioButton* BtnRecNeutral = nullptr;
+    RecordMarkGroup* GrpRecord = nullptr;
     QCheckBox* ChkEnabled = nullptr;
     QLabel* LblProblem = nullptr;
     QLabel* LblCount = nullptr;
@@ -65,11 +65,17 @@ public:
     static constexpr std::size_t PreviewStep = 4000;
 
 private:
+    void MakeControls();
+    void LayOutControls();
+    void ConnectControls();
     void FieldChange();
     void StartPreview();
     void PreviewSomeMore();
 
     const Guide* m_guide;
+    QGroupBox* m_days = nullptr;
+    QLabel* m_previewLabel = nullptr;
+    QDialogButtonBox* m_buttons = nullptr;
     WatchRule m_rule; // what SetRule gave, for the keys the fields do not show
     QStringList m_otherNames;
     QTimer* m_delay = nullptr;

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/programmefilter.h"
+
+#include <algorithm>
+
+std::vector<int> ChosenProgrammes(const Guide& guide, const std::vector<std::int32_t>& days,
+                                  const std::vector<QString>& titles, const ProgrammeChoice& choice) {
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
+        const GuideProgramme& programme = guide.Programmes[i];
+        if (!programme.HasStart) {
+            continue;
+        }
+        if (!choice.TitleFilter.isEmpty()) {
+            // The filter looks across all channels and days.
+            if (!titles[i].contains(choice.TitleFilter, Qt::CaseInsensitive)) {
+                continue;
+            }
+        } else if ((choice.Channel >= 0 && programme.Channel != choice.Channel) ||
+                   (choice.Day && days[i] != *choice.Day)) {
+            continue;
+        }
+        rows.push_back(static_cast<int>(i));
+    }
+    const auto& programmes = guide.Programmes;
+    std::stable_sort(rows.begin(), rows.end(), [&programmes](int a, int b) {
+        const GuideProgramme& pa = programmes[static_cast<std::size_t>(a)];
+        const GuideProgramme& pb = programmes[static_cast<std::size_t>(b)];
+        return pa.Start != pb.Start ? pa.Start < pb.Start : pa.Channel < pb.Channel;
+    });
+    return rows;
+}
+
+std::vector<std::int32_t> GuideDays(const Guide& guide, const std::vector<std::int32_t>& days) {
+    std::vector<std::int32_t> list;
+    for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
+        if (guide.Programmes[i].HasStart) {
+            list.push_back(days[i]);
+        }
+    }
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    return list;
+}

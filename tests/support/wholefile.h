@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Whole files for the Qt tests: what a file holds, and a file written with exactly the bytes given.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// What the file holds; "<missing>" when it cannot be read, so that a missing file never passes for an
+// empty one.
+inline QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Writes the file with exactly these bytes, replacing what it held; false when that failed.
+[[nodiscard]] inline bool WriteContents(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
