@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <iterator>
 
+#include "platform/buddylabel.h"
 #include "platform/readablecolor.h"
 
 namespace {
@@ -54,6 +55,8 @@ struct FontDialog::Widgets {
     QCheckBox* Italic = nullptr;
     QCheckBox* Underline = nullptr;
     QCheckBox* StrikeOut = nullptr;
+    QGroupBox* Effects = nullptr;
+    QGroupBox* SampleBox = nullptr;
     QLabel* Sample = nullptr;
     QDialogButtonBox* Buttons = nullptr;
     // The current family when it is not among the fixed-pitch ones; it leaves with the next font.
@@ -63,10 +66,15 @@ struct FontDialog::Widgets {
 };
 
 FontDialog::FontDialog(QWidget* parent) : QDialog(parent), m_widgets(new Widgets) {
-    Widgets& w = *m_widgets;
     setWindowTitle(QStringLiteral("Font"));
+    MakeControls();
+    LayOutControls();
+    ConnectControls();
+    SetChosen(QFontDatabase::systemFont(QFontDatabase::FixedFont), QColor(Qt::black));
+}
 
-    auto* familyLabel = new QLabel(QStringLiteral("&Font:"), this);
+void FontDialog::MakeControls() {
+    Widgets& w = *m_widgets;
     w.Family = new QListWidget(this);
     w.Family->setObjectName(QStringLiteral("LstFont"));
     w.Family->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -76,42 +84,33 @@ FontDialog::FontDialog(QWidget* parent) : QDialog(parent), m_widgets(new Widgets
             w.Family->addItem(family);
         }
     }
-    familyLabel->setBuddy(w.Family);
 
-    auto* sizeLabel = new QLabel(QStringLiteral("&Size:"), this);
     w.Size = new QSpinBox(this);
     w.Size->setObjectName(QStringLiteral("TxtSize"));
     w.Size->setRange(MinimumSize, MaximumSize);
-    sizeLabel->setBuddy(w.Size);
 
-    auto* colorLabel = new QLabel(QStringLiteral("&Colour:"), this);
     w.Color = new QComboBox(this);
     w.Color->setObjectName(QStringLiteral("CmbColor"));
     for (const NamedColor& named : NamedColors) {
         const QColor color(named.Value);
         w.Color->addItem(Swatch(color), QString::fromUtf16(named.Name), color);
     }
-    colorLabel->setBuddy(w.Color);
     w.OtherColor = new QPushButton(QStringLiteral("&Other..."), this);
     w.OtherColor->setObjectName(QStringLiteral("BtnOtherColor"));
     w.OtherColor->setAutoDefault(false);
 
-    auto* effects = new QGroupBox(QStringLiteral("Style and effects"), this);
-    w.Bold = new QCheckBox(QStringLiteral("&Bold"), effects);
+    w.Effects = new QGroupBox(QStringLiteral("Style and effects"), this);
+    w.Bold = new QCheckBox(QStringLiteral("&Bold"), w.Effects);
     w.Bold->setObjectName(QStringLiteral("ChkBold"));
-    w.Italic = new QCheckBox(QStringLiteral("&Italic"), effects);
+    w.Italic = new QCheckBox(QStringLiteral("&Italic"), w.Effects);
     w.Italic->setObjectName(QStringLiteral("ChkItalic"));
-    w.Underline = new QCheckBox(QStringLiteral("&Underline"), effects);
+    w.Underline = new QCheckBox(QStringLiteral("&Underline"), w.Effects);
     w.Underline->setObjectName(QStringLiteral("ChkUnderline"));
-    w.StrikeOut = new QCheckBox(QStringLiteral("Stri&ke-out"), effects);
+    w.StrikeOut = new QCheckBox(QStringLiteral("Stri&ke-out"), w.Effects);
     w.StrikeOut->setObjectName(QStringLiteral("ChkStrikeOut"));
-    auto* effectsLayout = new QVBoxLayout(effects);
-    for (QCheckBox* box : {w.Bold, w.Italic, w.Underline, w.StrikeOut}) {
-        effectsLayout->addWidget(box);
-    }
 
-    auto* sampleBox = new QGroupBox(QStringLiteral("Sample"), this);
-    w.Sample = new QLabel(QStringLiteral("AaBbYyZz 0123456789"), sampleBox);
+    w.SampleBox = new QGroupBox(QStringLiteral("Sample"), this);
+    w.Sample = new QLabel(QStringLiteral("AaBbYyZz 0123456789"), w.SampleBox);
     w.Sample->setObjectName(QStringLiteral("LblSample"));
     w.Sample->setAccessibleName(QStringLiteral("Sample"));
     w.Sample->setTextFormat(Qt::PlainText);
@@ -121,24 +120,32 @@ FontDialog::FontDialog(QWidget* parent) : QDialog(parent), m_widgets(new Widgets
     // A large font is cut at the frame's edge instead of making the dialog grow.
     w.Sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     w.Sample->setMinimumSize(320, 72);
-    auto* sampleLayout = new QVBoxLayout(sampleBox);
-    sampleLayout->addWidget(w.Sample);
 
     w.Buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+}
+
+void FontDialog::LayOutControls() {
+    const Widgets& w = *m_widgets;
+    auto* effectsLayout = new QVBoxLayout(w.Effects);
+    for (QCheckBox* box : {w.Bold, w.Italic, w.Underline, w.StrikeOut}) {
+        effectsLayout->addWidget(box);
+    }
+    auto* sampleLayout = new QVBoxLayout(w.SampleBox);
+    sampleLayout->addWidget(w.Sample);
 
     auto* colorRow = new QHBoxLayout;
     colorRow->addWidget(w.Color, 1);
     colorRow->addWidget(w.OtherColor);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(familyLabel, 0, 0);
+    layout->addWidget(BuddyLabel(QStringLiteral("&Font:"), w.Family, this), 0, 0);
     layout->addWidget(w.Family, 1, 0, 4, 1);
-    layout->addWidget(sizeLabel, 0, 1);
+    layout->addWidget(BuddyLabel(QStringLiteral("&Size:"), w.Size, this), 0, 1);
     layout->addWidget(w.Size, 1, 1);
-    layout->addWidget(colorLabel, 2, 1);
+    layout->addWidget(BuddyLabel(QStringLiteral("&Colour:"), w.Color, this), 2, 1);
     layout->addLayout(colorRow, 3, 1);
-    layout->addWidget(effects, 4, 1);
-    layout->addWidget(sampleBox, 5, 0, 1, 2);
+    layout->addWidget(w.Effects, 4, 1);
+    layout->addWidget(w.SampleBox, 5, 0, 1, 2);
     layout->addWidget(w.Buttons, 6, 0, 1, 2);
 
     QWidget::setTabOrder(w.Family, w.Size);
@@ -149,7 +156,10 @@ FontDialog::FontDialog(QWidget* parent) : QDialog(parent), m_widgets(new Widgets
     QWidget::setTabOrder(w.Italic, w.Underline);
     QWidget::setTabOrder(w.Underline, w.StrikeOut);
     QWidget::setTabOrder(w.StrikeOut, w.Buttons);
+}
 
+void FontDialog::ConnectControls() {
+    const Widgets& w = *m_widgets;
     connect(w.Buttons, &QDialogButtonBox::accepted, this, &FontDialog::accept);
     connect(w.Buttons, &QDialogButtonBox::rejected, this, &FontDialog::reject);
     connect(w.Buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &FontDialog::Applied);
@@ -160,7 +170,6 @@ FontDialog::FontDialog(QWidget* parent) : QDialog(parent), m_widgets(new Widgets
     for (QCheckBox* box : {w.Bold, w.Italic, w.Underline, w.StrikeOut}) {
         connect(box, &QCheckBox::toggled, this, &FontDialog::UpdateSample);
     }
-    SetChosen(QFontDatabase::systemFont(QFontDatabase::FixedFont), QColor(Qt::black));
 }
 
 FontDialog::~FontDialog() {

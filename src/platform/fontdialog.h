@@ -25,6 +25,9 @@ signals:
     void Applied();
 
 private:
+    void MakeControls();
+    void LayOutControls();
+    void ConnectControls();
     void UpdateSample();
     void ShowColor(const QColor& color);
     void ChooseOtherColor();

@@ -95,15 +95,7 @@ void TDlgGuide::MakeControls() {
     LblStatus->setFrameShape(QFrame::StyledPanel);
     LblStatus->setFrameShadow(QFrame::Sunken);
 
-    DlgFileGuide = new QFileDialog(this, QStringLiteral("Import guide"));
-    DlgFileGuide->setAcceptMode(QFileDialog::AcceptOpen);
-    DlgFileGuide->setFileMode(QFileDialog::ExistingFile);
-    DlgFileGuide->setNameFilters(
-        {QStringLiteral("XMLTV guide (*.xml *.xmltv *.xml.gz)"), QStringLiteral("All files (*)")});
-    DlgFileGuide->setOption(QFileDialog::DontUseNativeDialog);
-    // GUIDE.XML from another system shows as well as guide.xml.
-    DlgFileGuide->setFilter(DlgFileGuide->filter() & ~QDir::CaseSensitive);
-
+    MakeFileDialog();
     m_reading = new GuideReading(this);
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(100);
@@ -119,6 +111,17 @@ void TDlgGuide::MakeControls() {
     LstProgrammes->setModel(m_model);
     LstProgrammes->horizontalHeader()->setSectionResizeMode(SubTitleColumn, QHeaderView::Stretch);
     LstProgrammes->horizontalHeader()->setSectionResizeMode(ListColumn, QHeaderView::ResizeToContents);
+}
+
+void TDlgGuide::MakeFileDialog() {
+    DlgFileGuide = new QFileDialog(this, QStringLiteral("Import guide"));
+    DlgFileGuide->setAcceptMode(QFileDialog::AcceptOpen);
+    DlgFileGuide->setFileMode(QFileDialog::ExistingFile);
+    DlgFileGuide->setNameFilters(
+        {QStringLiteral("XMLTV guide (*.xml *.xmltv *.xml.gz)"), QStringLiteral("All files (*)")});
+    DlgFileGuide->setOption(QFileDialog::DontUseNativeDialog);
+    // GUIDE.XML from another system shows as well as guide.xml.
+    DlgFileGuide->setFilter(DlgFileGuide->filter() & ~QDir::CaseSensitive);
 }
 
 void TDlgGuide::LayOutControls() {

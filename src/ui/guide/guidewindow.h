@@ -83,6 +83,7 @@ protected:
 
 private:
     void MakeControls();
+    void MakeFileDialog();
     void LayOutControls();
     void ConnectControls();
     void ReadingFinished();
