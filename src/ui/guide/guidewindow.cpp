@@ -36,7 +36,8 @@
 #include "platform/radiogroupfocus.h"
 #include "ui/session/edithistory.h"
 #include "ui/guide/guiderules.h"
-#include "ui/session/listhost.h"
+#include "ui/session/entrylistmodel.h"
+#include "ui/session/listsession.h"
 #include "ui/session/overlapwatch.h"
 
 // What the worker thread reads into; the window takes it over when the thread has ended.
@@ -197,7 +198,7 @@ QLabel* BuddyLabel(const char* text, QWidget* buddy, QWidget* parent) {
 
 } // namespace
 
-TDlgGuide::TDlgGuide(ListHost& host, const OverlapWatch& overlaps, QWidget* parent)
+TDlgGuide::TDlgGuide(ListSession& host, const OverlapWatch& overlaps, QWidget* parent)
     : QWidget(parent, Qt::Window), m_host(host), m_overlaps(overlaps),
       m_standings(std::make_unique<GuideStandings>(m_guide)) {
     setObjectName(QStringLiteral("ZORVguid"));
@@ -323,10 +324,8 @@ TDlgGuide::TDlgGuide(ListHost& host, const OverlapWatch& overlaps, QWidget* pare
     DlgFileGuide->setFilter(DlgFileGuide->filter() & ~QDir::CaseSensitive);
 
     // Undo and Redo of the main window work here too, so that an addition is taken back where it was made.
-    if (m_host.History() != nullptr) {
-        addAction(m_host.History()->UndoAction);
-        addAction(m_host.History()->RedoAction);
-    }
+    addAction(m_host.History().UndoAction);
+    addAction(m_host.History().RedoAction);
 
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(100);
@@ -365,7 +364,7 @@ TDlgGuide::TDlgGuide(ListHost& host, const OverlapWatch& overlaps, QWidget* pare
     m_listChanged->setSingleShot(true);
     m_listChanged->setInterval(0);
     connect(m_listChanged, &QTimer::timeout, this, &TDlgGuide::HoldAgainstList);
-    const QAbstractItemModel* list = &m_host.ListModel();
+    const QAbstractItemModel* list = &m_host.Model();
     for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         connect(list, changed, m_listChanged, qOverload<>(&QTimer::start));
     }
@@ -406,7 +405,7 @@ void TDlgGuide::ShowCentredOnHost() {
     }
     // Over the main window, as its dialogs are, and on its screen; at the size the window will have.
     layout()->activate();
-    const QWidget& host = m_host.HostWindow();
+    const QWidget& host = m_host.Window();
     QRect frame = frameGeometry();
     frame.moveCenter(host.frameGeometry().center());
     if (const QScreen* screen = host.screen()) {
