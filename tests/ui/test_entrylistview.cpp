@@ -26,7 +26,6 @@ class TestEntryListView final : public QObject {
     Q_OBJECT
 
     EntryList m_entries;
-    bool m_showDuration = false;
     TListFont m_font = DefaultListFont();
     int m_rowHeight = 17;
 
@@ -37,7 +36,8 @@ private slots:
             lines.push_back(EntryLine(i));
         }
         m_entries.Assign(lines);
-        EntryListModel model(m_entries, m_showDuration);
+        EntryListModel model(m_entries);
+        model.SetShowDuration(false);
         TEntryListView view;
         view.setModel(&model);
         EntryRowDelegate delegate(model, m_font, m_rowHeight);
