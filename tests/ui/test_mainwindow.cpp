@@ -154,6 +154,13 @@ private slots:
         QTest::keyClick(w.ListView(), Qt::Key_Delete);
         delete closer.data();
         QVERIFY(!dialogOpened);
+        // Nor is an unavailable command's key taken by the list as one of its own: Ctrl+A selects no
+        // rows, Ctrl+C copies no row's text.
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        QTest::keyClick(w.ListView(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(w.Session().SelectedCount(), 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 
         // With a selection Ctrl+R repeats the entry, even though the Edit menu, when it last dropped
         // down, showed Repeat disabled.
