@@ -108,8 +108,10 @@ private slots:
         QVERIFY(!dialog.ChkFromToday->isChecked() && !dialog.ChkRecordOnly->isChecked());
         QCOMPARE(dialog.DlgFileExport()->nameFilters(), QStringList{u"iCalendar (*.ics)"_s});
         const QList<QAction*> file = MenuOf(*m_f.Wnd, "&File")->actions();
-        QCOMPARE(file.indexOf(MenuEntry(*m_f.Wnd, "&File", "&Import guide...")), file.indexOf(m_f.Wnd->Files().SaveAsAction()) + 1);
-        QCOMPARE(file.indexOf(MenuEntry(*m_f.Wnd, "&File", "&Export calendar...")), file.indexOf(MenuEntry(*m_f.Wnd, "&File", "&Import guide...")) + 1);
+        QCOMPARE(file.indexOf(MenuEntry(*m_f.Wnd, "&File", "&Import guide...")),
+                 file.indexOf(m_f.Wnd->Files().SaveAsAction()) + 1);
+        QCOMPARE(file.indexOf(MenuEntry(*m_f.Wnd, "&File", "&Export calendar...")),
+                 file.indexOf(MenuEntry(*m_f.Wnd, "&File", "&Import guide...")) + 1);
     }
 
     void fromTodayOnAndOnlyMarkedTogether() {
@@ -135,7 +137,8 @@ private slots:
         QCOMPARE(m_f.Wnd->Status().StatePanel()->text(), u"1 entry exported to week.ics, 1 skipped"_s);
         // The panel shows the whole text.
         QVERIFY(m_f.Wnd->Status().StatePanel()->width() >=
-                m_f.Wnd->Status().StatePanel()->fontMetrics().horizontalAdvance(m_f.Wnd->Status().StatePanel()->text()));
+                m_f.Wnd->Status().StatePanel()->fontMetrics().horizontalAdvance(
+                    m_f.Wnd->Status().StatePanel()->text()));
         const QByteArray ics = m_f.ReadFile(u"week.ics"_s);
         QCOMPARE(ics.count("BEGIN:VEVENT"), 1);
         QVERIFY(ics.contains("SUMMARY:Tagesschau\r\n"));

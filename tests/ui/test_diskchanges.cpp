@@ -93,7 +93,8 @@ private slots:
         QCOMPARE(w.Status().FilePanel()->text(), QStringLiteral("Read again: changed by another program"));
         QVERIFY(TakeShownMessages().isEmpty());
         // For a moment: then the file name again.
-        QTRY_COMPARE_WITH_TIMEOUT(w.Status().FilePanel()->text(), fileShown, DiskChangeWatch::NoticeMilliseconds + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.Status().FilePanel()->text(), fileShown,
+                                  DiskChangeWatch::NoticeMilliseconds + 2000);
 
         // The selected line is gone: nothing is selected, as after opening a file.
         WriteAsOtherProgram(QStringLiteral("week.zvd"), LineA + "\r\n" + LineB + "\r\n");

@@ -231,7 +231,9 @@ private slots:
             QVERIFY2(w.Session().SelectedIndex() == c.SelectedAfter, name);
             QVERIFY2(w.Session().Modified(), name);
             QVERIFY2(w.Session().History().UndoAction->text() == QStringLiteral("&Undo ") + c.Step, name);
-            QVERIFY2(w.Session().History().UndoAction->isEnabled() && !w.Session().History().RedoAction->isEnabled(), name);
+            QVERIFY2(w.Session().History().UndoAction->isEnabled() &&
+                         !w.Session().History().RedoAction->isEnabled(),
+                     name);
 
             Undo(w);
             QVERIFY2(m_f.Lines() == three, name);
@@ -239,7 +241,9 @@ private slots:
             QVERIFY2(w.Session().SelectedIndex() == c.SelectedAfterUndo, name);
             QVERIFY2(!w.Session().Modified(), name);
             QVERIFY2(w.Session().History().RedoAction->text() == QStringLiteral("&Redo ") + c.Step, name);
-            QVERIFY2(!w.Session().History().UndoAction->isEnabled() && w.Session().History().RedoAction->isEnabled(), name);
+            QVERIFY2(!w.Session().History().UndoAction->isEnabled() &&
+                         w.Session().History().RedoAction->isEnabled(),
+                     name);
             // The toolbar follows the restored selection.
             QVERIFY2(ToolButton(w, "Change")->isEnabled() == (c.SelectedAfterUndo >= 0), name);
 
@@ -351,7 +355,8 @@ private slots:
         w.Files().OpenClick();
         m_f.Reactivate();
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineB), L(LineC)}));
-        QVERIFY(!w.Session().History().UndoAction->isEnabled() && !w.Session().History().RedoAction->isEnabled());
+        QVERIFY(!w.Session().History().UndoAction->isEnabled() &&
+                !w.Session().History().RedoAction->isEnabled());
         QVERIFY(!w.Session().Modified());
         TakeShownMessages();
     }
@@ -416,7 +421,8 @@ private slots:
         TMainWnd& w = *m_f.Wnd;
         // A line to replace that is not in the list: the step fails whole, and is not kept.
         const std::vector<ShortText> removed{ShortText(LineA.toStdString()), ShortText("not in the list")};
-        QVERIFY_THROWS_EXCEPTION(std::exception, w.Session().ApplyEdit(QStringLiteral("Broken"), removed, {}));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 w.Session().ApplyEdit(QStringLiteral("Broken"), removed, {}));
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineB), L(LineC)}));
         QVERIFY(!w.Session().History().UndoAction->isEnabled());
         QVERIFY(!w.Session().Modified());

@@ -8,8 +8,8 @@
 
 #include "model/entrylist.h"
 #include "ui/session/entrylistmodel.h"
-#include "ui/window/entrylistview.h"
 #include "ui/session/settings.h"
+#include "ui/window/entrylistview.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ private slots:
         EntryRowDelegate delegate(model, m_font, m_rowHeight);
         view.setItemDelegate(&delegate);
         view.setSelectionMode(QAbstractItemView::SingleSelection);
-        view.resize(300, 10 * m_rowHeight + 2 * view.frameWidth() + view.horizontalScrollBar()->sizeHint().height());
+        view.resize(300, 10 * m_rowHeight + 2 * view.frameWidth() +
+                             view.horizontalScrollBar()->sizeHint().height());
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.doItemsLayout();

@@ -11,9 +11,9 @@
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
+#include "ui/commands/searchcommands.h"
 #include "ui/dialogs/Zorvsdat.h"
 #include "ui/dialogs/findtextdialog.h"
-#include "ui/commands/searchcommands.h"
 
 namespace {
 

@@ -32,9 +32,11 @@ namespace {
 // The nine toolbar buttons with a predicate, a letter each, upper case when enabled.
 QString ButtonStates(const TMainWnd& w) {
     const QList<QPair<QToolButton*, char>> buttons = {
-        {ToolButton(w, "Print"), 'p'},  {ToolButton(w, "Change"), 'c'}, {ToolButton(w, "Delete"), 'd'},
-        {ToolButton(w, "Cut"), 'x'},    {ToolButton(w, "Copy"), 'o'},   {ToolButton(w, "Paste"), 'v'},
-        {ToolButton(w, "Repeat"), 'r'}, {ToolButton(w, "Find date"), 'f'}, {ToolButton(w, "Find again"), 'a'}};
+        {ToolButton(w, "Print"), 'p'},     {ToolButton(w, "Change"), 'c'},
+        {ToolButton(w, "Delete"), 'd'},    {ToolButton(w, "Cut"), 'x'},
+        {ToolButton(w, "Copy"), 'o'},      {ToolButton(w, "Paste"), 'v'},
+        {ToolButton(w, "Repeat"), 'r'},    {ToolButton(w, "Find date"), 'f'},
+        {ToolButton(w, "Find again"), 'a'}};
     QString states;
     for (const auto& [button, letter] : buttons) {
         states += button->isEnabled() ? QChar::fromLatin1(letter).toUpper() : QChar::fromLatin1(letter);
@@ -54,11 +56,11 @@ QString MenuStates(TMainWnd& w) {
     };
     open(MenuOf(w, "&File"), {{w.Printing().PrintAction(), 'p'}});
     open(MenuOf(w, "&Edit"), {{w.EntryEdits().ChangeAction(), 'c'},
-                     {w.EntryEdits().DeleteAction(), 'd'},
-                     {w.EntryEdits().CutAction(), 'x'},
-                     {w.EntryEdits().CopyAction(), 'o'},
-                     {w.EntryEdits().PasteAction(), 'v'},
-                     {w.EntryEdits().RepeatAction(), 'r'}});
+                              {w.EntryEdits().DeleteAction(), 'd'},
+                              {w.EntryEdits().CutAction(), 'x'},
+                              {w.EntryEdits().CopyAction(), 'o'},
+                              {w.EntryEdits().PasteAction(), 'v'},
+                              {w.EntryEdits().RepeatAction(), 'r'}});
     open(MenuOf(w, "&Search"), {{w.Searches().FindDateAction(), 'f'}, {w.Searches().FindAgainAction(), 'a'}});
     return states;
 }
@@ -84,7 +86,8 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Zorv"));
         QCOMPARE(w.size(), QSize(800, 400));
         QVERIFY(w.ToolBar()->isVisible());
-        QVERIFY(MenuEntry(w, "&Options", "&Duration display")->isChecked() && MenuEntry(w, "&Options", "&Toolbar")->isChecked() &&
+        QVERIFY(MenuEntry(w, "&Options", "&Duration display")->isChecked() &&
+                MenuEntry(w, "&Options", "&Toolbar")->isChecked() &&
                 MenuEntry(w, "&Options", "&Hints")->isChecked());
         QCOMPARE(w.Status().StatePanel()->text(), QString());
         QCOMPARE(w.Status().FilePanel()->text(), QString());
@@ -272,7 +275,8 @@ private slots:
         w.ListView()->setPalette(palette);
         w.ListView()->selectionModel()->clear();
         const QRect row = w.ListView()->visualRect(w.ListView()->model()->index(1, 0));
-        const QImage image = w.ListView()->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image =
+            w.ListView()->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
         w.ListView()->setStyle(nullptr);
         int navyPixels = 0;
         int textPixels = 0;
@@ -312,7 +316,8 @@ private slots:
         w.resize(300, 300);
         const int rowWidth =
             (LineA.size() + 4) * QFontMetrics(w.ListFont().Font).horizontalAdvance(QLatin1Char('M'));
-        QTRY_COMPARE(w.ListView()->horizontalScrollBar()->maximum() + w.ListView()->viewport()->width(), rowWidth);
+        QTRY_COMPARE(w.ListView()->horizontalScrollBar()->maximum() + w.ListView()->viewport()->width(),
+                     rowWidth);
     }
 
     void statusPanelsShowStateAndFileName() {

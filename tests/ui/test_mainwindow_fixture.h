@@ -19,8 +19,8 @@
 #include <functional>
 #include <memory>
 
-#include "model/entrylist.h"
 #include "mainwindowparts.h"
+#include "model/entrylist.h"
 #include "ui/window/ZORVmain.h"
 
 // Whether keys given now reach this window: it is the application's active window, the one whose

@@ -17,12 +17,12 @@
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "platform/readablecolor.h"
+#include "test_mainwindow_fixture.h"
 #include "ui/commands/deletepastcommand.h"
 #include "ui/dialogs/deletepastdialog.h"
 #include "ui/session/edithistory.h"
 #include "ui/session/nowwatch.h"
 #include "ui/window/statusline.h"
-#include "test_mainwindow_fixture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -162,7 +162,8 @@ private slots:
             QStringList expected = lines + Rows(lines, rows);
             std::sort(expected.begin(), expected.end());
             QCOMPARE(m_f.Lines(), expected);
-            QCOMPARE(w.Session().History().undoText(), several ? u"Paste %1 entries"_s.arg(rows.size()) : u"Paste entry"_s);
+            QCOMPARE(w.Session().History().undoText(),
+                     several ? u"Paste %1 entries"_s.arg(rows.size()) : u"Paste entry"_s);
             QTest::keyClick(w.ListView(), Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(m_f.Lines(), lines);
         }
@@ -204,7 +205,8 @@ private slots:
         const bool toolbar = w.Settings().ShowToolBar;
         QTest::keyClick(w.ListView(), Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(w.Settings().ShowToolBar, !toolbar);
-        QCOMPARE(w.EntryEdits().SelectAllAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+        QCOMPARE(w.EntryEdits().SelectAllAction()->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
         QCOMPARE(MenuEntry(w, "&Search", "Go to &now")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     }
 

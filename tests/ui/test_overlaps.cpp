@@ -17,8 +17,8 @@
 #include "test_mainwindow_fixture.h"
 #include "ui/dialogs/ZORVeadd.h"
 #include "ui/dialogs/ZORVechg.h"
-#include "ui/session/overlapwatch.h"
 #include "ui/dialogs/recordersdialog.h"
+#include "ui/session/overlapwatch.h"
 
 namespace {
 
@@ -225,7 +225,8 @@ private slots:
         const QByteArray iniBefore = m_f.ReadFile(QStringLiteral("zorv.INI"));
         TMainWnd& w = *m_f.Wnd;
         const QList<QAction*> options = MenuOf(w, "&Options")->actions();
-        QCOMPARE(options.indexOf(MenuEntry(w, "&Options", "&Recorders...")), options.indexOf(MenuEntry(w, "&Options", "F&ont...")) + 1);
+        QCOMPARE(options.indexOf(MenuEntry(w, "&Options", "&Recorders...")),
+                 options.indexOf(MenuEntry(w, "&Options", "F&ont...")) + 1);
         QCOMPARE(MenuEntry(w, "&Options", "&Recorders...")->text(), QStringLiteral("&Recorders..."));
         QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("3 recordings overlap"));
 

@@ -13,8 +13,8 @@
 #include "platform/instancebus.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/reminders/reminderscheduler.h"
 #include "ui/dialogs/remindersdialog.h"
+#include "ui/reminders/reminderscheduler.h"
 
 using namespace Qt::Literals::StringLiterals;
 
