@@ -206,7 +206,8 @@ class HistoryBench {
 public:
     static constexpr int Steps = 10000;
 
-    HistoryBench() : m_model(m_entries, m_showDuration) {
+    HistoryBench() : m_model(m_entries) {
+        m_model.SetShowDuration(false);
         m_entries.LoadFromFile(Files().DataFile(1000000));
         m_target.Entries = &m_entries;
         m_target.Model = &m_model;
@@ -245,7 +246,6 @@ public:
 
 private:
     EntryList m_entries;
-    bool m_showDuration = false;
     EntryListModel m_model;
     ChannelTable m_channels;
     TEditTarget m_target;

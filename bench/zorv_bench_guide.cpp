@@ -13,7 +13,10 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "ui/session/listsession.h"
+#include "ui/session/overlapwatch.h"
 #include "ui/window/ZORVmain.h"
+
 #include "ui/guide/guidewindow.h"
 
 namespace {
@@ -39,7 +42,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     TMainWnd window(QFile::encodeName(dir.filePath(QStringLiteral("zorv.INI"))).toStdString());
     window.show();
-    TDlgGuide guide(window, window.Overlaps());
+    TDlgGuide guide(window.Session(), window.Session().Overlaps());
     guide.show();
     QCoreApplication::processEvents();
     const long long before = ResidentBytes();

@@ -16,7 +16,11 @@
 #include "model/pastentries.h"
 #include "model/scheduledocument.h"
 #include "platform/messagebox.h"
+#include "ui/commands/entrycommands.h"
+#include "ui/session/edithistory.h"
+#include "ui/session/listsession.h"
 #include "ui/window/ZORVmain.h"
+
 #include "ui/session/edithistory.h"
 #include "ui/session/settings.h"
 
@@ -32,7 +36,7 @@ double Milliseconds(QElapsedTimer& timer) {
 template <class Step> double Timed(QElapsedTimer& timer, TMainWnd& window, Step&& step) {
     timer.restart();
     step();
-    window.ListBox->viewport()->repaint();
+    window.ListView()->viewport()->repaint();
     QCoreApplication::processEvents();
     return Milliseconds(timer);
 }
@@ -78,16 +82,16 @@ int main(int argc, char** argv) {
     TMainWnd window(QFile::encodeName(ini).toStdString());
     window.show();
     QCoreApplication::processEvents();
-    const int count = window.Entries().Count();
+    const int count = window.Session().Entries().Count();
     // The window's first drawing is part of its start, not of the commands.
-    window.ListBox->viewport()->repaint();
+    window.ListView()->viewport()->repaint();
 
-    const double select = Timed(timer, window, [&] { window.MnuEditSelectAllClick(); });
+    const double select = Timed(timer, window, [&] { window.EntryEdits().SelectAllClick(); });
     QueueMessageAnswer(MsgAnswer::Yes);
-    const double remove = Timed(timer, window, [&] { window.MnuEditDeleteClick(); });
-    const int left = window.Entries().Count();
-    const double undo = Timed(timer, window, [&] { window.History()->undo(); });
-    const int back = window.Entries().Count();
+    const double remove = Timed(timer, window, [&] { window.EntryEdits().DeleteClick(); });
+    const int left = window.Session().Entries().Count();
+    const double undo = Timed(timer, window, [&] { window.Session().History().undo(); });
+    const int back = window.Session().Entries().Count();
     std::printf(
         "%d entries: load of the file given %.1f ms, of the file saved in order %.1f ms; select all %.1f "
         "ms, delete %.1f ms (%d left), undo %.1f ms (%d back); select all + delete + undo / load = %.2f "
@@ -96,14 +100,15 @@ int main(int argc, char** argv) {
         (select + remove + undo) / load);
 
     // Delete past entries of the older half: runs spread over the list, as the marks leave them.
-    const std::string middle(window.Entries().LineView(count / 2).substr(0, 10));
+    const std::string middle(window.Session().Entries().LineView(count / 2).substr(0, 10));
     const std::int64_t day = *EntryDayOf(middle);
     std::vector<RowRun> runs;
-    const double find = Timed(timer, window, [&] { runs = PastEntryRuns(window.Entries(), day, true); });
+    const double find =
+        Timed(timer, window, [&] { runs = PastEntryRuns(window.Session().Entries(), day, true); });
     const int past = RowsIn(runs);
     const double removePast =
-        Timed(timer, window, [&] { window.EntryEdits().RemoveRows(EditStepName::DeletePastEntries, runs); });
-    const double undoPast = Timed(timer, window, [&] { window.History()->undo(); });
+        Timed(timer, window, [&] { window.Session().RemoveRows(EditStepName::DeletePastEntries, runs); });
+    const double undoPast = Timed(timer, window, [&] { window.Session().History().undo(); });
     std::printf("delete past entries before %s keeping the marked: %d entries in %zu runs found in %.1f ms, "
                 "deleted in %.1f ms, back in %.1f ms; / load = %.2f\n",
                 middle.c_str(), past, runs.size(), find, removePast, undoPast,

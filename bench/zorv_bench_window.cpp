@@ -20,7 +20,9 @@
 #include <cstdio>
 
 #include "model/scheduledocument.h"
+#include "ui/session/listsession.h"
 #include "ui/window/ZORVmain.h"
+
 #include "ui/session/settings.h"
 
 namespace {
@@ -92,19 +94,19 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     const double open = Milliseconds(timer);
 
-    QScrollBar* bar = window.ListBox->verticalScrollBar();
+    QScrollBar* bar = window.ListView()->verticalScrollBar();
     constexpr int Pages = 100;
     for (int page = 0; page < Pages; ++page) {
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        window.ListBox->viewport()->repaint();
+        window.ListView()->viewport()->repaint();
     }
     const double paging = Milliseconds(timer) / Pages;
     bar->setValue(bar->maximum());
-    window.ListBox->viewport()->repaint();
+    window.ListView()->viewport()->repaint();
     const double toEnd = Milliseconds(timer);
     // The load first, then the window with the list at its end, which includes a load of its own.
     std::printf("%d entries: load alone %.1f ms, window open %.1f ms, one page down %.2f ms, jump to the end "
                 "%.2f ms; window at the end / load = %.2f\n",
-                window.Entries().Count(), load, open, paging, toEnd, (open + toEnd) / load);
+                window.Session().Entries().Count(), load, open, paging, toEnd, (open + toEnd) / load);
     return 0;
 }

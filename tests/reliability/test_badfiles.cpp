@@ -16,6 +16,9 @@
 
 #include "platform/messagebox.h"
 #include "testfiles.h"
+#include "ui/commands/entrycommands.h"
+#include "ui/commands/filecommands.h"
+#include "ui/session/listsession.h"
 #include "ui/window/ZORVmain.h"
 
 namespace {
@@ -112,7 +115,7 @@ private:
     // Such a file does not look like a list, so a save over it asks first; Yes saves.
     void ExpectSavedOverTheFileAfterAsking(TMainWnd& window) const {
         QueueMessageAnswer(MsgAnswer::Yes);
-        QVERIFY(window.SaveDocument());
+        QVERIFY(window.Files().SaveDocument());
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.front().Text,
@@ -145,8 +148,8 @@ private slots:
         auto window = OpenData(DataPath(), 0, shown);
         QCOMPARE(shown.size(), 0);
         const QList<QByteArray> expected = SortedLines(bytes);
-        QCOMPARE(window->Entries().Count(), expected.size());
-        QCOMPARE(SortedLines(window->Entries()), expected);
+        QCOMPARE(window->Session().Entries().Count(), expected.size());
+        QCOMPARE(SortedLines(window->Session().Entries()), expected);
         ExpectSavedOverTheFileAfterAsking(*window);
         QCOMPARE(SortedLines(Contents(DataPath())), expected);
     }
@@ -162,8 +165,8 @@ private slots:
         QList<ShownMessage> shown;
         auto window = OpenData(DataPath(), 0, shown);
         QCOMPARE(shown.size(), 0);
-        QCOMPARE(window->Entries().Count(), 3);
-        QCOMPARE(window->Channels().Count(), 1);
+        QCOMPARE(window->Session().Entries().Count(), 3);
+        QCOMPARE(window->Session().Channels().Count(), 1);
         ExpectSavedOverTheFileAfterAsking(*window);
         QCOMPARE(Contents(DataPath()), data);
         QCOMPARE(Contents(ChannelPath()), channels);
@@ -180,8 +183,8 @@ private slots:
         QList<ShownMessage> shown;
         auto window = OpenData(DataPath(), 1, shown);
         ExpectReport(shown, QStringLiteral("File too large (more than 256 MB): ") + DataPath() + u'.');
-        QCOMPARE(window->Entries().Count(), 0);
-        QVERIFY(!window->Modified());
+        QCOMPARE(window->Session().Entries().Count(), 0);
+        QVERIFY(!window->Session().Modified());
         QCOMPARE(QFileInfo(DataPath()).size(), qint64(2) << 30);
     }
 
@@ -209,7 +212,7 @@ private slots:
         stop = true;
         writer.join();
         QCOMPARE(shown.size(), 0);
-        const EntryList& entries = window->Entries();
+        const EntryList& entries = window->Session().Entries();
         QVERIFY(entries.Count() >= before);
         const QByteArray whole = line.chopped(2);
         for (int i = 0; i < entries.Count(); ++i) {
@@ -260,7 +263,7 @@ private slots:
         }
         QCOMPARE(window->Settings().DataFile.Str() == QFile::encodeName(DataPath()).toStdString(),
                  dataFileTaken);
-        QCOMPARE(window->Entries().Count(), entries);
+        QCOMPARE(window->Session().Entries().Count(), entries);
     }
 
     // The channel file's name is taken by a folder: the entries load with an empty channel table, and
@@ -273,20 +276,20 @@ private slots:
         QList<ShownMessage> shown;
         auto window = OpenData(DataPath(), 0, shown);
         QCOMPARE(shown.size(), 0);
-        QCOMPARE(window->Entries().Count(), 2);
-        QCOMPARE(window->Channels().Count(), 0);
-        window->InsertEntry(ShortText("2001-05-03 08:00-08:30 K2   ? Third"));
-        QVERIFY(window->Modified());
+        QCOMPARE(window->Session().Entries().Count(), 2);
+        QCOMPARE(window->Session().Channels().Count(), 0);
+        window->EntryEdits().InsertEntry(ShortText("2001-05-03 08:00-08:30 K2   ? Third"));
+        QVERIFY(window->Session().Modified());
         QueueMessageAnswer(MsgAnswer::Ok);
-        QVERIFY(!window->SaveDocument());
+        QVERIFY(!window->Files().SaveDocument());
         shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.front().Title, QStringLiteral("Error"));
         // The channel file's place is taken by a folder: the system says why.
         QCOMPARE(shown.front().Text, QStringLiteral("Unable to save file\r") + DataPath() +
                                          QLatin1Char('\r') + QString::fromLocal8Bit(std::strerror(EISDIR)));
-        QVERIFY(window->Modified());
-        QCOMPARE(window->Entries().Count(), 3);
+        QVERIFY(window->Session().Modified());
+        QCOMPARE(window->Session().Entries().Count(), 3);
         QCOMPARE(Contents(DataPath()), data);
         QVERIFY(QFileInfo(ChannelPath()).isDir());
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),

@@ -10,6 +10,9 @@
 
 #include "platform/messagebox.h"
 #include "testfiles.h"
+#include "ui/commands/entrycommands.h"
+#include "ui/commands/filecommands.h"
+#include "ui/session/listsession.h"
 #include "ui/window/ZORVmain.h"
 
 namespace {
@@ -53,20 +56,20 @@ private:
         }
         auto window = std::make_unique<TMainWnd>(QFile::encodeName(ini).toStdString());
         TakeShownMessages();
-        window->InsertEntry(ShortText("2001-05-03 08:00-08:30 K2   ? Third"));
+        window->EntryEdits().InsertEntry(ShortText("2001-05-03 08:00-08:30 K2   ? Third"));
         return window;
     }
 
     // The box says where and, on its third line, the system's reason.
     void ExpectRefusedSave(TMainWnd& window, const QString& dataPath, int error) {
         QueueMessageAnswer(MsgAnswer::Ok);
-        QVERIFY(!window.SaveDocument());
+        QVERIFY(!window.Files().SaveDocument());
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.front().Title, QStringLiteral("Error"));
         QCOMPARE(shown.front().Text, QStringLiteral("Unable to save file\r") + dataPath + QLatin1Char('\r') +
                                          QString::fromLocal8Bit(std::strerror(error)));
-        QVERIFY(window.Modified());
+        QVERIFY(window.Session().Modified());
     }
 
     void ExpectOldFilesOnly() {
@@ -112,8 +115,8 @@ private slots:
         }
         ExpectOldFilesOnly();
         // Once the disk is well again, the same document saves.
-        QVERIFY(window->SaveDocument());
-        QVERIFY(!window->Modified());
+        QVERIFY(window->Files().SaveDocument());
+        QVERIFY(!window->Session().Modified());
         QVERIFY(Contents(DataPath()).contains("Third"));
     }
 
@@ -136,7 +139,7 @@ private slots:
         const QString link = m_dir.filePath(QStringLiteral("link.zvd"));
         QVERIFY(QFile::link(DataPath(), link));
         auto window = OpenChangedDocument(link);
-        QVERIFY(window->SaveDocument());
+        QVERIFY(window->Files().SaveDocument());
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(Contents(DataPath()).contains("Third"));
         QFile::remove(link);

@@ -40,8 +40,8 @@ void ChooseFromFileMenu(TMainWnd& w, char key) {
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
-    QTRY_VERIFY(w.MnuFile->isVisible());
-    QTest::keyClick(w.MnuFile, key);
+    QTRY_VERIFY(MenuOf(w, "&File")->isVisible());
+    QTest::keyClick(MenuOf(w, "&File"), key);
 }
 
 } // namespace
@@ -107,9 +107,11 @@ private slots:
         QCOMPARE(captions, (QStringList{u"From today on"_s, u"Only entries marked +"_s}));
         QVERIFY(!dialog.ChkFromToday->isChecked() && !dialog.ChkRecordOnly->isChecked());
         QCOMPARE(dialog.DlgFileExport()->nameFilters(), QStringList{u"iCalendar (*.ics)"_s});
-        const QList<QAction*> file = m_f.Wnd->MnuFile->actions();
-        QCOMPARE(file.indexOf(m_f.Wnd->MnuFileImportGuide), file.indexOf(m_f.Wnd->MnuFileSaveAs) + 1);
-        QCOMPARE(file.indexOf(m_f.Wnd->MnuFileExportCalendar), file.indexOf(m_f.Wnd->MnuFileImportGuide) + 1);
+        const QList<QAction*> file = MenuOf(*m_f.Wnd, "&File")->actions();
+        QCOMPARE(file.indexOf(MenuEntry(*m_f.Wnd, "&File", "&Import guide...")),
+                 file.indexOf(m_f.Wnd->Files().SaveAsAction()) + 1);
+        QCOMPARE(file.indexOf(MenuEntry(*m_f.Wnd, "&File", "&Export calendar...")),
+                 file.indexOf(MenuEntry(*m_f.Wnd, "&File", "&Import guide...")) + 1);
     }
 
     void fromTodayOnAndOnlyMarkedTogether() {
@@ -121,7 +123,7 @@ private slots:
         m_f.WriteIni("DataFile=" + QByteArray::fromStdString(m_f.PathBytes(u"week.zvd"_s)) + "\n");
         m_f.Open();
         Export({&TDlgExport::ChkFromToday, &TDlgExport::ChkRecordOnly}, m_f.Path(u"soon.ics"_s));
-        QCOMPARE(m_f.Wnd->StatusState->text(), u"1 entry exported to soon.ics"_s);
+        QCOMPARE(m_f.Wnd->Status().StatePanel()->text(), u"1 entry exported to soon.ics"_s);
         const QByteArray ics = m_f.ReadFile(u"soon.ics"_s);
         QCOMPARE(ics.count("BEGIN:VEVENT"), 1);
         QVERIFY(ics.contains("SUMMARY:Coming\r\n"));
@@ -132,34 +134,35 @@ private slots:
         QString offered;
         Export({&TDlgExport::ChkRecordOnly}, m_f.Path(u"week.ics"_s), &offered);
         QCOMPARE(offered, m_f.Path(u"week.ics"_s));
-        QCOMPARE(m_f.Wnd->StatusState->text(), u"1 entry exported to week.ics, 1 skipped"_s);
+        QCOMPARE(m_f.Wnd->Status().StatePanel()->text(), u"1 entry exported to week.ics, 1 skipped"_s);
         // The panel shows the whole text.
-        QVERIFY(m_f.Wnd->StatusState->width() >=
-                m_f.Wnd->StatusState->fontMetrics().horizontalAdvance(m_f.Wnd->StatusState->text()));
+        QVERIFY(m_f.Wnd->Status().StatePanel()->width() >=
+                m_f.Wnd->Status().StatePanel()->fontMetrics().horizontalAdvance(
+                    m_f.Wnd->Status().StatePanel()->text()));
         const QByteArray ics = m_f.ReadFile(u"week.ics"_s);
         QCOMPARE(ics.count("BEGIN:VEVENT"), 1);
         QVERIFY(ics.contains("SUMMARY:Tagesschau\r\n"));
         QVERIFY(ics.contains("LOCATION:ARD Das Erste\r\n"));
         QVERIFY(!ics.contains("VALARM"));
-        QVERIFY(!m_f.Wnd->Modified());
+        QVERIFY(!m_f.Wnd->Session().Modified());
         QVERIFY(TakeShownMessages().isEmpty());
     }
 
     void allEntriesWithTheRemindersAlarm() {
         OpenWithReminders("[Reminders]\nEnabled=1\nMinutesBefore=15\n");
         Export({}, m_f.Path(u"all"_s));
-        QCOMPARE(m_f.Wnd->StatusState->text(), u"3 entries exported to all.ics, 1 skipped"_s);
+        QCOMPARE(m_f.Wnd->Status().StatePanel()->text(), u"3 entries exported to all.ics, 1 skipped"_s);
         const QByteArray ics = m_f.ReadFile(u"all.ics"_s);
         QCOMPARE(ics.count("BEGIN:VEVENT"), 3);
         QCOMPARE(ics.count("TRIGGER:-PT15M\r\n"), 3);
         // The next status text gives the panel its own width back.
-        m_f.Wnd->SetStatus(1);
-        QCOMPARE(m_f.Wnd->StatusState->width(), 86);
+        m_f.Wnd->Status().Set(1);
+        QCOMPARE(m_f.Wnd->Status().StatePanel()->width(), 86);
     }
 
     void cancellingWritesNothing() {
         OpenWithReminders({});
-        const QString before = m_f.Wnd->StatusState->text();
+        const QString before = m_f.Wnd->Status().StatePanel()->text();
         OnNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
         ChooseFromFileMenu(*m_f.Wnd, 'e');
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
@@ -169,7 +172,7 @@ private slots:
         });
         ChooseFromFileMenu(*m_f.Wnd, 'e');
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-        QCOMPARE(m_f.Wnd->StatusState->text(), before);
+        QCOMPARE(m_f.Wnd->Status().StatePanel()->text(), before);
         QCOMPARE(QDir(m_f.Dir.path()).entryList({u"*.ics"_s}), QStringList());
     }
 

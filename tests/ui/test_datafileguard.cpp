@@ -45,7 +45,7 @@ private:
 
     void OpenWithMenu(const QString& name) {
         OnNextModal([this, name](QWidget* dialog) { ChooseInFileDialog(dialog, m_f.Path(name)); });
-        m_f.Wnd->MnuFileOpenClick();
+        m_f.Wnd->Files().OpenClick();
         m_f.Reactivate();
     }
 
@@ -91,19 +91,19 @@ private slots:
         QueueMessageAnswer(MsgAnswer::Yes);
         OpenWithMenu(u"guide.xml"_s);
         QCOMPARE(Texts(TakeShownMessages()), QStringList{OpenQuestion(u"guide.xml"_s)});
-        QCOMPARE(w.Entries().Count(), 6);
+        QCOMPARE(w.Session().Entries().Count(), 6);
         // A save asks once more; No writes nothing, not even a channel file, and says nothing else.
         QueueMessageAnswer(MsgAnswer::No);
-        w.MnuFileSaveClick();
+        w.Files().SaveClick();
         QCOMPARE(Texts(TakeShownMessages()), QStringList{SaveQuestion(u"guide.xml"_s)});
         QCOMPARE(m_f.ReadFile(u"guide.xml"_s), GuideText);
         QVERIFY(!QFile::exists(m_f.Path(u"guide.ZVC"_s)));
         // Yes replaces it; from then on it is a list and saves without a question.
         QueueMessageAnswer(MsgAnswer::Yes);
-        w.MnuFileSaveClick();
+        w.Files().SaveClick();
         QCOMPARE(Texts(TakeShownMessages()), QStringList{SaveQuestion(u"guide.xml"_s)});
         QVERIFY(m_f.ReadFile(u"guide.xml"_s) != GuideText);
-        w.MnuFileSaveClick();
+        w.Files().SaveClick();
         QVERIFY(TakeShownMessages().isEmpty());
     }
 
@@ -112,9 +112,9 @@ private slots:
         TMainWnd& w = *m_f.Wnd;
         m_f.WriteFile(u"notes.zvd"_s, "Buy a new recorder\nand a cable\n");
         QueueMessageAnswer(MsgAnswer::No);
-        w.OpenCommandLineFile(m_f.Path(u"notes.zvd"_s));
+        w.Files().OpenCommandLineFile(m_f.Path(u"notes.zvd"_s));
         QCOMPARE(Texts(TakeShownMessages()), QStringList{OpenQuestion(u"notes.zvd"_s)});
-        QCOMPARE(w.Entries().Count(), 0);
+        QCOMPARE(w.Session().Entries().Count(), 0);
         QVERIFY(IsEmptyText(w.Settings().DataFile));
     }
 
@@ -124,9 +124,9 @@ private slots:
         m_f.WriteIni("DataFile=" + QFile::encodeName(m_f.Path(u"guide.xml"_s)) + "\n");
         m_f.Open();
         QVERIFY(TakeShownMessages().isEmpty());
-        QCOMPARE(m_f.Wnd->Entries().Count(), 6);
+        QCOMPARE(m_f.Wnd->Session().Entries().Count(), 6);
         QueueMessageAnswer(MsgAnswer::No);
-        m_f.Wnd->MnuFileSaveClick();
+        m_f.Wnd->Files().SaveClick();
         QCOMPARE(Texts(TakeShownMessages()), QStringList{SaveQuestion(u"guide.xml"_s)});
         QCOMPARE(m_f.ReadFile(u"guide.xml"_s), GuideText);
     }
@@ -141,10 +141,10 @@ private slots:
             OpenWithMenu(name);
             QVERIFY(TakeShownMessages().isEmpty());
             QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), m_f.Path(name));
-            w.MnuFileSaveClick();
+            w.Files().SaveClick();
             QVERIFY(TakeShownMessages().isEmpty());
         }
-        QCOMPARE(w.Entries().Count(), 3);
+        QCOMPARE(w.Session().Entries().Count(), 3);
     }
 };
 

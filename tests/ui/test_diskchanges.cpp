@@ -46,9 +46,9 @@ private:
         QCoreApplication::processEvents();
     }
     void Edit() {
-        m_f.Wnd->SelectRow(0);
-        m_f.Wnd->MnuEditRepeatClick();
-        QVERIFY(m_f.Wnd->Modified());
+        m_f.Wnd->Session().SelectRow(0);
+        m_f.Wnd->EntryEdits().RepeatEntry();
+        QVERIFY(m_f.Wnd->Session().Modified());
     }
     QString Replace(const QString& name) const {
         return QLatin1Char('"') + m_f.Path(name) +
@@ -82,41 +82,42 @@ private slots:
     void anUnchangedListIsReadAgainKeepingTheSelectedLine() {
         m_f.OpenWith(LineA + "\r\n" + LineC + "\r\n");
         TMainWnd& w = *m_f.Wnd;
-        const QString fileShown = w.StatusFilename->text();
-        w.SelectRow(1);
+        const QString fileShown = w.Status().FilePanel()->text();
+        w.Session().SelectRow(1);
         // A line before the selected one moves it down a row.
         WriteAsOtherProgram(QStringLiteral("week.zvd"), LineA + "\r\n" + LineB + "\r\n" + LineC + "\r\n");
         SwitchAwayAndBack();
         QCOMPARE(m_f.Lines(), (QStringList{Text(LineA), Text(LineB), Text(LineC)}));
-        QCOMPARE(w.SelectedIndex(), 2);
-        QVERIFY(!w.Modified());
-        QCOMPARE(w.StatusFilename->text(), QStringLiteral("Read again: changed by another program"));
+        QCOMPARE(w.Session().SelectedIndex(), 2);
+        QVERIFY(!w.Session().Modified());
+        QCOMPARE(w.Status().FilePanel()->text(), QStringLiteral("Read again: changed by another program"));
         QVERIFY(TakeShownMessages().isEmpty());
         // For a moment: then the file name again.
-        QTRY_COMPARE_WITH_TIMEOUT(w.StatusFilename->text(), fileShown, DiskChangeWatch::NoticeMilliseconds + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.Status().FilePanel()->text(), fileShown,
+                                  DiskChangeWatch::NoticeMilliseconds + 2000);
 
         // The selected line is gone: nothing is selected, as after opening a file.
         WriteAsOtherProgram(QStringLiteral("week.zvd"), LineA + "\r\n" + LineB + "\r\n");
         SwitchAwayAndBack();
         QCOMPARE(m_f.Lines(), (QStringList{Text(LineA), Text(LineB)}));
-        QCOMPARE(w.SelectedIndex(), -1);
+        QCOMPARE(w.Session().SelectedIndex(), -1);
 
         // Nothing changed on disk: coming back reads nothing.
-        w.SelectRow(0);
+        w.Session().SelectRow(0);
         SwitchAwayAndBack();
-        QCOMPARE(w.SelectedIndex(), 0);
+        QCOMPARE(w.Session().SelectedIndex(), 0);
         QVERIFY(TakeShownMessages().isEmpty());
     }
 
     void theSecondOfEqualLinesStaysSelected() {
         m_f.OpenWith(LineA + "\r\n" + LineA + "\r\n" + LineC + "\r\n");
         TMainWnd& w = *m_f.Wnd;
-        w.SelectRow(1);
+        w.Session().SelectRow(1);
         WriteAsOtherProgram(QStringLiteral("week.zvd"),
                             LineA + "\r\n" + LineA + "\r\n" + LineA + "\r\n" + LineD + "\r\n");
         SwitchAwayAndBack();
         QCOMPARE(m_f.Lines().size(), 4);
-        QCOMPARE(w.SelectedIndex(), 1);
+        QCOMPARE(w.Session().SelectedIndex(), 1);
     }
 
     void aChangedListAsksBeforeItIsReadAgain() {
@@ -130,7 +131,7 @@ private slots:
         QCOMPARE(Texts(TakeShownMessages()),
                  QStringList{QStringLiteral("Confirm:") + ReadAgain(QStringLiteral("week.zvd"))});
         QCOMPARE(m_f.Lines(), (QStringList{Text(LineA), Text(LineA)}));
-        QVERIFY(w.Modified());
+        QVERIFY(w.Session().Modified());
         SwitchAwayAndBack();
         QVERIFY(TakeShownMessages().isEmpty());
 
@@ -140,10 +141,10 @@ private slots:
         SwitchAwayAndBack();
         QCOMPARE(TakeShownMessages().size(), 1);
         QCOMPARE(m_f.Lines(), (QStringList{Text(LineC), Text(LineD)}));
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().Modified());
         // The edit history went with the list it was made on.
-        QVERIFY(!w.History()->canUndo());
-        QVERIFY(!w.MnuEditUndo->isEnabled());
+        QVERIFY(!w.Session().History().canUndo());
+        QVERIFY(!w.Session().History().UndoAction->isEnabled());
     }
 
     // Every way of saving asks; No saves nothing and keeps the changes, Yes replaces the file.
@@ -163,33 +164,33 @@ private slots:
         const auto save = [&] {
             switch (way) {
             case 0:
-                QTest::keyClick(w.ListBox, Qt::Key_F2);
+                QTest::keyClick(w.ListView(), Qt::Key_F2);
                 break;
             case 1:
-                QTest::mouseClick(w.BtnFileSave, Qt::LeftButton);
+                QTest::mouseClick(ToolButton(w, "Save"), Qt::LeftButton);
                 break;
             default:
-                w.MnuFileSave->trigger();
+                w.Files().SaveAction()->trigger();
             }
         };
         QueueMessageAnswer(MsgAnswer::No);
         save();
         QCOMPARE(Texts(TakeShownMessages()),
                  QStringList{QStringLiteral("Confirm:") + Replace(QStringLiteral("week.zvd"))});
-        QVERIFY(w.Modified());
+        QVERIFY(w.Session().Modified());
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.zvd")), LineB + "\r\n" + LineC + "\r\n");
 
         // The next Save asks again.
         QueueMessageAnswer(MsgAnswer::Yes);
         save();
         QCOMPARE(TakeShownMessages().size(), 1);
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().Modified());
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.zvd")), LineA + "\r\n" + LineA + "\r\n");
         // What was written is the document's own now: no question.
         Edit();
         save();
         QVERIFY(TakeShownMessages().isEmpty());
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().Modified());
     }
 
     void aRemovedFileIsSimplyWrittenAgain() {
@@ -202,9 +203,9 @@ private slots:
         // Coming back to the window reads nothing: the list is all there is of the file.
         SwitchAwayAndBack();
         QCOMPARE(m_f.Lines().size(), 2);
-        QTest::keyClick(w.ListBox, Qt::Key_F2);
+        QTest::keyClick(w.ListView(), Qt::Key_F2);
         QVERIFY(TakeShownMessages().isEmpty());
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().Modified());
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.zvd")), LineA + "\r\n" + LineA + "\r\n");
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.ZVC")), QByteArray("ARD  Das Erste\r\n"));
     }
@@ -216,7 +217,7 @@ private slots:
         // An unchanged list takes the new channels at once.
         WriteAsOtherProgram(QStringLiteral("week.ZVC"), "ARD  Das Erste\r\nZDF  Zweites\r\n");
         SwitchAwayAndBack();
-        QCOMPARE(w.Channels().Count(), 2);
+        QCOMPARE(w.Session().Channels().Count(), 2);
         QVERIFY(TakeShownMessages().isEmpty());
 
         // With changes of its own, Save names the channel file.
@@ -227,12 +228,12 @@ private slots:
         QCOMPARE(Texts(TakeShownMessages()),
                  QStringList{QStringLiteral("Confirm:") + ReadAgain(QStringLiteral("week.ZVC"))});
         QueueMessageAnswer(MsgAnswer::No);
-        QTest::keyClick(w.ListBox, Qt::Key_F2);
+        QTest::keyClick(w.ListView(), Qt::Key_F2);
         QCOMPARE(Texts(TakeShownMessages()),
                  QStringList{QStringLiteral("Confirm:") + Replace(QStringLiteral("week.ZVC"))});
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.ZVC")), QByteArray("BR3  Bayern\r\n"));
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.zvd")), LineA + "\r\n");
-        QVERIFY(w.Modified());
+        QVERIFY(w.Session().Modified());
     }
 
     void closingStaysOpenWhenTheReplaceIsRefused() {
@@ -244,12 +245,12 @@ private slots:
         // "Save changes?" Yes, then the replace question No: the window stays, nothing is written.
         QueueMessageAnswer(MsgAnswer::Yes);
         QueueMessageAnswer(MsgAnswer::No);
-        QTest::keyClick(w.ListBox, Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_X, Qt::AltModifier);
         QVERIFY(w.isVisible());
         QCOMPARE(Texts(TakeShownMessages()),
                  (QStringList{QStringLiteral("Confirm:Save changes?"),
                               QStringLiteral("Confirm:") + Replace(QStringLiteral("week.zvd"))}));
-        QVERIFY(w.Modified());
+        QVERIFY(w.Session().Modified());
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.zvd")), LineB + "\r\n");
         QVERIFY(!QFile::exists(m_f.Path(QStringLiteral("zorv.INI"))));
         // Yes to both: the list replaces the file and the window closes.
@@ -267,9 +268,9 @@ private slots:
         m_f.WriteFile(QStringLiteral("other.zvd"), LineC + "\r\n");
         OnNextModal(
             [&](QWidget* dialog) { ChooseInFileDialog(dialog, m_f.Path(QStringLiteral("other.zvd"))); });
-        w.MnuFileSaveAsClick();
+        w.Files().SaveAsClick();
         QVERIFY(TakeShownMessages().isEmpty());
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().Modified());
         QCOMPARE(m_f.ReadFile(QStringLiteral("other.zvd")), LineA + "\r\n" + LineA + "\r\n");
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.zvd")), LineB + "\r\n");
     }
@@ -287,10 +288,10 @@ private slots:
             QCOMPARE(message->buttons().size(), 2);
             QTest::keyClick(box, Qt::Key_Return);
         });
-        QTest::keyClick(w.ListBox, Qt::Key_F2);
+        QTest::keyClick(w.ListView(), Qt::Key_F2);
         QCOMPARE(shownText,
                  Replace(QStringLiteral("week.zvd")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-        QVERIFY(w.Modified());
+        QVERIFY(w.Session().Modified());
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.zvd")), LineB + "\r\n");
     }
 };

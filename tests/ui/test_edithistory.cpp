@@ -33,21 +33,21 @@ const QString Changed = QStringLiteral("2000-05-10 18:30-19:00 ZDF  - heute");
 
 QStringList ChannelLines(const TMainWnd& w) {
     QStringList lines;
-    for (int i = 0; i < w.Channels().Count(); ++i) {
-        const std::string_view line = w.Channels().LineView(i);
+    for (int i = 0; i < w.Session().Channels().Count(); ++i) {
+        const std::string_view line = w.Session().Channels().LineView(i);
         lines.append(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
     }
     return lines;
 }
 
 void Undo(TMainWnd& w) {
-    QTest::keyClick(w.ListBox, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.ListView(), Qt::Key_Z, Qt::ControlModifier);
 }
 void Redo(TMainWnd& w, bool shiftZ) {
     if (shiftZ) {
-        QTest::keyClick(w.ListBox, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     } else {
-        QTest::keyClick(w.ListBox, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_Y, Qt::ControlModifier);
     }
 }
 
@@ -64,7 +64,7 @@ void AddNews(MainWindowFixture& f) {
         QTest::keyClicks(add->TxtTitle, QStringLiteral("News"));
         QTest::keyClick(add->TxtTitle, Qt::Key_Return);
     });
-    QTest::keyClick(f.Wnd->ListBox, Qt::Key_Insert);
+    QTest::keyClick(f.Wnd->ListView(), Qt::Key_Insert);
     f.Reactivate();
 }
 void ChangeDate(MainWindowFixture& f) {
@@ -75,23 +75,23 @@ void ChangeDate(MainWindowFixture& f) {
         change->TxtTitle->setFocus();
         QTest::keyClick(change->TxtTitle, Qt::Key_Return);
     });
-    QTest::keyClick(f.Wnd->ListBox, Qt::Key_Return);
+    QTest::keyClick(f.Wnd->ListView(), Qt::Key_Return);
     f.Reactivate();
 }
 void DeleteConfirmed(MainWindowFixture& f) {
     OnNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-    QTest::keyClick(f.Wnd->ListBox, Qt::Key_Delete);
+    QTest::keyClick(f.Wnd->ListView(), Qt::Key_Delete);
     f.Reactivate();
 }
 void Cut(MainWindowFixture& f) {
-    QTest::keyClick(f.Wnd->ListBox, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(f.Wnd->ListView(), Qt::Key_X, Qt::ControlModifier);
 }
 void Paste(MainWindowFixture& f) {
     QGuiApplication::clipboard()->setText(QStringLiteral("ZORV16") + Pasted);
-    QTest::keyClick(f.Wnd->ListBox, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(f.Wnd->ListView(), Qt::Key_V, Qt::ControlModifier);
 }
 void Repeat(MainWindowFixture& f) {
-    QTest::keyClick(f.Wnd->ListBox, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(f.Wnd->ListView(), Qt::Key_R, Qt::ControlModifier);
 }
 // Deletes the first channel and adds none, then OK: the whole dialog is one step.
 void ChannelListDeleteFirst(MainWindowFixture& f) {
@@ -103,7 +103,7 @@ void ChannelListDeleteFirst(MainWindowFixture& f) {
         list->MnuEditDelClick();
         list->OKBtn->click();
     });
-    QTest::keyClick(f.Wnd->ListBox, Qt::Key_F4);
+    QTest::keyClick(f.Wnd->ListView(), Qt::Key_F4);
     f.Reactivate();
 }
 
@@ -143,21 +143,21 @@ private slots:
     void theEditMenuBeginsWithUndoAndRedo() {
         OpenThree();
         TMainWnd& w = *m_f.Wnd;
-        const QList<QAction*> entries = w.MnuEdit->actions();
-        QCOMPARE(entries.at(0), w.MnuEditUndo);
-        QCOMPARE(entries.at(1), w.MnuEditRedo);
+        const QList<QAction*> entries = MenuOf(w, "&Edit")->actions();
+        QCOMPARE(entries.at(0), w.Session().History().UndoAction);
+        QCOMPARE(entries.at(1), w.Session().History().RedoAction);
         QVERIFY(entries.at(2)->isSeparator());
-        QCOMPARE(entries.at(3), w.MnuEditAdd);
-        QCOMPARE(w.MnuEditUndo->text(), QStringLiteral("&Undo"));
-        QCOMPARE(w.MnuEditRedo->text(), QStringLiteral("&Redo"));
-        QCOMPARE(w.MnuEditUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-        QCOMPARE(w.MnuEditRedo->shortcuts(),
+        QCOMPARE(entries.at(3), w.EntryEdits().AddAction());
+        QCOMPARE(w.Session().History().UndoAction->text(), QStringLiteral("&Undo"));
+        QCOMPARE(w.Session().History().RedoAction->text(), QStringLiteral("&Redo"));
+        QCOMPARE(w.Session().History().UndoAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(w.Session().History().RedoAction->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
-        QVERIFY(!w.MnuEditUndo->isEnabled());
-        QVERIFY(!w.MnuEditRedo->isEnabled());
+        QVERIFY(!w.Session().History().UndoAction->isEnabled());
+        QVERIFY(!w.Session().History().RedoAction->isEnabled());
         int buttons = 0;
-        for (const QToolButton* button : w.Toolbar->findChildren<QToolButton*>()) {
+        for (const QToolButton* button : w.ToolBar()->findChildren<QToolButton*>()) {
             buttons += button->accessibleName().isEmpty() ? 0 : 1; // not the toolbar's own extension button
         }
         QCOMPARE(buttons, 14);
@@ -222,36 +222,40 @@ private slots:
             const QByteArray name(c.Name);
             OpenThree();
             TMainWnd& w = *m_f.Wnd;
-            w.SelectRow(c.SelectedBefore);
-            QVERIFY2(!w.Modified(), name);
+            w.Session().SelectRow(c.SelectedBefore);
+            QVERIFY2(!w.Session().Modified(), name);
 
             c.Run(m_f);
             QVERIFY2(m_f.Lines() == c.LinesAfter, name);
             QVERIFY2(ChannelLines(w) == c.ChannelsAfter, name);
-            QVERIFY2(w.SelectedIndex() == c.SelectedAfter, name);
-            QVERIFY2(w.Modified(), name);
-            QVERIFY2(w.MnuEditUndo->text() == QStringLiteral("&Undo ") + c.Step, name);
-            QVERIFY2(w.MnuEditUndo->isEnabled() && !w.MnuEditRedo->isEnabled(), name);
+            QVERIFY2(w.Session().SelectedIndex() == c.SelectedAfter, name);
+            QVERIFY2(w.Session().Modified(), name);
+            QVERIFY2(w.Session().History().UndoAction->text() == QStringLiteral("&Undo ") + c.Step, name);
+            QVERIFY2(w.Session().History().UndoAction->isEnabled() &&
+                         !w.Session().History().RedoAction->isEnabled(),
+                     name);
 
             Undo(w);
             QVERIFY2(m_f.Lines() == three, name);
             QVERIFY2(ChannelLines(w) == channels, name);
-            QVERIFY2(w.SelectedIndex() == c.SelectedAfterUndo, name);
-            QVERIFY2(!w.Modified(), name);
-            QVERIFY2(w.MnuEditRedo->text() == QStringLiteral("&Redo ") + c.Step, name);
-            QVERIFY2(!w.MnuEditUndo->isEnabled() && w.MnuEditRedo->isEnabled(), name);
+            QVERIFY2(w.Session().SelectedIndex() == c.SelectedAfterUndo, name);
+            QVERIFY2(!w.Session().Modified(), name);
+            QVERIFY2(w.Session().History().RedoAction->text() == QStringLiteral("&Redo ") + c.Step, name);
+            QVERIFY2(!w.Session().History().UndoAction->isEnabled() &&
+                         w.Session().History().RedoAction->isEnabled(),
+                     name);
             // The toolbar follows the restored selection.
-            QVERIFY2(w.BtnEditChange->isEnabled() == (c.SelectedAfterUndo >= 0), name);
+            QVERIFY2(ToolButton(w, "Change")->isEnabled() == (c.SelectedAfterUndo >= 0), name);
 
             Redo(w, name == "cut the first");
             QVERIFY2(m_f.Lines() == c.LinesAfter, name);
             QVERIFY2(ChannelLines(w) == c.ChannelsAfter, name);
-            QVERIFY2(w.SelectedIndex() == c.SelectedAfter, name);
-            QVERIFY2(w.Modified(), name);
+            QVERIFY2(w.Session().SelectedIndex() == c.SelectedAfter, name);
+            QVERIFY2(w.Session().Modified(), name);
 
             // Undo again and save: the files are byte for byte the ones loaded.
             Undo(w);
-            QTest::keyClick(w.ListBox, Qt::Key_F2);
+            QTest::keyClick(w.ListView(), Qt::Key_F2);
             QVERIFY2(m_f.ReadFile(QStringLiteral("week.zvd")) ==
                          LineA + "\r\n" + LineB + "\r\n" + LineC + "\r\n",
                      name);
@@ -264,11 +268,11 @@ private slots:
         m_f.Open();
         TMainWnd& w = *m_f.Wnd;
         AddNews(m_f);
-        QCOMPARE(w.Entries().Count(), 1);
+        QCOMPARE(w.Session().Entries().Count(), 1);
         Undo(w);
-        QCOMPARE(w.Entries().Count(), 0);
-        QCOMPARE(w.SelectedIndex(), -1);
-        QVERIFY(!w.BtnEditDelete->isEnabled() && !w.BtnFilePrint->isEnabled());
+        QCOMPARE(w.Session().Entries().Count(), 0);
+        QCOMPARE(w.Session().SelectedIndex(), -1);
+        QVERIFY(!ToolButton(w, "Delete")->isEnabled() && !ToolButton(w, "Print")->isEnabled());
     }
 
     void equalLinesGoBackWhereTheyWere() {
@@ -276,46 +280,46 @@ private slots:
         // undo and redo give the same list and selection.
         m_f.OpenWith(LineA + "\r\n" + LineA + "\r\n" + LineB + "\r\n");
         TMainWnd& w = *m_f.Wnd;
-        w.SelectRow(1);
+        w.Session().SelectRow(1);
         Cut(m_f);
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineB)}));
-        QCOMPARE(w.SelectedIndex(), 1);
+        QCOMPARE(w.Session().SelectedIndex(), 1);
         Undo(w);
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineA), L(LineB)}));
         Redo(w, false);
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineB)}));
-        QCOMPARE(w.SelectedIndex(), 1);
+        QCOMPARE(w.Session().SelectedIndex(), 1);
     }
 
     void modifiedFollowsTheSavedState() {
         OpenThree();
         TMainWnd& w = *m_f.Wnd;
-        w.SelectRow(0);
+        w.Session().SelectRow(0);
         Repeat(m_f);
-        QTest::keyClick(w.ListBox, Qt::Key_F2);
-        QVERIFY(!w.Modified());
+        QTest::keyClick(w.ListView(), Qt::Key_F2);
+        QVERIFY(!w.Session().Modified());
         Cut(m_f);
-        QVERIFY(w.Modified());
+        QVERIFY(w.Session().Modified());
         Undo(w);
-        QVERIFY(!w.Modified()); // back at the saved state
+        QVERIFY(!w.Session().Modified()); // back at the saved state
         Undo(w);
-        QVERIFY(w.Modified()); // before it
+        QVERIFY(w.Session().Modified()); // before it
         Redo(w, false);
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().Modified());
         // A new step after undoing past the saved state: that state cannot come back.
         Undo(w);
         Repeat(m_f);
-        QVERIFY(w.Modified());
+        QVERIFY(w.Session().Modified());
         Undo(w);
-        QVERIFY(w.Modified());
+        QVERIFY(w.Session().Modified());
 
         // Saved again, then changed and taken back: closing asks nothing.
-        QTest::keyClick(w.ListBox, Qt::Key_F2);
-        QVERIFY(!w.Modified());
-        w.SelectRow(0);
+        QTest::keyClick(w.ListView(), Qt::Key_F2);
+        QVERIFY(!w.Session().Modified());
+        w.Session().SelectRow(0);
         Cut(m_f);
         Undo(w);
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().Modified());
         QVERIFY(w.close());
         QCOMPARE(TakeShownMessages().size(), 0);
     }
@@ -324,11 +328,11 @@ private slots:
         OpenThree();
         TMainWnd& w = *m_f.Wnd;
         AddNews(m_f);
-        w.SelectRow(0);
+        w.Session().SelectRow(0);
         Cut(m_f);
         Undo(w);
         Undo(w);
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().Modified());
         QVERIFY(w.close());
         QCOMPARE(TakeShownMessages().size(), 0);
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.zvd")), LineA + "\r\n" + LineB + "\r\n" + LineC + "\r\n");
@@ -337,78 +341,79 @@ private slots:
     void newAndOpenEmptyTheHistory() {
         OpenThree();
         TMainWnd& w = *m_f.Wnd;
-        w.SelectRow(0);
+        w.Session().SelectRow(0);
         Repeat(m_f);
         QueueMessageAnswer(MsgAnswer::No); // "Save changes?"
-        w.MnuFileNewClick();
-        QVERIFY(!w.MnuEditUndo->isEnabled());
-        QVERIFY(!w.Modified());
+        w.Files().NewClick();
+        QVERIFY(!w.Session().History().UndoAction->isEnabled());
+        QVERIFY(!w.Session().Modified());
         AddNews(m_f);
-        QVERIFY(w.MnuEditUndo->isEnabled());
+        QVERIFY(w.Session().History().UndoAction->isEnabled());
         QueueMessageAnswer(MsgAnswer::No);
         OnNextModal(
             [this](QWidget* dialog) { ChooseInFileDialog(dialog, m_f.Path(QStringLiteral("week.zvd"))); });
-        w.MnuFileOpenClick();
+        w.Files().OpenClick();
         m_f.Reactivate();
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineB), L(LineC)}));
-        QVERIFY(!w.MnuEditUndo->isEnabled() && !w.MnuEditRedo->isEnabled());
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().History().UndoAction->isEnabled() &&
+                !w.Session().History().RedoAction->isEnabled());
+        QVERIFY(!w.Session().Modified());
         TakeShownMessages();
     }
 
     void undoIsGreyedWhileADialogIsOpen() {
         OpenThree();
         TMainWnd& w = *m_f.Wnd;
-        w.SelectRow(0);
+        w.Session().SelectRow(0);
         Repeat(m_f);
         bool enabledInDialog = true;
         OnNextModal([&](QWidget* dialog) {
-            enabledInDialog = w.MnuEditUndo->isEnabled();
+            enabledInDialog = w.Session().History().UndoAction->isEnabled();
             // The key goes to the dialog, never to the main window's history.
             QTest::keyClick(dialog, Qt::Key_Z, Qt::ControlModifier);
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        QTest::keyClick(w.ListBox, Qt::Key_Insert);
+        QTest::keyClick(w.ListView(), Qt::Key_Insert);
         m_f.Reactivate();
         QVERIFY(!enabledInDialog);
-        QVERIFY(w.MnuEditUndo->isEnabled());
-        QCOMPARE(w.Entries().Count(), 4);
+        QVERIFY(w.Session().History().UndoAction->isEnabled());
+        QCOMPARE(w.Session().Entries().Count(), 4);
         // Even when triggered, it does nothing while a dialog is open.
         OnNextModal([&](QWidget* dialog) {
-            w.MnuEditUndo->trigger();
+            w.Session().History().UndoAction->trigger();
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        QTest::keyClick(w.ListBox, Qt::Key_Insert);
+        QTest::keyClick(w.ListView(), Qt::Key_Insert);
         m_f.Reactivate();
-        QCOMPARE(w.Entries().Count(), 4);
+        QCOMPARE(w.Session().Entries().Count(), 4);
     }
 
     // The step that others build on: several lines and the channel table at once.
     void oneStepReplacesLinesAndTheChannelTable() {
         OpenThree();
         TMainWnd& w = *m_f.Wnd;
-        ChannelTable table = w.Channels();
+        ChannelTable table = w.Session().Channels();
         table.Add(ShortText("K05  News"));
         std::vector<ShortText> many;
         for (int i = 0; i < 600; ++i) { // more than the lines a step tells the views of one by one
             many.emplace_back("2001-01-01 10:00-11:00 K05  ? Imported " + std::to_string(i));
         }
-        w.ApplyEdit(QStringLiteral("Import"), {ShortText(LineB.toStdString())}, many, table, 1);
-        QCOMPARE(w.Entries().Count(), 602);
-        QCOMPARE(w.Channels().Count(), 3);
-        QCOMPARE(w.MnuEditUndo->text(), QStringLiteral("&Undo Import"));
-        QVERIFY(w.Modified());
+        w.Session().ApplyEdit(QStringLiteral("Import"), {ShortText(LineB.toStdString())}, many, table, 1);
+        QCOMPARE(w.Session().Entries().Count(), 602);
+        QCOMPARE(w.Session().Channels().Count(), 3);
+        QCOMPARE(w.Session().History().UndoAction->text(), QStringLiteral("&Undo Import"));
+        QVERIFY(w.Session().Modified());
         Undo(w);
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineB), L(LineC)}));
         QCOMPARE(ChannelLines(w),
                  (QStringList{QStringLiteral("ARD  Das Erste"), QStringLiteral("ZDF  Zweites")}));
-        QCOMPARE(w.SelectedIndex(), 1);
-        QCOMPARE(w.ListBox->model()->rowCount(), 3);
-        QVERIFY(!w.Modified());
+        QCOMPARE(w.Session().SelectedIndex(), 1);
+        QCOMPARE(w.ListView()->model()->rowCount(), 3);
+        QVERIFY(!w.Session().Modified());
         Redo(w, false);
-        QCOMPARE(w.Entries().Count(), 602);
-        QCOMPARE(w.ListBox->model()->rowCount(), 602);
-        QCOMPARE(w.Channels().Count(), 3);
+        QCOMPARE(w.Session().Entries().Count(), 602);
+        QCOMPARE(w.ListView()->model()->rowCount(), 602);
+        QCOMPARE(w.Session().Channels().Count(), 3);
     }
 
     void aStepTheListCannotTakeChangesNothing() {
@@ -416,10 +421,11 @@ private slots:
         TMainWnd& w = *m_f.Wnd;
         // A line to replace that is not in the list: the step fails whole, and is not kept.
         const std::vector<ShortText> removed{ShortText(LineA.toStdString()), ShortText("not in the list")};
-        QVERIFY_THROWS_EXCEPTION(std::exception, w.ApplyEdit(QStringLiteral("Broken"), removed, {}));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+                                 w.Session().ApplyEdit(QStringLiteral("Broken"), removed, {}));
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineB), L(LineC)}));
-        QVERIFY(!w.MnuEditUndo->isEnabled());
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().History().UndoAction->isEnabled());
+        QVERIFY(!w.Session().Modified());
     }
 };
 

@@ -50,22 +50,22 @@ private slots:
     void anEmptyListSaysHowToFillIt() {
         m_f.Open();
         TMainWnd& w = *m_f.Wnd;
-        QCOMPARE(w.Entries().Count(), 0);
+        QCOMPARE(w.Session().Entries().Count(), 0);
         QCOMPARE(
-            w.ListBox->accessibleDescription(),
+            w.ListView()->accessibleDescription(),
             QStringLiteral(
                 "Ins adds a broadcast; File > Import guide... reads a TV guide; F4 edits the channels."));
-        QVERIFY(HintPixels(*w.ListBox) > 20);
+        QVERIFY(HintPixels(*w.ListView()) > 20);
 
-        QVERIFY(w.InsertEntry(ShortText("2026-12-24 20:15-21:45 D01  + Christmas concert")));
-        QCOMPARE(w.ListBox->accessibleDescription(), QString());
-        QCOMPARE(HintPixels(*w.ListBox), 0);
+        w.EntryEdits().InsertEntry(ShortText("2026-12-24 20:15-21:45 D01  + Christmas concert"));
+        QCOMPARE(w.ListView()->accessibleDescription(), QString());
+        QCOMPARE(HintPixels(*w.ListView()), 0);
 
-        w.SelectRow(0);
-        w.DeleteSelectedEntry();
-        QCOMPARE(w.Entries().Count(), 0);
-        QCOMPARE(w.ListBox->accessibleDescription(), EntryListEmptyHint);
-        QVERIFY(HintPixels(*w.ListBox) > 20);
+        w.Session().SelectRow(0);
+        w.EntryEdits().DeleteSelectedEntry();
+        QCOMPARE(w.Session().Entries().Count(), 0);
+        QCOMPARE(w.ListView()->accessibleDescription(), EntryListEmptyHint);
+        QVERIFY(HintPixels(*w.ListView()) > 20);
     }
 
     // Ins, F4 in the Add dialog, a channel added in the channel list, OK: the Add dialog offers it.
@@ -95,19 +95,19 @@ private slots:
                 offered.append(add->TxtChannel->itemText(i));
             add->reject();
         });
-        QTest::keyClick(w.ListBox, Qt::Key_Insert);
+        QTest::keyClick(w.ListView(), Qt::Key_Insert);
         QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
         QCOMPARE(hint, NoChannelsText);
         QCOMPARE(offered, QStringList{QStringLiteral("K12  Concert channel")});
-        QCOMPARE(w.Channels().Count(), 1);
-        QCOMPARE(w.History()->UndoAction->text().remove(u'&'), QStringLiteral("Undo Channel list"));
+        QCOMPARE(w.Session().Channels().Count(), 1);
+        QCOMPARE(w.Session().History().UndoAction->text().remove(u'&'), QStringLiteral("Undo Channel list"));
     }
 
     // A list that opens with entries shows none of it.
     void aListWithEntriesShowsNoHint() {
         m_f.OpenWith("2026-12-24 20:15-21:45 D01  + Christmas concert\r\n");
-        QCOMPARE(m_f.Wnd->ListBox->accessibleDescription(), QString());
-        QCOMPARE(HintPixels(*m_f.Wnd->ListBox), 0);
+        QCOMPARE(m_f.Wnd->ListView()->accessibleDescription(), QString());
+        QCOMPARE(HintPixels(*m_f.Wnd->ListView()), 0);
     }
 };
 

@@ -8,8 +8,8 @@
 
 #include "model/entrylist.h"
 #include "ui/session/entrylistmodel.h"
-#include "ui/window/entrylistview.h"
 #include "ui/session/settings.h"
+#include "ui/window/entrylistview.h"
 
 namespace {
 
@@ -26,7 +26,6 @@ class TestEntryListView final : public QObject {
     Q_OBJECT
 
     EntryList m_entries;
-    bool m_showDuration = false;
     TListFont m_font = DefaultListFont();
     int m_rowHeight = 17;
 
@@ -37,13 +36,15 @@ private slots:
             lines.push_back(EntryLine(i));
         }
         m_entries.Assign(lines);
-        EntryListModel model(m_entries, m_showDuration);
+        EntryListModel model(m_entries);
+        model.SetShowDuration(false);
         TEntryListView view;
         view.setModel(&model);
         EntryRowDelegate delegate(model, m_font, m_rowHeight);
         view.setItemDelegate(&delegate);
         view.setSelectionMode(QAbstractItemView::SingleSelection);
-        view.resize(300, 10 * m_rowHeight + 2 * view.frameWidth() + view.horizontalScrollBar()->sizeHint().height());
+        view.resize(300, 10 * m_rowHeight + 2 * view.frameWidth() +
+                             view.horizontalScrollBar()->sizeHint().height());
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         view.doItemsLayout();

@@ -11,9 +11,9 @@
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
+#include "ui/commands/searchcommands.h"
 #include "ui/dialogs/Zorvsdat.h"
 #include "ui/dialogs/findtextdialog.h"
-#include "ui/commands/searchcommands.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void FindTextWith(MainWindowFixture& f, const QString& text, bool confirm = true
         QTest::keyClicks(find->TxtText, text); // the old text is selected, so typing replaces it
         QTest::keyClick(find->TxtText, confirm ? Qt::Key_Return : Qt::Key_Escape);
     });
-    QTest::keyClick(f.Wnd->ListBox, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(f.Wnd->ListView(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     f.Reactivate();
 }
 
@@ -40,12 +40,12 @@ void FindDateWith(MainWindowFixture& f, const QString& date) {
         find->TxtDate->SetMaskedText(date);
         QTest::keyClick(find->TxtDate, Qt::Key_Return);
     });
-    QTest::keyClick(f.Wnd->ListBox, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(f.Wnd->ListView(), Qt::Key_F, Qt::ControlModifier);
     f.Reactivate();
 }
 
 void FindAgain(MainWindowFixture& f) {
-    QTest::keyClick(f.Wnd->ListBox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f.Wnd->ListView(), Qt::Key_A, Qt::ControlModifier);
 }
 
 QString NoMatch(const QString& text) {
@@ -73,15 +73,15 @@ private slots:
     void theDialogAndItsMenuEntry() {
         OpenFour();
         TMainWnd& w = *m_f.Wnd;
-        const QList<QAction*> entries = w.MnuSearch->actions();
+        const QList<QAction*> entries = MenuOf(w, "&Search")->actions();
         QCOMPARE(entries.size(), 5);
-        QCOMPARE(entries.at(0), w.MnuSearchFind);
-        QCOMPARE(entries.at(1), w.MnuSearchFindText);
-        QCOMPARE(entries.at(2), w.MnuSearchFindAgain);
-        QCOMPARE(entries.at(3), w.MnuSearchNextOverlap);
-        QCOMPARE(entries.at(4), w.MnuSearchGoToNow);
-        QCOMPARE(w.MnuSearchFindText->text(), QStringLiteral("Find &text..."));
-        QCOMPARE(w.MnuSearchFindText->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+        QCOMPARE(entries.at(0), w.Searches().FindDateAction());
+        QCOMPARE(entries.at(1), w.Searches().FindTextAction());
+        QCOMPARE(entries.at(2), w.Searches().FindAgainAction());
+        QCOMPARE(entries.at(3), w.Searches().NextOverlapAction());
+        QCOMPARE(entries.at(4), MenuEntry(w, "&Search", "Go to &now"));
+        QCOMPARE(w.Searches().FindTextAction()->text(), QStringLiteral("Find &text..."));
+        QCOMPARE(w.Searches().FindTextAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
         TDlgFindText& dialog = w.Searches().FindTextDialog();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Find text"));
         const QLabel* label = nullptr;
@@ -96,9 +96,8 @@ private slots:
         // An empty list: nothing to search, the key does nothing.
         m_f.Discard();
         m_f.Open();
-        m_f.Wnd->MnuSearchClick();
-        QVERIFY(!m_f.Wnd->MnuSearchFindText->isEnabled());
-        QTest::keyClick(m_f.Wnd->ListBox, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!m_f.Wnd->Searches().FindTextAction()->isEnabled());
+        QTest::keyClick(m_f.Wnd->ListView(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
@@ -120,45 +119,45 @@ private slots:
         QFETCH(int, found);
         OpenFour();
         TMainWnd& w = *m_f.Wnd;
-        w.SelectRow(selected);
+        w.Session().SelectRow(selected);
         QueueMessageAnswer(MsgAnswer::Ok);
         FindTextWith(m_f, text);
         const QList<ShownMessage> shown = TakeShownMessages();
         if (found >= 0) {
-            QCOMPARE(w.SelectedIndex(), found);
+            QCOMPARE(w.Session().SelectedIndex(), found);
             QCOMPARE(shown.size(), 0);
         } else {
-            QCOMPARE(w.SelectedIndex(), selected);
+            QCOMPARE(w.Session().SelectedIndex(), selected);
             QCOMPARE(shown.size(), 1);
             QCOMPARE(shown.first().Title, QStringLiteral("Information"));
             QCOMPARE(shown.first().Text, NoMatch(text));
         }
-        QCOMPARE(w.StatusIndex(), std::int8_t(1)); // "Searching..." is gone again
-        QVERIFY(!w.Modified());
-        QVERIFY(w.BtnSearchFindAgain->isEnabled());
+        QCOMPARE(w.Status().Index(), std::int8_t(1)); // "Searching..." is gone again
+        QVERIFY(!w.Session().Modified());
+        QVERIFY(ToolButton(w, "Find again")->isEnabled());
     }
 
     void findAgainRepeatsTheLastFind() {
         OpenFour();
         TMainWnd& w = *m_f.Wnd;
-        QVERIFY(!w.CanFindAgain());
+        QVERIFY(!w.Searches().CanFindAgain());
         FindTextWith(m_f, QStringLiteral("zdf"));
-        QCOMPARE(w.SelectedIndex(), 1);
-        QVERIFY(w.CanFindAgain());
+        QCOMPARE(w.Session().SelectedIndex(), 1);
+        QVERIFY(w.Searches().CanFindAgain());
         FindAgain(m_f);
-        QCOMPARE(w.SelectedIndex(), 2);
+        QCOMPARE(w.Session().SelectedIndex(), 2);
         QueueMessageAnswer(MsgAnswer::Ok);
         FindAgain(m_f);
-        QCOMPARE(w.SelectedIndex(), 2);
+        QCOMPARE(w.Session().SelectedIndex(), 2);
         QCOMPARE(TakeShownMessages().first().Text, NoMatch(QStringLiteral("zdf")));
 
         // A date find now: Find again steps by the date, as it always did.
         FindDateWith(m_f, QStringLiteral("2000-03-"));
-        QCOMPARE(w.SelectedIndex(), 0);
+        QCOMPARE(w.Session().SelectedIndex(), 0);
         FindAgain(m_f);
-        QCOMPARE(w.SelectedIndex(), 1);
+        QCOMPARE(w.Session().SelectedIndex(), 1);
         FindAgain(m_f);
-        QCOMPARE(w.SelectedIndex(), 2);
+        QCOMPARE(w.Session().SelectedIndex(), 2);
         QueueMessageAnswer(MsgAnswer::Ok);
         FindAgain(m_f);
         QCOMPARE(TakeShownMessages().first().Text, NoMatch(QStringLiteral("2000-03-")));
@@ -171,22 +170,22 @@ private slots:
                    find->TxtText->selectedText() == QStringLiteral("zdf");
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        QTest::keyClick(w.ListBox, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         m_f.Reactivate();
         QVERIFY(kept);
         FindTextWith(m_f, QStringLiteral("   "));
-        w.SelectRow(-1);
+        w.Session().SelectRow(-1);
         FindAgain(m_f);
-        QCOMPARE(w.SelectedIndex(), 0); // by the date again, from the top
+        QCOMPARE(w.Session().SelectedIndex(), 0); // by the date again, from the top
 
         // And a text find again: Find again follows the text.
         FindTextWith(m_f, QStringLiteral("sport"));
-        QCOMPARE(w.SelectedIndex(), 3);
-        w.SelectRow(-1);
+        QCOMPARE(w.Session().SelectedIndex(), 3);
+        w.Session().SelectRow(-1);
         FindAgain(m_f);
-        QCOMPARE(w.SelectedIndex(), 3);
-        QCOMPARE(w.FindDate().Str(), std::string("2000-03-"));
-        QCOMPARE(w.FindText().Str(), std::string("sport"));
+        QCOMPARE(w.Session().SelectedIndex(), 3);
+        QCOMPARE(w.Searches().FindDate().Str(), std::string("2000-03-"));
+        QCOMPARE(w.Searches().FindText().Str(), std::string("sport"));
     }
 };
 

@@ -68,7 +68,7 @@ private:
         m_f.OpenWith("2026-03-14 18:00-19:00 R3   - Earlier\r\n");
         m_f.WriteFile(u"week.zvr"_s, Rules);
         m_f.WriteFile(u"guide.xml"_s, GuideText);
-        m_window = std::make_unique<TDlgGuide>(*m_f.Wnd, m_f.Wnd->Overlaps());
+        m_window = std::make_unique<TDlgGuide>(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
         QSignalSpy done(m_window.get(), &TDlgGuide::ReadingDone);
         m_window->ReadGuide(m_f.Path(u"guide.xml"_s));
         QVERIFY(done.wait(10000));
@@ -97,13 +97,13 @@ private slots:
                                            u"2026-03-14 19:30-21:00 R3   + Evening Concert"_s,
                                            u"2026-03-14 20:15-21:00 B01  + The Sky at Night - Mars"_s,
                                            u"2026-03-15 20:15-21:00 B01  + The Sky at Night - Venus"_s}));
-        QCOMPARE(m_f.Wnd->History()->undoText(), u"Apply watch rules"_s);
+        QCOMPARE(m_f.Wnd->Session().History().undoText(), u"Apply watch rules"_s);
 
         // Again: nothing twice.
         m_window->BtnApplyRules->click();
         QCOMPARE(m_window->LblStatus->text(), u"0 added by 0 rules, 3 already in the list"_s);
         // One Undo takes the whole addition back.
-        m_f.Wnd->History()->undo();
+        m_f.Wnd->Session().History().undo();
         QCOMPARE(m_f.Lines(), QStringList{u"2026-03-14 18:00-19:00 R3   - Earlier"_s});
     }
 
@@ -166,7 +166,7 @@ private slots:
 
     void aNewListHasNoRulesFile() {
         m_f.Open();
-        TDlgGuide window(*m_f.Wnd, m_f.Wnd->Overlaps());
+        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
         QueueMessageAnswer(MsgAnswer::Ok);
         window.BtnRules->click();
         const QList<ShownMessage> shown = TakeShownMessages();

@@ -172,7 +172,7 @@ private slots:
         QTest::keyClick(window->GrpRecord->BtnRecNeutral, Qt::Key_Left);
         QTest::keyClick(window->GrpRecord->BtnRecNo, Qt::Key_Left);
         QVERIFY(window->GrpRecord->BtnRecYes->isChecked());
-        QVERIFY(!m_f.Wnd->Modified());
+        QVERIFY(!m_f.Wnd->Session().Modified());
         QVERIFY(window->BtnAdd->isEnabled());
         // Alt+A presses the button (it shows itself pressed for a moment, then acts).
         QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
@@ -180,10 +180,10 @@ private slots:
         QCOMPARE(m_f.Lines(), (QStringList{u"2026-03-14 19:30-21:00 R3   + Evening Concert"_s,
                                            u"2026-03-14 20:15-21:00 B01  + The Sky at Night - Mars"_s,
                                            u"2026-03-14 21:00-22:00 B01  + Great Railway Journeys"_s}));
-        QVERIFY(m_f.Wnd->Modified());
-        QCOMPARE(m_f.Wnd->SelectedIndex(), 1);
-        QCOMPARE(m_f.Wnd->Channels().Count(), 2);
-        QCOMPARE(QString::fromLatin1(m_f.Wnd->Channels().Line(0).Str()), u"B01  BBC Four"_s);
+        QVERIFY(m_f.Wnd->Session().Modified());
+        QCOMPARE(m_f.Wnd->Session().SelectedIndex(), 1);
+        QCOMPARE(m_f.Wnd->Session().Channels().Count(), 2);
+        QCOMPARE(QString::fromLatin1(m_f.Wnd->Session().Channels().Line(0).Str()), u"B01  BBC Four"_s);
 
         // Again, from the button itself: nothing twice.
         QTest::keyClick(window->GrpRecord->BtnRecYes, Qt::Key_Tab);
@@ -194,16 +194,16 @@ private slots:
 
         // One step of the main window's history takes the whole addition back, channel included; its
         // Undo and Redo keys work in the guide window too.
-        QCOMPARE(m_f.Wnd->History()->count(), 1);
-        QCOMPARE(m_f.Wnd->History()->undoText(), u"Import from guide"_s);
+        QCOMPARE(m_f.Wnd->Session().History().count(), 1);
+        QCOMPARE(m_f.Wnd->Session().History().undoText(), u"Import from guide"_s);
         QTest::keyClick(window->LstProgrammes, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_f.Lines(), (QStringList{u"2026-03-14 19:30-21:00 R3   + Evening Concert"_s}));
-        QCOMPARE(m_f.Wnd->Channels().Count(), 1);
-        QVERIFY(!m_f.Wnd->Modified());
+        QCOMPARE(m_f.Wnd->Session().Channels().Count(), 1);
+        QVERIFY(!m_f.Wnd->Session().Modified());
         QTest::keyClick(window->LstProgrammes, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(m_f.Lines().size(), 3);
-        QCOMPARE(m_f.Wnd->Channels().Count(), 2);
-        QVERIFY(m_f.Wnd->Modified());
+        QCOMPARE(m_f.Wnd->Session().Channels().Count(), 2);
+        QVERIFY(m_f.Wnd->Session().Modified());
 
         // Esc closes the window; the main window stays as it is.
         QTest::keyClick(window->LstProgrammes, Qt::Key_Escape);
@@ -307,8 +307,8 @@ private slots:
 
         // The quiz deleted in the main window: the clash is gone; the railway journey added here is
         // in the list.
-        m_f.Wnd->SelectRow(1);
-        m_f.Wnd->DeleteSelectedEntry();
+        m_f.Wnd->Session().SelectRow(1);
+        m_f.Wnd->EntryEdits().DeleteSelectedEntry();
         QTRY_COMPARE(Rows(window->LstProgrammes, List), (QStringList{u"in list"_s, QString(), QString()}));
         window->LstProgrammes->selectRow(2);
         window->BtnAddClick();
@@ -346,7 +346,7 @@ private slots:
         m_f.Open();
         m_f.Wnd->setGeometry(100, 120, 600, 400);
         m_f.WriteFile(u"guide.xml"_s, GuideText);
-        TDlgGuide window(*m_f.Wnd, m_f.Wnd->Overlaps());
+        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
         window.resize(400, 300);
         QSignalSpy done(&window, &TDlgGuide::ReadingDone);
         window.ReadGuide(m_f.Path(u"guide.xml"_s));
@@ -366,15 +366,15 @@ private slots:
         m_f.Open();
         QTimer* cancel = OnNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
         Q_UNUSED(cancel);
-        QTest::keyClick(m_f.Wnd->ListBox, Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClick(m_f.Wnd->ListView(), Qt::Key_I, Qt::ControlModifier);
         QVERIFY(m_f.Wnd->DlgGuide != nullptr);
         QVERIFY(!m_f.Wnd->DlgGuide->isVisible());
-        QVERIFY(!m_f.Wnd->Modified());
+        QVERIFY(!m_f.Wnd->Session().Modified());
     }
 
     void everyFieldHasItsLabel() {
         m_f.Open();
-        TDlgGuide window(*m_f.Wnd, m_f.Wnd->Overlaps());
+        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
         const QList<QWidget*> fields = {window.LstChannels, window.LstDays, window.TxtFilter,
                                         window.LstProgrammes, window.TxtDesc};
         for (QWidget* field : fields) {
@@ -406,14 +406,14 @@ private slots:
         QCOMPARE(window->LstChannels->count(), 1);
         QCOMPARE(window->LstProgrammes->model()->rowCount(), 0);
         QCOMPARE(m_f.Lines().size(), 1);
-        QVERIFY(!m_f.Wnd->Modified());
+        QVERIFY(!m_f.Wnd->Session().Modified());
     }
 
     void aLongReadShowsProgressAndCanBeCancelled() {
         m_f.Open();
         const QString fifo = m_f.Path(u"slow.xml"_s);
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        TDlgGuide window(*m_f.Wnd, m_f.Wnd->Overlaps());
+        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
         QSignalSpy done(&window, &TDlgGuide::ReadingDone);
         window.ReadGuide(fifo);
         // The writing end, as a slow disk or network share would deliver it.

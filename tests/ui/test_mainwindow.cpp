@@ -32,9 +32,11 @@ namespace {
 // The nine toolbar buttons with a predicate, a letter each, upper case when enabled.
 QString ButtonStates(const TMainWnd& w) {
     const QList<QPair<QToolButton*, char>> buttons = {
-        {w.BtnFilePrint, 'p'},  {w.BtnEditChange, 'c'}, {w.BtnEditDelete, 'd'},
-        {w.BtnEditCut, 'x'},    {w.BtnEditCopy, 'o'},   {w.BtnEditPaste, 'v'},
-        {w.BtnEditRepeat, 'r'}, {w.BtnSearchFind, 'f'}, {w.BtnSearchFindAgain, 'a'}};
+        {ToolButton(w, "Print"), 'p'},     {ToolButton(w, "Change"), 'c'},
+        {ToolButton(w, "Delete"), 'd'},    {ToolButton(w, "Cut"), 'x'},
+        {ToolButton(w, "Copy"), 'o'},      {ToolButton(w, "Paste"), 'v'},
+        {ToolButton(w, "Repeat"), 'r'},    {ToolButton(w, "Find date"), 'f'},
+        {ToolButton(w, "Find again"), 'a'}};
     QString states;
     for (const auto& [button, letter] : buttons) {
         states += button->isEnabled() ? QChar::fromLatin1(letter).toUpper() : QChar::fromLatin1(letter);
@@ -52,14 +54,14 @@ QString MenuStates(TMainWnd& w) {
         }
         menu->hide();
     };
-    open(w.MnuFile, {{w.MnuFilePrint, 'p'}});
-    open(w.MnuEdit, {{w.MnuEditChange, 'c'},
-                     {w.MnuEditDelete, 'd'},
-                     {w.MnuEditCut, 'x'},
-                     {w.MnuEditCopy, 'o'},
-                     {w.MnuEditPaste, 'v'},
-                     {w.MnuEditRepeat, 'r'}});
-    open(w.MnuSearch, {{w.MnuSearchFind, 'f'}, {w.MnuSearchFindAgain, 'a'}});
+    open(MenuOf(w, "&File"), {{w.Printing().PrintAction(), 'p'}});
+    open(MenuOf(w, "&Edit"), {{w.EntryEdits().ChangeAction(), 'c'},
+                              {w.EntryEdits().DeleteAction(), 'd'},
+                              {w.EntryEdits().CutAction(), 'x'},
+                              {w.EntryEdits().CopyAction(), 'o'},
+                              {w.EntryEdits().PasteAction(), 'v'},
+                              {w.EntryEdits().RepeatAction(), 'r'}});
+    open(MenuOf(w, "&Search"), {{w.Searches().FindDateAction(), 'f'}, {w.Searches().FindAgainAction(), 'a'}});
     return states;
 }
 
@@ -83,19 +85,20 @@ private slots:
         TMainWnd& w = *m_f.Wnd;
         QCOMPARE(w.windowTitle(), QStringLiteral("Zorv"));
         QCOMPARE(w.size(), QSize(800, 400));
-        QVERIFY(w.Toolbar->isVisible());
-        QVERIFY(w.MnuOptionsDuration->isChecked() && w.MnuOptionsToolbar->isChecked() &&
-                w.MnuOptionsHints->isChecked());
-        QCOMPARE(w.StatusState->text(), QString());
-        QCOMPARE(w.StatusFilename->text(), QString());
-        QCOMPARE(w.Entries().Count(), 0);
-        QVERIFY(!w.Modified());
+        QVERIFY(w.ToolBar()->isVisible());
+        QVERIFY(MenuEntry(w, "&Options", "&Duration display")->isChecked() &&
+                MenuEntry(w, "&Options", "&Toolbar")->isChecked() &&
+                MenuEntry(w, "&Options", "&Hints")->isChecked());
+        QCOMPARE(w.Status().StatePanel()->text(), QString());
+        QCOMPARE(w.Status().FilePanel()->text(), QString());
+        QCOMPARE(w.Session().Entries().Count(), 0);
+        QVERIFY(!w.Session().Modified());
         QCOMPARE(w.RowHeight(), QFontMetrics(w.ListFont().Font).height());
         QVERIFY(TakeShownMessages().isEmpty());
         QCOMPARE(w.menuBar()->actions().size(), 5);
-        QCOMPARE(w.MnuEditChange->shortcut().toString(), QStringLiteral("Enter"));
-        QCOMPARE(w.MnuEditAdd->shortcut().toString(), QStringLiteral("Ins"));
-        QCOMPARE(w.MnuEditDelete->shortcut().toString(), QStringLiteral("Del"));
+        QCOMPARE(w.EntryEdits().ChangeAction()->shortcut().toString(), QStringLiteral("Enter"));
+        QCOMPARE(w.EntryEdits().AddAction()->shortcut().toString(), QStringLiteral("Ins"));
+        QCOMPARE(w.EntryEdits().DeleteAction()->shortcut().toString(), QStringLiteral("Del"));
         // The dialogs are made when first used: the start does not pay for them.
         QVERIFY(w.findChildren<QDialog*>().isEmpty());
     }
@@ -127,15 +130,14 @@ private slots:
         // A marked entry on the clipboard can be pasted into the empty list.
         QGuiApplication::clipboard()->setText(QStringLiteral("ZORV16") + QString::fromLatin1(LineB));
         QCOMPARE(MenuStates(w), QStringLiteral("pcdxoVrfa"));
-        QTest::keyClick(w.ListBox, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(m_f.Lines(), QStringList{QString::fromLatin1(LineB)});
-        QCOMPARE(w.SelectedIndex(), 0);
-        QVERIFY(w.Modified());
+        QCOMPARE(w.Session().SelectedIndex(), 0);
+        QVERIFY(w.Session().Modified());
         QCOMPARE(ButtonStates(w), QStringLiteral("PCDXOVRFa"));
 
         // Rows without a selection.
-        w.SelectRow(-1);
-        w.UpdateCommands();
+        w.Session().SelectRow(-1);
         QCOMPARE(ButtonStates(w), QStringLiteral("PcdxoVrFa"));
         QCOMPARE(MenuStates(w), QStringLiteral("PcdxoVrFa"));
     }
@@ -143,73 +145,80 @@ private slots:
     void shortcutsActOnlyWhenTheirCommandIsAvailable() {
         m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n");
         TMainWnd& w = *m_f.Wnd;
-        QCOMPARE(w.SelectedIndex(), -1);
-        QTest::keyClick(w.ListBox, Qt::Key_R, Qt::ControlModifier);
-        QCOMPARE(w.Entries().Count(), 2);
+        QCOMPARE(w.Session().SelectedIndex(), -1);
+        QTest::keyClick(w.ListView(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(w.Session().Entries().Count(), 2);
         // Del without a selection opens no dialog.
         bool dialogOpened = false;
         const QPointer<QTimer> closer = OnNextModal([&](QWidget* dialog) {
             dialogOpened = true;
             dialog->close();
         });
-        QTest::keyClick(w.ListBox, Qt::Key_Delete);
+        QTest::keyClick(w.ListView(), Qt::Key_Delete);
         delete closer.data();
         QVERIFY(!dialogOpened);
+        // Nor is an unavailable command's key taken by the list as one of its own: Ctrl+A selects no
+        // rows, Ctrl+C copies no row's text.
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        QTest::keyClick(w.ListView(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(w.Session().SelectedCount(), 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 
         // With a selection Ctrl+R repeats the entry, even though the Edit menu, when it last dropped
         // down, showed Repeat disabled.
         MenuStates(w);
-        w.SelectRow(1);
-        QTest::keyClick(w.ListBox, Qt::Key_R, Qt::ControlModifier);
+        w.Session().SelectRow(1);
+        QTest::keyClick(w.ListView(), Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(m_f.Lines(), (QStringList{QString::fromLatin1(LineA), QString::fromLatin1(LineB),
                                            QString::fromLatin1(LineB)}));
-        QCOMPARE(w.SelectedIndex(), 2);
-        QVERIFY(w.Modified());
+        QCOMPARE(w.Session().SelectedIndex(), 2);
+        QVERIFY(w.Session().Modified());
     }
 
     void listClipboardKeysNeedExactModifiers() {
         m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n");
         TMainWnd& w = *m_f.Wnd;
-        w.SelectRow(0);
-        QTest::keyClick(w.ListBox, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
-        QTest::keyClick(w.ListBox, Qt::Key_Delete, Qt::AltModifier | Qt::ShiftModifier);
-        QCOMPARE(w.Entries().Count(), 2);
+        w.Session().SelectRow(0);
+        QTest::keyClick(w.ListView(), Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_Delete, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(w.Session().Entries().Count(), 2);
         QVERIFY(!QGuiApplication::clipboard()->text().startsWith(QStringLiteral("ZORV16")));
 
-        QTest::keyClick(w.ListBox, Qt::Key_Insert, Qt::ControlModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_Insert, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ZORV16") + QString::fromLatin1(LineA));
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().Modified());
         // Shift+Del cuts without asking; the row that moves up is selected.
-        QTest::keyClick(w.ListBox, Qt::Key_Delete, Qt::ShiftModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_Delete, Qt::ShiftModifier);
         QCOMPARE(m_f.Lines(), QStringList{QString::fromLatin1(LineB)});
-        QCOMPARE(w.SelectedIndex(), 0);
-        QVERIFY(w.Modified());
+        QCOMPARE(w.Session().SelectedIndex(), 0);
+        QVERIFY(w.Session().Modified());
     }
 
     void optionsChangeTheWindowAtOnce() {
         m_f.OpenWith(LineA + "\r\n");
         TMainWnd& w = *m_f.Wnd;
-        const QModelIndex row = w.ListBox->model()->index(0, 0);
+        const QModelIndex row = w.ListView()->model()->index(0, 0);
         QCOMPARE(row.data().toString(), QStringLiteral("2000-03-01 20:00-21:00  60 ARD  + Tagesschau"));
-        QTest::keyClick(w.ListBox, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(row.data().toString(), QString::fromLatin1(LineA));
-        QVERIFY(!w.MnuOptionsDuration->isChecked());
+        QVERIFY(!MenuEntry(w, "&Options", "&Duration display")->isChecked());
 
-        const int listTop = w.ListBox->mapTo(&w, QPoint()).y();
-        QTest::keyClick(w.ListBox, Qt::Key_T, Qt::ControlModifier);
-        QVERIFY(!w.Toolbar->isVisible());
-        QVERIFY(!w.MnuOptionsToolbar->isChecked());
-        QTRY_VERIFY(w.ListBox->mapTo(&w, QPoint()).y() < listTop);
+        const int listTop = w.ListView()->mapTo(&w, QPoint()).y();
+        QTest::keyClick(w.ListView(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(!w.ToolBar()->isVisible());
+        QVERIFY(!MenuEntry(w, "&Options", "&Toolbar")->isChecked());
+        QTRY_VERIFY(w.ListView()->mapTo(&w, QPoint()).y() < listTop);
 
         // Hints off: the toolbar's tooltips stay away.
-        QTest::keyClick(w.ListBox, Qt::Key_H, Qt::ControlModifier);
-        QVERIFY(!w.MnuOptionsHints->isChecked());
-        w.Toolbar->show();
-        QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), w.BtnEditAdd->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(w.BtnEditAdd, &tip);
+        QTest::keyClick(w.ListView(), Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(!MenuEntry(w, "&Options", "&Hints")->isChecked());
+        w.ToolBar()->show();
+        QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), ToolButton(w, "Add")->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(ToolButton(w, "Add"), &tip);
         QVERIFY(!QToolTip::isVisible());
-        QTest::keyClick(w.ListBox, Qt::Key_H, Qt::ControlModifier);
-        QApplication::sendEvent(w.BtnEditAdd, &tip);
+        QTest::keyClick(w.ListView(), Qt::Key_H, Qt::ControlModifier);
+        QApplication::sendEvent(ToolButton(w, "Add"), &tip);
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), QStringLiteral("Add"));
         QToolTip::hideText();
@@ -224,8 +233,8 @@ private slots:
         QVERIFY(w.ListFont().Font.bold());
         const int height = QFontMetrics(w.ListFont().Font).height();
         QCOMPARE(w.RowHeight(), height);
-        QCOMPARE(w.ListBox->visualRect(w.ListBox->model()->index(1, 0)).top(),
-                 w.ListBox->visualRect(w.ListBox->model()->index(0, 0)).top() + height);
+        QCOMPARE(w.ListView()->visualRect(w.ListView()->model()->index(1, 0)).top(),
+                 w.ListView()->visualRect(w.ListView()->model()->index(0, 0)).top() + height);
     }
 
     // Under a dark scheme the default navy would stand on a dark base: the rows are drawn in the
@@ -259,15 +268,16 @@ private slots:
         const QColor navy(0, 0, 128);
         QCOMPARE(w.ListFont().Color, navy);
         if (dark != nullptr)
-            w.ListBox->setStyle(dark.get());
-        QPalette palette = dark != nullptr ? dark->standardPalette() : w.ListBox->palette();
+            w.ListView()->setStyle(dark.get());
+        QPalette palette = dark != nullptr ? dark->standardPalette() : w.ListView()->palette();
         palette.setColor(QPalette::Base, base);
         palette.setColor(QPalette::Text, text);
-        w.ListBox->setPalette(palette);
-        w.ListBox->selectionModel()->clear();
-        const QRect row = w.ListBox->visualRect(w.ListBox->model()->index(1, 0));
-        const QImage image = w.ListBox->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
-        w.ListBox->setStyle(nullptr);
+        w.ListView()->setPalette(palette);
+        w.ListView()->selectionModel()->clear();
+        const QRect row = w.ListView()->visualRect(w.ListView()->model()->index(1, 0));
+        const QImage image =
+            w.ListView()->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32);
+        w.ListView()->setStyle(nullptr);
         int navyPixels = 0;
         int textPixels = 0;
         for (int y = 0; y < image.height(); ++y) {
@@ -296,17 +306,18 @@ private slots:
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Apply)->click();
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        QTest::keyClick(w.ListBox, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(w.ListFont().Font.pointSize(), 22);
         QVERIFY(w.RowHeight() > before);
         QCOMPARE(w.RowHeight(), QFontMetrics(w.ListFont().Font).height());
-        QCOMPARE(w.ListBox->visualRect(w.ListBox->model()->index(1, 0)).top(),
-                 w.ListBox->visualRect(w.ListBox->model()->index(0, 0)).top() + w.RowHeight());
+        QCOMPARE(w.ListView()->visualRect(w.ListView()->model()->index(1, 0)).top(),
+                 w.ListView()->visualRect(w.ListView()->model()->index(0, 0)).top() + w.RowHeight());
         // Every row is as wide as the widest, so a narrow list scrolls sideways to its end.
         w.resize(300, 300);
         const int rowWidth =
             (LineA.size() + 4) * QFontMetrics(w.ListFont().Font).horizontalAdvance(QLatin1Char('M'));
-        QTRY_COMPARE(w.ListBox->horizontalScrollBar()->maximum() + w.ListBox->viewport()->width(), rowWidth);
+        QTRY_COMPARE(w.ListView()->horizontalScrollBar()->maximum() + w.ListView()->viewport()->width(),
+                     rowWidth);
     }
 
     void statusPanelsShowStateAndFileName() {
@@ -316,55 +327,55 @@ private slots:
         m_f.Open();
         TMainWnd& w = *m_f.Wnd;
         // The path as it is: upper-cased it would name another file.
-        QCOMPARE(w.StatusFilename->text(), m_f.Path(QStringLiteral("week.zvd")));
-        QCOMPARE(w.StatusState->text(), QString());
-        const std::int8_t old = w.SetStatus(4);
-        QCOMPARE(w.StatusState->text(), QStringLiteral("Saving..."));
-        QCOMPARE(w.SetStatus(old), 4);
-        QCOMPARE(w.StatusState->text(), QString());
-        QCOMPARE(w.StatusState->width(), 86);
+        QCOMPARE(w.Status().FilePanel()->text(), m_f.Path(QStringLiteral("week.zvd")));
+        QCOMPARE(w.Status().StatePanel()->text(), QString());
+        const std::int8_t old = w.Status().Set(4);
+        QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("Saving..."));
+        QCOMPARE(w.Status().Set(old), 4);
+        QCOMPARE(w.Status().StatePanel()->text(), QString());
+        QCOMPARE(w.Status().StatePanel()->width(), 86);
     }
 
     void rightClickOpensTheTwoColumnPopupOnTheSelection() {
         m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n");
         TMainWnd& w = *m_f.Wnd;
-        w.SelectRow(0);
-        const QPoint onSecondRow = w.ListBox->visualRect(w.ListBox->model()->index(1, 0)).center();
-        QTest::mouseClick(w.ListBox->viewport(), Qt::RightButton, {}, onSecondRow);
+        w.Session().SelectRow(0);
+        const QPoint onSecondRow = w.ListView()->visualRect(w.ListView()->model()->index(1, 0)).center();
+        QTest::mouseClick(w.ListView()->viewport(), Qt::RightButton, {}, onSecondRow);
         QContextMenuEvent context(QContextMenuEvent::Mouse, onSecondRow,
-                                  w.ListBox->viewport()->mapToGlobal(onSecondRow));
-        QApplication::sendEvent(w.ListBox->viewport(), &context);
-        QTRY_VERIFY(w.PopupMenu->isVisible());
-        QCOMPARE(w.SelectedIndex(), 0);
+                                  w.ListView()->viewport()->mapToGlobal(onSecondRow));
+        QApplication::sendEvent(w.ListView()->viewport(), &context);
+        QTRY_VERIFY(w.Popup()->isVisible());
+        QCOMPARE(w.Session().SelectedIndex(), 0);
         // "Channel list" heads the second column, level with "Add".
-        QCOMPARE(w.PopupMenu->EntryRect(3).top(), w.PopupMenu->EntryRect(0).top());
-        QVERIFY(w.PopupMenu->EntryRect(3).left() >= w.PopupMenu->EntryRect(0).right());
-        QVERIFY(w.PopEditChange->isEnabled() && w.PopSearchFind->isEnabled() &&
-                !w.PopSearchFindAgain->isEnabled());
+        QCOMPARE(w.Popup()->EntryRect(3).top(), w.Popup()->EntryRect(0).top());
+        QVERIFY(w.Popup()->EntryRect(3).left() >= w.Popup()->EntryRect(0).right());
+        QVERIFY(PopupEntry(w, "Change")->isEnabled() && PopupEntry(w, "Find")->isEnabled() &&
+                !PopupEntry(w, "Find again")->isEnabled());
         // The arrow keys move through a column and across to the other; Enter runs the entry.
         bool channelListOpened = false;
         OnNextModal([&](QWidget* dialog) {
             channelListOpened = qobject_cast<TDlgChnList*>(dialog) != nullptr;
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        QTest::keyClick(w.PopupMenu, Qt::Key_Down);
-        QTest::keyClick(w.PopupMenu, Qt::Key_Right);
-        QTest::keyClick(w.PopupMenu, Qt::Key_Return);
+        QTest::keyClick(w.Popup(), Qt::Key_Down);
+        QTest::keyClick(w.Popup(), Qt::Key_Right);
+        QTest::keyClick(w.Popup(), Qt::Key_Return);
         QVERIFY(channelListOpened);
-        QVERIFY(!w.PopupMenu->isVisible());
-        QVERIFY(!w.Modified());
-        w.PopupMenu->Popup(w.mapToGlobal(QPoint(20, 60)));
-        QTest::keyClick(w.PopupMenu, Qt::Key_Escape);
-        QVERIFY(!w.PopupMenu->isVisible());
+        QVERIFY(!w.Popup()->isVisible());
+        QVERIFY(!w.Session().Modified());
+        w.Popup()->Popup(w.mapToGlobal(QPoint(20, 60)));
+        QTest::keyClick(w.Popup(), Qt::Key_Escape);
+        QVERIFY(!w.Popup()->isVisible());
 
         // Without a selection Change and Delete are shown disabled; a click on them does nothing.
-        w.SelectRow(-1);
-        w.PopupMenu->Popup(w.mapToGlobal(QPoint(20, 60)));
-        QVERIFY(!w.PopEditDelete->isEnabled());
-        QTest::mouseClick(w.PopupMenu, Qt::LeftButton, {}, w.PopupMenu->EntryRect(2).center());
+        w.Session().SelectRow(-1);
+        w.Popup()->Popup(w.mapToGlobal(QPoint(20, 60)));
+        QVERIFY(!PopupEntry(w, "Delete")->isEnabled());
+        QTest::mouseClick(w.Popup(), Qt::LeftButton, {}, w.Popup()->EntryRect(2).center());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(w.Entries().Count(), 2);
-        w.PopupMenu->hide();
+        QCOMPARE(w.Session().Entries().Count(), 2);
+        w.Popup()->hide();
     }
 };
 

@@ -46,7 +46,7 @@ void FindDateWith(MainWindowFixture& f, const QString& date) {
         find->TxtDate->SetMaskedText(date);
         QTest::keyClick(find->TxtDate, Qt::Key_Return);
     });
-    QTest::keyClick(w.ListBox, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(w.ListView(), Qt::Key_F, Qt::ControlModifier);
     f.Reactivate();
 }
 
@@ -78,9 +78,9 @@ private slots:
             date = add->TxtDate->MaskedText();
             QTest::keyClick(add, Qt::Key_Escape);
         });
-        w.MnuEditAddClick();
+        w.EntryEdits().AddClick();
         QCOMPARE(date, QDate::currentDate().toString(QStringLiteral("yyyy-")) + QStringLiteral("  -  "));
-        QCOMPARE(w.Entries().Count(), 0);
+        QCOMPARE(w.Session().Entries().Count(), 0);
     }
 
     void addChangeAndDeleteThroughTheirDialogs() {
@@ -96,13 +96,13 @@ private slots:
             QTest::keyClicks(add->TxtTitle, QStringLiteral("News"));
             QTest::keyClick(add->TxtTitle, Qt::Key_Return);
         });
-        QTest::keyClick(w.ListBox, Qt::Key_Insert);
+        QTest::keyClick(w.ListView(), Qt::Key_Insert);
         m_f.Reactivate();
         QCOMPARE(m_f.Lines(),
                  (QStringList{L(LineA), QStringLiteral("2000-03-10 20:00-21:30      ? News"), L(LineC)}));
-        QCOMPARE(w.SelectedIndex(), 1);
-        QVERIFY(w.Modified());
-        QVERIFY(w.BtnEditChange->isEnabled());
+        QCOMPARE(w.Session().SelectedIndex(), 1);
+        QVERIFY(w.Session().Modified());
+        QVERIFY(ToolButton(w, "Change")->isEnabled());
 
         // Change moves the entry to its new sorted place and keeps it selected.
         OnNextModal([](QWidget* dialog) {
@@ -112,55 +112,55 @@ private slots:
             change->TxtTitle->setFocus();
             QTest::keyClick(change->TxtTitle, Qt::Key_Return);
         });
-        QTest::keyClick(w.ListBox, Qt::Key_Return);
+        QTest::keyClick(w.ListView(), Qt::Key_Return);
         m_f.Reactivate();
         QCOMPARE(m_f.Lines(),
                  (QStringList{L(LineA), L(LineC), QStringLiteral("2000-05-10 20:00-21:30      ? News")}));
-        QCOMPARE(w.SelectedIndex(), 2);
+        QCOMPARE(w.Session().SelectedIndex(), 2);
 
         // Deleting the last row selects the new last row.
         OnNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-        QTest::keyClick(w.ListBox, Qt::Key_Delete);
+        QTest::keyClick(w.ListView(), Qt::Key_Delete);
         m_f.Reactivate();
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineC)}));
-        QCOMPARE(w.SelectedIndex(), 1);
+        QCOMPARE(w.Session().SelectedIndex(), 1);
         // Cancel changes nothing.
         OnNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-        QTest::keyClick(w.ListBox, Qt::Key_Delete);
+        QTest::keyClick(w.ListView(), Qt::Key_Delete);
         m_f.Reactivate();
-        QCOMPARE(w.Entries().Count(), 2);
+        QCOMPARE(w.Session().Entries().Count(), 2);
         // A double click on a row runs Change.
         bool changeOpened = false;
         OnNextModal([&](QWidget* dialog) {
             changeOpened = qobject_cast<TDlgChange*>(dialog) != nullptr;
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        const QPoint firstRow = w.ListBox->visualRect(w.ListBox->model()->index(0, 0)).center();
-        QTest::mouseClick(w.ListBox->viewport(), Qt::LeftButton, {}, firstRow);
-        QTest::mouseDClick(w.ListBox->viewport(), Qt::LeftButton, {}, firstRow);
+        const QPoint firstRow = w.ListView()->visualRect(w.ListView()->model()->index(0, 0)).center();
+        QTest::mouseClick(w.ListView()->viewport(), Qt::LeftButton, {}, firstRow);
+        QTest::mouseDClick(w.ListView()->viewport(), Qt::LeftButton, {}, firstRow);
         QVERIFY(changeOpened);
     }
 
     void copyAndPasteThroughTheClipboard() {
         m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n");
         TMainWnd& w = *m_f.Wnd;
-        w.SelectRow(0);
-        QTest::keyClick(w.ListBox, Qt::Key_C, Qt::ControlModifier);
+        w.Session().SelectRow(0);
+        QTest::keyClick(w.ListView(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ZORV16") + L(LineA));
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().Modified());
         // The toolbar's Paste follows the clipboard at once.
-        QTRY_VERIFY(w.BtnEditPaste->isEnabled());
-        QTest::keyClick(w.ListBox, Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY(ToolButton(w, "Paste")->isEnabled());
+        QTest::keyClick(w.ListView(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineA), L(LineB)}));
-        QCOMPARE(w.SelectedIndex(), 1);
-        QVERIFY(w.Modified());
-        QVERIFY(w.BtnEditPaste->isEnabled());
+        QCOMPARE(w.Session().SelectedIndex(), 1);
+        QVERIFY(w.Session().Modified());
+        QVERIFY(ToolButton(w, "Paste")->isEnabled());
 
-        w.SelectRow(2);
-        QTest::keyClick(w.ListBox, Qt::Key_X, Qt::ControlModifier);
+        w.Session().SelectRow(2);
+        QTest::keyClick(w.ListView(), Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineA)}));
-        QCOMPARE(w.SelectedIndex(), 1);
-        QTest::keyClick(w.ListBox, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(w.Session().SelectedIndex(), 1);
+        QTest::keyClick(w.ListView(), Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(m_f.Lines(), (QStringList{L(LineA), L(LineA), L(LineB)}));
     }
 
@@ -185,12 +185,12 @@ private slots:
         m_f.OpenWith(LineB + "\r\n");
         TMainWnd& w = *m_f.Wnd;
         QGuiApplication::clipboard()->setText(clipboard);
-        QCOMPARE(w.CanPaste(), available);
-        QTest::keyClick(w.ListBox, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.Entries().Count(), available ? 2 : 1);
+        QCOMPARE(w.EntryEdits().CanPaste(), available);
+        QTest::keyClick(w.ListView(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Session().Entries().Count(), available ? 2 : 1);
         if (available) {
             QVERIFY(m_f.Lines().contains(pasted));
-            QCOMPARE(m_f.Lines().at(w.SelectedIndex()), pasted);
+            QCOMPARE(m_f.Lines().at(w.Session().SelectedIndex()), pasted);
         }
     }
 
@@ -201,9 +201,9 @@ private slots:
         picture.fill(Qt::red);
         mime->setImageData(picture);
         QGuiApplication::clipboard()->setMimeData(mime);
-        QVERIFY(!m_f.Wnd->CanPaste());
-        m_f.Wnd->MnuEditPasteClick();
-        QCOMPARE(m_f.Wnd->Entries().Count(), 0);
+        QVERIFY(!m_f.Wnd->EntryEdits().CanPaste());
+        m_f.Wnd->EntryEdits().PasteEntry();
+        QCOMPARE(m_f.Wnd->Session().Entries().Count(), 0);
     }
 
     void aLongLineComesBackCutAt249() {
@@ -211,63 +211,63 @@ private slots:
         m_f.OpenWith(longLine + "\r\n");
         TMainWnd& w = *m_f.Wnd;
         QCOMPARE(m_f.Lines().first().size(), 255);
-        w.SelectRow(0);
-        w.MnuEditCopyClick();
-        w.MnuEditPasteClick();
+        w.Session().SelectRow(0);
+        w.EntryEdits().CopyEntry();
+        w.EntryEdits().PasteEntry();
         QCOMPARE(m_f.Lines(), (QStringList{L(longLine.left(249)), L(longLine)}));
     }
 
     void findDateAndFindAgain() {
         m_f.OpenWith(LineA + "\r\n" + LineB + "\r\n" + LineC + "\r\n");
         TMainWnd& w = *m_f.Wnd;
-        QVERIFY(!w.CanFindAgain());
+        QVERIFY(!w.Searches().CanFindAgain());
         FindDateWith(m_f, QStringLiteral("2000-03-10"));
-        QCOMPARE(w.SelectedIndex(), 1);
-        QCOMPARE(w.FindDate().Str(), std::string("2000-03-10"));
-        QVERIFY(w.BtnSearchFindAgain->isEnabled());
+        QCOMPARE(w.Session().SelectedIndex(), 1);
+        QCOMPARE(w.Searches().FindDate().Str(), std::string("2000-03-10"));
+        QVERIFY(ToolButton(w, "Find again")->isEnabled());
         QueueMessageAnswer(MsgAnswer::Ok);
-        QTest::keyClick(w.ListBox, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(w.SelectedIndex(), 1);
+        QTest::keyClick(w.ListView(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(w.Session().SelectedIndex(), 1);
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().Title, QStringLiteral("Information"));
         QCOMPARE(shown.first().Text, QStringLiteral("No entries matching\r2000-03-10\rafter current row"));
 
         FindDateWith(m_f, QStringLiteral("2000-03-15"));
-        QCOMPARE(w.SelectedIndex(), 1);
+        QCOMPARE(w.Session().SelectedIndex(), 1);
         FindDateWith(m_f, QStringLiteral("2000-05-01"));
-        QCOMPARE(w.SelectedIndex(), 2);
+        QCOMPARE(w.Session().SelectedIndex(), 2);
 
         // A blank day is dropped from the date: Find again steps through the month.
         FindDateWith(m_f, QStringLiteral("2000-03-  "));
-        QCOMPARE(w.FindDate().Str(), std::string("2000-03-"));
-        QCOMPARE(w.SelectedIndex(), 0);
-        w.MnuSearchFindAgainClick();
-        QCOMPARE(w.SelectedIndex(), 1);
+        QCOMPARE(w.Searches().FindDate().Str(), std::string("2000-03-"));
+        QCOMPARE(w.Session().SelectedIndex(), 0);
+        w.Searches().FindAgainClick();
+        QCOMPARE(w.Session().SelectedIndex(), 1);
         // From no selection the search starts at the first row.
-        w.SelectRow(-1);
-        w.MnuSearchFindAgainClick();
-        QCOMPARE(w.SelectedIndex(), 0);
+        w.Session().SelectRow(-1);
+        w.Searches().FindAgainClick();
+        QCOMPARE(w.Session().SelectedIndex(), 0);
 
         // Only the year: remembered with its separators; Find again finds nothing.
         FindDateWith(m_f, QStringLiteral("2000-  -  "));
-        QCOMPARE(w.FindDate().Str(), std::string("2000-  -"));
-        QCOMPARE(w.SelectedIndex(), 0);
+        QCOMPARE(w.Searches().FindDate().Str(), std::string("2000-  -"));
+        QCOMPARE(w.Session().SelectedIndex(), 0);
         QueueMessageAnswer(MsgAnswer::Ok);
-        w.MnuSearchFindAgainClick();
+        w.Searches().FindAgainClick();
         QCOMPARE(TakeShownMessages().size(), 1);
 
         // A blank year and Cancel change neither the date nor the selection.
-        w.SelectRow(2);
+        w.Session().SelectRow(2);
         FindDateWith(m_f, QStringLiteral("    -03-01"));
-        QCOMPARE(w.FindDate().Str(), std::string("2000-  -"));
-        QCOMPARE(w.SelectedIndex(), 2);
+        QCOMPARE(w.Searches().FindDate().Str(), std::string("2000-  -"));
+        QCOMPARE(w.Session().SelectedIndex(), 2);
         OnNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-        w.MnuSearchFindClick();
-        QCOMPARE(w.SelectedIndex(), 2);
+        w.Searches().FindDateClick();
+        QCOMPARE(w.Session().SelectedIndex(), 2);
         // The last row selected: no later match.
         QueueMessageAnswer(MsgAnswer::Ok);
-        w.MnuSearchFindAgainClick();
+        w.Searches().FindAgainClick();
         QCOMPARE(TakeShownMessages().size(), 1);
     }
 
@@ -280,9 +280,9 @@ private slots:
         const QString pdf = m_f.Path(QStringLiteral("out.pdf"));
         CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
         CurrentPrinter().setOutputFileName(pdf);
-        w.SetStatus(4);
-        w.MnuFilePrintClick();
-        QCOMPARE(w.StatusState->text(), QStringLiteral("Saving..."));
+        w.Status().Set(4);
+        w.Printing().PrintClick();
+        QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("Saving..."));
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
@@ -295,8 +295,8 @@ private slots:
         }
         QCOMPARE(printed, (QStringList{QStringLiteral("2000-03-01 20:00-21:00 60 ARD + Tagesschau"),
                                        QStringLiteral("2000-03-15 18:30-19:00 30 ZDF - heute")}));
-        QTest::keyClick(w.ListBox, Qt::Key_D, Qt::ControlModifier);
-        w.MnuFilePrintClick();
+        QTest::keyClick(w.ListView(), Qt::Key_D, Qt::ControlModifier);
+        w.Printing().PrintClick();
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
         QVERIFY(QString::fromUtf8(text.readAllStandardOutput())
@@ -315,7 +315,7 @@ private slots:
         const QString pdf = m_f.Path(QStringLiteral("columns.pdf"));
         CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
         CurrentPrinter().setOutputFileName(pdf);
-        w.MnuFilePrintClick();
+        w.Printing().PrintClick();
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished());
@@ -375,17 +375,17 @@ private slots:
             }
             return QString();
         };
-        w.MnuFile->popup(w.mapToGlobal(QPoint(10, 10)));
-        w.MnuFile->setActiveAction(w.MnuFilePrint);
-        QTest::keyClick(w.MnuFile, Qt::Key_F1);
-        QVERIFY(!w.MnuFile->isVisible());
+        MenuOf(w, "&File")->popup(w.mapToGlobal(QPoint(10, 10)));
+        MenuOf(w, "&File")->setActiveAction(w.Printing().PrintAction());
+        QTest::keyClick(MenuOf(w, "&File"), Qt::Key_F1);
+        QVERIFY(!MenuOf(w, "&File")->isVisible());
         QTRY_COMPARE(shownTopic(), QStringLiteral("context-41"));
 
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTest::keyClick(w.ListBox, Qt::Key_F1);
+        QTest::keyClick(w.ListView(), Qt::Key_F1);
         QTRY_COMPARE(shownTopic(), QStringLiteral("index"));
-        w.MnuHelpGeneral->trigger();
+        MenuEntry(w, "&Help", "G&eneral information")->trigger();
         QTRY_COMPARE(shownTopic(), QStringLiteral("context-20"));
         QuitHelp();
     }

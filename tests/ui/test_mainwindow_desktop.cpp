@@ -83,7 +83,7 @@ private slots:
             }
             files->reject();
         });
-        w.MnuFileOpenClick();
+        w.Files().OpenClick();
         QCOMPARE(listed,
                  (QSet<QString>{QStringLiteral("a.zvd"), QStringLiteral("B.ZVD"), QStringLiteral("c.Zvd")}));
     }
@@ -106,11 +106,11 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(unexpected, QString());
         delete watch;
-        QCOMPARE(w.Channels().Count(), 1);
+        QCOMPARE(w.Session().Channels().Count(), 1);
         QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), m_f.Path(QStringLiteral("week.zvd")));
         QVERIFY(TakeShownMessages().isEmpty());
         // The settings' options are applied as at every start.
-        QVERIFY(!w.Toolbar->isVisible());
+        QVERIFY(!w.ToolBar()->isVisible());
     }
 
     // A start-up message waits for the window on screen and stands centred on it.
@@ -163,13 +163,13 @@ private slots:
         QString status;
         OnNextModal([&](QWidget* dialog) {
             QVERIFY(qobject_cast<QPrintDialog*>(dialog) != nullptr);
-            status = w.StatusState->text();
+            status = w.Status().StatePanel()->text();
             qobject_cast<QDialog*>(dialog)->reject();
         });
-        w.MnuFilePrintClick();
+        w.Printing().PrintClick();
         QCOMPARE(status, QStringLiteral("Print Setup..."));
         QVERIFY(TakeShownMessages().isEmpty());
-        QCOMPARE(w.StatusState->text(), QString());
+        QCOMPARE(w.Status().StatePanel()->text(), QString());
 
         const QString pdf = m_f.Path(QStringLiteral("out.pdf"));
         OnNextModal([&](QWidget* dialog) {
@@ -185,13 +185,13 @@ private slots:
             file->setText(pdf);
             qobject_cast<QDialog*>(dialog)->accept();
         });
-        w.MnuFilePrintClick();
+        w.Printing().PrintClick();
         QVERIFY(TakeShownMessages().isEmpty());
         QVERIFY(QFileInfo(pdf).size() > 0);
         // The printer chosen stays: the next Print prints at once, without a dialog.
         QVERIFY(QFile::remove(pdf));
         QTimer* unexpected = OnNextModal([](QWidget* dialog) { dialog->close(); });
-        w.MnuFilePrintClick();
+        w.Printing().PrintClick();
         QVERIFY(QFileInfo(pdf).size() > 0);
         QVERIFY(unexpected->isActive());
         delete unexpected;
@@ -201,31 +201,31 @@ private slots:
     void linuxKeysWorkBesideTheProgramsOwn() {
         m_f.OpenWith(LineA + "\r\n");
         TMainWnd& w = *m_f.Wnd;
-        QCOMPARE(w.MnuFileSave->shortcut(), QKeySequence(Qt::Key_F2));
-        QCOMPARE(w.MnuFileExit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
-        QVERIFY(w.MnuFileSave->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_S)));
-        QVERIFY(w.MnuFileExit->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Q)));
-        QCOMPARE(w.MnuFileNew->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-        QCOMPARE(w.MnuFilePrint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(w.Files().SaveAction()->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(MenuEntry(w, "&File", "E&xit")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+        QVERIFY(w.Files().SaveAction()->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_S)));
+        QVERIFY(MenuEntry(w, "&File", "E&xit")->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Q)));
+        QCOMPARE(w.Files().NewAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        QCOMPARE(w.Printing().PrintAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 
         QGuiApplication::clipboard()->setText(QStringLiteral("ZORV16") + L(LineB));
-        QTest::keyClick(w.ListBox, Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(w.Modified());
-        QTest::keyClick(w.ListBox, Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(!w.Modified());
+        QTest::keyClick(w.ListView(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(w.Session().Modified());
+        QTest::keyClick(w.ListView(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!w.Session().Modified());
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.zvd")), LineA + "\r\n" + LineB + "\r\n");
 
         const QString pdf = m_f.Path(QStringLiteral("keys.pdf"));
         CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
         CurrentPrinter().setOutputFileName(pdf);
-        QTest::keyClick(w.ListBox, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_P, Qt::ControlModifier);
         QVERIFY(QFileInfo(pdf).size() > 0);
 
-        QTest::keyClick(w.ListBox, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(w.Entries().Count(), 0);
+        QTest::keyClick(w.ListView(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(w.Session().Entries().Count(), 0);
         QCOMPARE(w.Settings().DataFile.Length(), 0);
 
-        QTest::keyClick(w.ListBox, Qt::Key_Q, Qt::ControlModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!w.isVisible());
     }
 
@@ -238,7 +238,7 @@ private slots:
         QFETCH(QKeySequence, key);
         SetHelpFile(qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/help/ZORV.HLP"));
         m_f.Open();
-        m_f.Wnd->MnuHelpIndex->trigger();
+        MenuEntry(*m_f.Wnd, "&Help", "&Index")->trigger();
         QTRY_VERIFY(VisibleHelpWindow() != nullptr);
         QWidget* help = VisibleHelpWindow();
         help->activateWindow();
@@ -253,18 +253,18 @@ private slots:
         m_f.OpenWith(LineA + "\r\n");
         TMainWnd& w = *m_f.Wnd;
         QGuiApplication::clipboard()->setText(QStringLiteral("ZORV16") + L(LineB));
-        QTRY_VERIFY(w.BtnEditPaste->isEnabled());
+        QTRY_VERIFY(ToolButton(w, "Paste")->isEnabled());
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
-        QTRY_VERIFY(!w.BtnEditPaste->isEnabled());
+        QTRY_VERIFY(!ToolButton(w, "Paste")->isEnabled());
         QGuiApplication::clipboard()->setText(QStringLiteral("ZORV16") + L(LineC));
-        QTRY_VERIFY(w.BtnEditPaste->isEnabled());
+        QTRY_VERIFY(ToolButton(w, "Paste")->isEnabled());
     }
 
     // A long list opens with the first entry of today or later as its top row, nothing selected; the
     // first arrow key selects that row. A list wholly in the past shows its end.
     void aLoadedListOpensAtToday() {
         m_f.Open();
-        const QString today = QString::fromStdString(m_f.Wnd->TodayText().Str());
+        const QString today = QString::fromStdString(m_f.Wnd->Session().Today().Str());
         m_f.Discard();
         QVERIFY(!today.isEmpty());
         QByteArray lines;
@@ -281,22 +281,22 @@ private slots:
         }
         m_f.OpenWith(lines);
         TMainWnd& w = *m_f.Wnd;
-        QTRY_COMPARE(w.ListBox->indexAt(QPoint(0, 0)).row(), 200);
-        QCOMPARE(w.SelectedIndex(), -1);
-        QTest::keyClick(w.ListBox, Qt::Key_Down);
-        QCOMPARE(w.SelectedIndex(), 200);
+        QTRY_COMPARE(w.ListView()->indexAt(QPoint(0, 0)).row(), 200);
+        QCOMPARE(w.Session().SelectedIndex(), -1);
+        QTest::keyClick(w.ListView(), Qt::Key_Down);
+        QCOMPARE(w.Session().SelectedIndex(), 200);
 
         // Opened through File Open, the same; an old list shows its last rows.
-        w.ListBox->scrollToTop();
+        w.ListView()->scrollToTop();
         m_f.WriteFile(QStringLiteral("old.zvd"), lines.left(lines.indexOf(todayLine)));
         OnNextModal(
             [&](QWidget* dialog) { ChooseInFileDialog(dialog, m_f.Path(QStringLiteral("old.zvd"))); });
-        w.MnuFileOpenClick();
-        QCOMPARE(w.Entries().Count(), 200);
-        QCOMPARE(w.SelectedIndex(), -1);
-        const QRect last = w.ListBox->visualRect(w.ListBox->model()->index(199, 0));
-        QVERIFY(w.ListBox->viewport()->rect().contains(last));
-        QVERIFY(w.ListBox->indexAt(QPoint(0, 0)).row() > 0);
+        w.Files().OpenClick();
+        QCOMPARE(w.Session().Entries().Count(), 200);
+        QCOMPARE(w.Session().SelectedIndex(), -1);
+        const QRect last = w.ListView()->visualRect(w.ListView()->model()->index(199, 0));
+        QVERIFY(w.ListView()->viewport()->rect().contains(last));
+        QVERIFY(w.ListView()->indexAt(QPoint(0, 0)).row() > 0);
     }
 };
 

@@ -25,9 +25,9 @@ private:
 
     // Changes the document: the Repeat of the first row.
     void Edit() {
-        m_f.Wnd->SelectRow(0);
-        m_f.Wnd->MnuEditRepeatClick();
-        QVERIFY(m_f.Wnd->Modified());
+        m_f.Wnd->Session().SelectRow(0);
+        m_f.Wnd->EntryEdits().RepeatEntry();
+        QVERIFY(m_f.Wnd->Session().Modified());
     }
 
 private slots:
@@ -42,16 +42,16 @@ private slots:
         m_f.OpenWith(LineC + "\n" + LineA + "\r" + LineB + "\r\n" + LineA + "\r\n");
         QCOMPARE(m_f.Lines(), (QStringList{QString::fromLatin1(LineA), QString::fromLatin1(LineA),
                                            QString::fromLatin1(LineB), QString::fromLatin1(LineC)}));
-        QVERIFY(!m_f.Wnd->Modified());
+        QVERIFY(!m_f.Wnd->Session().Modified());
         // No channel file: an empty table, and the save writes one of 0 bytes.
-        QCOMPARE(m_f.Wnd->Channels().Count(), 0);
-        QTest::keyClick(m_f.Wnd->ListBox, Qt::Key_F2);
+        QCOMPARE(m_f.Wnd->Session().Channels().Count(), 0);
+        QTest::keyClick(m_f.Wnd->ListView(), Qt::Key_F2);
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.zvd")),
                  LineA + "\r\n" + LineA + "\r\n" + LineB + "\r\n" + LineC + "\r\n");
         QVERIFY(QFile::exists(m_f.Path(QStringLiteral("week.ZVC"))));
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.ZVC")), QByteArray());
         // The two equal recordings clash; the status line is back to counting them.
-        QCOMPARE(m_f.Wnd->StatusState->text(), QStringLiteral("2 recordings overlap"));
+        QCOMPARE(m_f.Wnd->Status().StatePanel()->text(), QStringLiteral("2 recordings overlap"));
         QVERIFY(TakeShownMessages().isEmpty());
     }
 
@@ -59,12 +59,12 @@ private slots:
         m_f.Open();
         TMainWnd& w = *m_f.Wnd;
         QGuiApplication::clipboard()->setText(QStringLiteral("ZORV16") + QString::fromLatin1(LineB));
-        w.MnuEditPasteClick();
-        QVERIFY(w.Modified());
+        w.EntryEdits().PasteEntry();
+        QVERIFY(w.Session().Modified());
         // Cancelled: nothing changes.
         OnNextModal([](QWidget* dialog) { dialog->close(); });
-        w.MnuFileSaveClick();
-        QVERIFY(w.Modified());
+        w.Files().SaveClick();
+        QVERIFY(w.Session().Modified());
         QCOMPARE(w.Settings().DataFile.Length(), 0);
         QVERIFY(TakeShownMessages().isEmpty());
 
@@ -73,8 +73,8 @@ private slots:
             QVERIFY(dialog == &w.Files().SaveAsDialog());
             ChooseInFileDialog(dialog, m_f.Path(QStringLiteral("new")));
         });
-        w.MnuFileSaveClick();
-        QVERIFY(!w.Modified());
+        w.Files().SaveClick();
+        QVERIFY(!w.Session().Modified());
         QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), m_f.Path(QStringLiteral("new.zvd")));
         QCOMPARE(m_f.ReadFile(QStringLiteral("new.zvd")), LineB + "\r\n");
         QVERIFY(QFile::exists(m_f.Path(QStringLiteral("new.ZVC"))));
@@ -89,7 +89,7 @@ private slots:
         OnNextModal([&](QWidget* dialog) {
             ChooseInFileDialog(dialog, folder + QLatin1Char('/') + QString(80, QLatin1Char('n')));
         });
-        w.MnuFileSaveAsClick();
+        w.Files().SaveAsClick();
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first().Text.startsWith(QStringLiteral("The file name is longer than 255 bytes")));
@@ -100,22 +100,22 @@ private slots:
     void querySaveAnswers() {
         m_f.OpenWith(LineA + "\r\n");
         TMainWnd& w = *m_f.Wnd;
-        QVERIFY(w.QuerySave());
+        QVERIFY(w.Files().QuerySave());
         QVERIFY(TakeShownMessages().isEmpty());
 
         Edit();
         QueueMessageAnswer(MsgAnswer::Cancel);
-        QVERIFY(!w.QuerySave());
+        QVERIFY(!w.Files().QuerySave());
         QueueMessageAnswer(MsgAnswer::No);
-        QVERIFY(w.QuerySave());
-        QVERIFY(w.Modified());
+        QVERIFY(w.Files().QuerySave());
+        QVERIFY(w.Session().Modified());
         const QList<ShownMessage> asked = TakeShownMessages();
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked.first().Title, QStringLiteral("Confirm"));
         QCOMPARE(asked.first().Text, QStringLiteral("Save changes?"));
         QueueMessageAnswer(MsgAnswer::Yes);
-        QVERIFY(w.QuerySave());
-        QVERIFY(!w.Modified());
+        QVERIFY(w.Files().QuerySave());
+        QVERIFY(!w.Session().Modified());
         QCOMPARE(m_f.ReadFile(QStringLiteral("week.zvd")), LineA + "\r\n" + LineA + "\r\n");
     }
 
@@ -125,7 +125,7 @@ private slots:
         Edit();
         QFile::remove(m_f.Path(QStringLiteral("zorv.INI")));
         QueueMessageAnswer(MsgAnswer::Cancel);
-        QTest::keyClick(w.ListBox, Qt::Key_X, Qt::AltModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_X, Qt::AltModifier);
         QVERIFY(w.isVisible());
         QVERIFY(!QFile::exists(m_f.Path(QStringLiteral("zorv.INI"))));
         QueueMessageAnswer(MsgAnswer::No);
@@ -146,10 +146,10 @@ private slots:
         QVERIFY(QFile::remove(m_f.Path(QStringLiteral("week.zvd"))));
         QVERIFY(QDir().mkpath(m_f.Path(QStringLiteral("week.zvd"))));
         QueueMessageAnswer(MsgAnswer::Ok);
-        QTest::keyClick(w.ListBox, Qt::Key_F2);
-        QVERIFY(w.Modified());
+        QTest::keyClick(w.ListView(), Qt::Key_F2);
+        QVERIFY(w.Session().Modified());
         // The repeated recording clashes with its original; the status line is back to counting them.
-        QCOMPARE(w.StatusState->text(), QStringLiteral("2 recordings overlap"));
+        QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("2 recordings overlap"));
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().Title, QStringLiteral("Error"));
@@ -173,12 +173,12 @@ private slots:
         QCOMPARE(shown.first().Text, QStringLiteral("Cannot open file ") + path + QLatin1Char('.'));
         // The path stays the document's; the options of the settings were not applied.
         QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), path);
-        QCOMPARE(w.StatusFilename->text(), path);
-        QVERIFY(w.Toolbar->isVisible());
-        QCOMPARE(w.Entries().Count(), 0);
+        QCOMPARE(w.Status().FilePanel()->text(), path);
+        QVERIFY(w.ToolBar()->isVisible());
+        QCOMPARE(w.Session().Entries().Count(), 0);
         QGuiApplication::clipboard()->setText(QStringLiteral("ZORV16") + QString::fromLatin1(LineA));
-        QTest::keyClick(w.ListBox, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.Entries().Count(), 1);
+        QTest::keyClick(w.ListView(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Session().Entries().Count(), 1);
     }
 
     void newAndOpen() {
@@ -189,27 +189,27 @@ private slots:
         Edit();
         // Open asks first; Cancel keeps everything.
         QueueMessageAnswer(MsgAnswer::Cancel);
-        w.MnuFileOpenClick();
-        QCOMPARE(w.Entries().Count(), 2);
+        w.Files().OpenClick();
+        QCOMPARE(w.Session().Entries().Count(), 2);
         QueueMessageAnswer(MsgAnswer::No);
         QString title;
         OnNextModal([&](QWidget* dialog) {
             title = dialog->windowTitle();
             ChooseInFileDialog(dialog, m_f.Path(QStringLiteral("other.zvd")));
         });
-        w.MnuFileOpenClick();
+        w.Files().OpenClick();
         QCOMPARE(title, QStringLiteral("Open"));
         QCOMPARE(m_f.Lines(), (QStringList{QString::fromLatin1(LineB), QString::fromLatin1(LineC)}));
-        QCOMPARE(w.Channels().Count(), 1);
-        QVERIFY(!w.Modified());
-        QVERIFY(w.BtnFilePrint->isEnabled());
+        QCOMPARE(w.Session().Channels().Count(), 1);
+        QVERIFY(!w.Session().Modified());
+        QVERIFY(ToolButton(w, "Print")->isEnabled());
 
-        w.MnuFileNewClick();
-        QCOMPARE(w.Entries().Count(), 0);
-        QCOMPARE(w.Channels().Count(), 0);
+        w.Files().NewClick();
+        QCOMPARE(w.Session().Entries().Count(), 0);
+        QCOMPARE(w.Session().Channels().Count(), 0);
         QCOMPARE(w.Settings().DataFile.Length(), 0);
-        QCOMPARE(w.StatusFilename->text(), QString());
-        QVERIFY(!w.BtnFilePrint->isEnabled());
+        QCOMPARE(w.Status().FilePanel()->text(), QString());
+        QVERIFY(!ToolButton(w, "Print")->isEnabled());
     }
 
     void openingANameThatDoesNotExist() {
@@ -221,13 +221,13 @@ private slots:
         QueueMessageAnswer(MsgAnswer::Ok);
         OnNextModal([&](QWidget* dialog) { ChooseInFileDialog(dialog, path); });
         // Through the menu entry, whose handler reports the failure.
-        w.MnuFileOpen->trigger();
+        w.Files().OpenAction()->trigger();
         QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), path);
         QVERIFY(!QFile::exists(path));
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.last().Text, QStringLiteral("Cannot open file ") + path + QLatin1Char('.'));
-        QCOMPARE(w.StatusFilename->text(), path);
+        QCOMPARE(w.Status().FilePanel()->text(), path);
     }
 };
 

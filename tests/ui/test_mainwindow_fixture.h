@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "mainwindowparts.h"
 #include "model/entrylist.h"
 #include "ui/window/ZORVmain.h"
 
@@ -64,14 +65,14 @@ public:
         Wnd->show();
         QVERIFY(QTest::qWaitForWindowActive(Wnd.get()));
         QVERIFY(ActivateAndWait(Wnd.get()));
-        Wnd->ListBox->setFocus();
+        Wnd->ListView()->setFocus();
         QCoreApplication::processEvents();
     }
     // Back to the window after a dialog, as the window manager does, so that its shortcuts work: the
     // dialog that had the focus may still be the active window for a while after it has closed.
     void Reactivate() const {
         QVERIFY(ActivateAndWait(Wnd.get()));
-        Wnd->ListBox->setFocus();
+        Wnd->ListView()->setFocus();
     }
     // A window on a data file holding these lines.
     void OpenWith(const QByteArray& dataFile) {
@@ -92,7 +93,7 @@ public:
 
     QStringList Lines() const {
         QStringList lines;
-        const EntryList& entries = Wnd->Entries();
+        const EntryList& entries = Wnd->Session().Entries();
         for (int i = 0; i < entries.Count(); ++i) {
             lines.append(QString::fromLatin1(entries.LineView(i).data(),
                                              static_cast<qsizetype>(entries.LineView(i).size())));

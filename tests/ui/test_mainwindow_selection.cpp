@@ -17,12 +17,12 @@
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
 #include "platform/readablecolor.h"
+#include "test_mainwindow_fixture.h"
 #include "ui/commands/deletepastcommand.h"
 #include "ui/dialogs/deletepastdialog.h"
 #include "ui/session/edithistory.h"
 #include "ui/session/nowwatch.h"
 #include "ui/window/statusline.h"
-#include "test_mainwindow_fixture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -67,15 +67,15 @@ QString ClipboardOf(const QStringList& lines) {
 }
 
 void ClickRow(TMainWnd& w, int row, Qt::KeyboardModifiers modifiers = {}) {
-    const QRect rect = w.ListBox->visualRect(w.ListBox->model()->index(row, 0));
-    QTest::mouseClick(w.ListBox->viewport(), Qt::LeftButton, modifiers, rect.center());
+    const QRect rect = w.ListView()->visualRect(w.ListView()->model()->index(row, 0));
+    QTest::mouseClick(w.ListView()->viewport(), Qt::LeftButton, modifiers, rect.center());
 }
 
 // The rows as a user picks them: a click, Ctrl+clicks, or Ctrl+Shift+A.
 void Pick(TMainWnd& w, const QList<int>& rows, int count) {
     if (rows.size() == count) {
         ClickRow(w, 0);
-        QTest::keyClick(w.ListBox, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
         return;
     }
     ClickRow(w, rows.first());
@@ -85,7 +85,7 @@ void Pick(TMainWnd& w, const QList<int>& rows, int count) {
 }
 
 QString StateText(TMainWnd& w) {
-    return w.StatusState->text();
+    return w.Status().StatePanel()->text();
 }
 
 } // namespace
@@ -141,29 +141,30 @@ private slots:
                 }
                 QTest::keyClick(modal, Qt::Key_Return);
             });
-            QTest::keyClick(w.ListBox, Qt::Key_Delete);
+            QTest::keyClick(w.ListView(), Qt::Key_Delete);
             m_f.Reactivate();
         } else {
-            QTest::keyClick(w.ListBox, command == u"Cut"_s ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(w.ListView(), command == u"Cut"_s ? Qt::Key_X : Qt::Key_C, Qt::ControlModifier);
         }
         const bool removes = command != u"Copy"_s;
         QCOMPARE(m_f.Lines(), removes ? Without(lines, rows) : lines);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  command == u"Delete"_s ? u"before"_s : ClipboardOf(Rows(lines, rows)));
         if (removes) {
-            QCOMPARE(w.History()->undoText(),
+            QCOMPARE(w.Session().History().undoText(),
                      several ? u"%1 %2 entries"_s.arg(command).arg(rows.size()) : command + u" entry"_s);
-            QTest::keyClick(w.ListBox, Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(w.ListView(), Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(m_f.Lines(), lines);
-            QCOMPARE(w.SelectedIndex(), rows.first());
+            QCOMPARE(w.Session().SelectedIndex(), rows.first());
         }
         if (command != u"Delete"_s) {
-            QTest::keyClick(w.ListBox, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(w.ListView(), Qt::Key_V, Qt::ControlModifier);
             QStringList expected = lines + Rows(lines, rows);
             std::sort(expected.begin(), expected.end());
             QCOMPARE(m_f.Lines(), expected);
-            QCOMPARE(w.History()->undoText(), several ? u"Paste %1 entries"_s.arg(rows.size()) : u"Paste entry"_s);
-            QTest::keyClick(w.ListBox, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(w.Session().History().undoText(),
+                     several ? u"Paste %1 entries"_s.arg(rows.size()) : u"Paste entry"_s);
+            QTest::keyClick(w.ListView(), Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(m_f.Lines(), lines);
         }
     }
@@ -173,10 +174,10 @@ private slots:
         TMainWnd& w = *m_f.Wnd;
         Pick(w, {1, 2}, 5);
         OnNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_N); });
-        QTest::keyClick(w.ListBox, Qt::Key_Delete);
+        QTest::keyClick(w.ListView(), Qt::Key_Delete);
         m_f.Reactivate();
         QCOMPARE(m_f.Lines(), FiveLines());
-        QVERIFY(!w.History()->canUndo());
+        QVERIFY(!w.Session().History().canUndo());
     }
 
     // Shift with the arrows and End widens the selection; Change and Repeat take the current row.
@@ -184,12 +185,12 @@ private slots:
         m_f.OpenWith(Five);
         TMainWnd& w = *m_f.Wnd;
         ClickRow(w, 1);
-        QTest::keyClick(w.ListBox, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_Down, Qt::ShiftModifier);
         QCOMPARE(StateText(w), u"2 selected"_s);
-        QTest::keyClick(w.ListBox, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_End, Qt::ShiftModifier);
         QCOMPARE(StateText(w), u"4 selected"_s);
-        QCOMPARE(w.SelectedIndex(), 4);
-        QTest::keyClick(w.ListBox, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(w.Session().SelectedIndex(), 4);
+        QTest::keyClick(w.ListView(), Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(m_f.Lines(), FiveLines() << FiveLines().last());
         QCOMPARE(StateText(w), QString());
     }
@@ -199,13 +200,14 @@ private slots:
         m_f.OpenWith(Five);
         TMainWnd& w = *m_f.Wnd;
         ClickRow(w, 2);
-        QTest::keyClick(w.ListBox, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(w.ListBox->selectionModel()->selectedRows().size(), 1);
+        QTest::keyClick(w.ListView(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(w.ListView()->selectionModel()->selectedRows().size(), 1);
         const bool toolbar = w.Settings().ShowToolBar;
-        QTest::keyClick(w.ListBox, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(w.Settings().ShowToolBar, !toolbar);
-        QCOMPARE(w.MnuEditSelectAll->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
-        QCOMPARE(w.MnuSearchGoToNow->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+        QCOMPARE(w.EntryEdits().SelectAllAction()->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+        QCOMPARE(MenuEntry(w, "&Search", "Go to &now")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
     }
 
     // The copies of the program on one desktop share the clipboard: several entries copied in one
@@ -217,12 +219,12 @@ private slots:
         TMainWnd& from = *m_f.Wnd;
         QVERIFY(ActivateAndWait(&from));
         Pick(from, {1, 3}, 5);
-        QTest::keyClick(from.ListBox, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(from.ListView(), Qt::Key_C, Qt::ControlModifier);
         QVERIFY(ActivateAndWait(other.Wnd.get()));
-        other.Wnd->ListBox->setFocus();
-        QTest::keyClick(other.Wnd->ListBox, Qt::Key_Insert, Qt::ShiftModifier);
+        other.Wnd->ListView()->setFocus();
+        QTest::keyClick(other.Wnd->ListView(), Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(other.Lines(), Rows(FiveLines(), {1, 3}) << u"2026-04-01 10:00-11:00 ARD  ? Other"_s);
-        QCOMPARE(other.Wnd->History()->undoText(), u"Paste 2 entries"_s);
+        QCOMPARE(other.Wnd->Session().History().undoText(), u"Paste 2 entries"_s);
         other.Discard();
     }
 
@@ -242,7 +244,7 @@ private slots:
         OnNextModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<TDlgDeletePast*>(modal);
             QVERIFY(dialog != nullptr);
-            QCOMPARE(dialog->TxtDate->MaskedText(), FromWindows1252(w.TodayText()));
+            QCOMPARE(dialog->TxtDate->MaskedText(), FromWindows1252(w.Session().Today()));
             QCOMPARE(dialog->windowTitle(), u"Delete past entries"_s);
             dialog->TxtDate->selectAll();
             QTest::keyClicks(dialog->TxtDate, u"20260315"_s);
@@ -253,13 +255,13 @@ private slots:
             counted = dialog->LblCount->text();
             QTest::keyClick(dialog, Qt::Key_Return);
         });
-        w.MnuEditDeletePast->trigger();
+        w.DeletePast().DeletePastAction()->trigger();
         m_f.Reactivate();
         QCOMPARE(counted, deleted.size() == 1 ? u"1 entry ends before that date"_s
                                               : u"%1 entries end before that date"_s.arg(deleted.size()));
         QCOMPARE(m_f.Lines(), Without(FiveLines(), deleted));
-        QCOMPARE(w.History()->undoText(), u"Delete past entries"_s);
-        QTest::keyClick(w.ListBox, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.Session().History().undoText(), u"Delete past entries"_s);
+        QTest::keyClick(w.ListView(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_f.Lines(), FiveLines());
     }
 
@@ -285,20 +287,20 @@ private slots:
         TMainWnd& w = *m_f.Wnd;
         const ClockMinute now{*EntryDayOf(date.toStdString()), minute};
         w.Now().SetClock([now] { return now; });
-        const QImage drawn = w.ListBox->viewport()->grab().toImage();
-        const QColor mark = OnAirColor(w.ListBox->palette());
+        const QImage drawn = w.ListView()->viewport()->grab().toImage();
+        const QColor mark = OnAirColor(w.ListView()->palette());
         for (int row = 0; row < 5; ++row) {
-            const QModelIndex index = w.ListBox->model()->index(row, 0);
+            const QModelIndex index = w.ListView()->model()->index(row, 0);
             QCOMPARE(w.Now().IsOnAir(row), onAir.contains(row));
             QCOMPARE(index.data(Qt::AccessibleDescriptionRole).toString().contains(u"on air now"_s),
                      onAir.contains(row));
-            const QRect rect = w.ListBox->visualRect(index);
+            const QRect rect = w.ListView()->visualRect(index);
             QCOMPARE(drawn.pixelColor(rect.center().x(), rect.bottom() - 1) == mark, onAir.contains(row));
         }
         ClickRow(w, 4);
-        QTest::keyClick(w.ListBox, Qt::Key_G, Qt::ControlModifier);
-        QCOMPARE(w.ListBox->currentIndex().row(), goesTo);
-        QCOMPARE(w.SelectedIndex(), -1);
+        QTest::keyClick(w.ListView(), Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(w.ListView()->currentIndex().row(), goesTo);
+        QCOMPARE(w.Session().SelectedIndex(), -1);
     }
 
     // The mark stands out from the list's background under a light and a dark scheme alike.

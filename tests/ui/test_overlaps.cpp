@@ -37,14 +37,14 @@ QByteArray DataFile(const QList<QByteArray>& lines) {
 }
 
 QString Description(const TMainWnd& w, int row) {
-    return w.ListBox->model()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
+    return w.ListView()->model()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
 }
 
 // How many pixels of a row are drawn in the clash colour.
 int ClashPixels(const TMainWnd& w, int row) {
-    const QImage image = w.ListBox->viewport()->grab().toImage();
-    const QRect rect = w.ListBox->visualRect(w.ListBox->model()->index(row, 0));
-    const QRgb colour = OverlapColor(w.ListBox->palette()).rgb();
+    const QImage image = w.ListView()->viewport()->grab().toImage();
+    const QRect rect = w.ListView()->visualRect(w.ListView()->model()->index(row, 0));
+    const QRgb colour = OverlapColor(w.ListView()->palette()).rgb();
     int count = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         for (int x = rect.left(); x < image.width(); ++x) {
@@ -55,14 +55,14 @@ int ClashPixels(const TMainWnd& w, int row) {
 }
 
 bool NextOverlapInMenu(TMainWnd& w) {
-    w.MnuSearch->popup(w.mapToGlobal(QPoint(10, 10)));
-    const bool enabled = w.MnuSearchNextOverlap->isEnabled();
-    w.MnuSearch->hide();
+    MenuOf(w, "&Search")->popup(w.mapToGlobal(QPoint(10, 10)));
+    const bool enabled = w.Searches().NextOverlapAction()->isEnabled();
+    MenuOf(w, "&Search")->hide();
     return enabled;
 }
 
 void PressNextOverlap(TMainWnd& w) {
-    QTest::keyClick(w.ListBox, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w.ListView(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 } // namespace
@@ -91,46 +91,46 @@ private slots:
         QCOMPARE(Description(w, 3), QString());
         // What a screen reader is told of the row.
         QAccessible::setActive(true);
-        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.ListBox);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.ListView());
         QVERIFY(list != nullptr && list->childCount() >= 2);
         QCOMPARE(list->child(0)->text(QAccessible::Description), Description(w, 0));
         QCOMPARE(list->child(0)->text(QAccessible::Name),
                  QStringLiteral("2000-03-14 20:15-21:45  90 ARD  + Tatort"));
 
         // The display line is the same; the clashing rows stand out, the others do not.
-        QCOMPARE(w.ListBox->model()->index(0, 0).data().toString(),
+        QCOMPARE(w.ListView()->model()->index(0, 0).data().toString(),
                  QStringLiteral("2000-03-14 20:15-21:45  90 ARD  + Tatort"));
         QVERIFY(ClashPixels(w, 0) > 0);
         QVERIFY(ClashPixels(w, 1) > 0);
         QCOMPARE(ClashPixels(w, 2), 0);
         QCOMPARE(ClashPixels(w, 3), 0);
 
-        QCOMPARE(w.StatusState->text(), QStringLiteral("2 recordings overlap"));
-        QVERIFY(w.StatusState->width() >=
-                w.StatusState->fontMetrics().horizontalAdvance(w.StatusState->text()));
+        QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("2 recordings overlap"));
+        QVERIFY(w.Status().StatePanel()->width() >=
+                w.Status().StatePanel()->fontMetrics().horizontalAdvance(w.Status().StatePanel()->text()));
 
         // Cut the Krimi: nothing clashes any more; undo, redo and paste it back.
-        w.SelectRow(1);
-        QTest::keyClick(w.ListBox, Qt::Key_X, Qt::ControlModifier);
+        w.Session().SelectRow(1);
+        QTest::keyClick(w.ListView(), Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(Description(w, 0), QString());
         QCOMPARE(ClashPixels(w, 0), 0);
-        QCOMPARE(w.StatusState->text(), QString());
-        QCOMPARE(w.StatusState->width(), 86);
+        QCOMPARE(w.Status().StatePanel()->text(), QString());
+        QCOMPARE(w.Status().StatePanel()->width(), 86);
         // Undo brings the clash back, Redo takes it away again.
-        QTest::keyClick(w.ListBox, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Description(w, 1), QStringLiteral("overlaps 20:15-21:45 ARD Tatort"));
-        QCOMPARE(w.StatusState->text(), QStringLiteral("2 recordings overlap"));
-        QTest::keyClick(w.ListBox, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("2 recordings overlap"));
+        QTest::keyClick(w.ListView(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(Description(w, 0), QString());
-        QCOMPARE(w.StatusState->text(), QString());
-        QTest::keyClick(w.ListBox, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Status().StatePanel()->text(), QString());
+        QTest::keyClick(w.ListView(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Description(w, 1), QStringLiteral("overlaps 20:15-21:45 ARD Tatort"));
-        QCOMPARE(w.StatusState->text(), QStringLiteral("2 recordings overlap"));
+        QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("2 recordings overlap"));
         // While a long operation shows its own text, that text stands there.
-        const std::int8_t old = w.SetStatus(4);
-        QCOMPARE(w.StatusState->text(), QStringLiteral("Saving..."));
-        w.SetStatus(old);
-        QCOMPARE(w.StatusState->text(), QStringLiteral("2 recordings overlap"));
+        const std::int8_t old = w.Status().Set(4);
+        QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("Saving..."));
+        w.Status().Set(old);
+        QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("2 recordings overlap"));
     }
 
     void nextOverlapSelectsTheClashesInTurn() {
@@ -140,11 +140,11 @@ private slots:
         m_f.OpenWith(DataFile({alone, Tatort, Krimi, Late, night, morning}));
         TMainWnd& w = *m_f.Wnd;
         QVERIFY(NextOverlapInMenu(w));
-        QCOMPARE(w.SelectedIndex(), -1);
+        QCOMPARE(w.Session().SelectedIndex(), -1);
         const QList<int> expected = {1, 2, 4, 5};
         for (const int row : expected) {
             PressNextOverlap(w);
-            QCOMPARE(w.SelectedIndex(), row);
+            QCOMPARE(w.Session().SelectedIndex(), row);
         }
         QVERIFY(TakeShownMessages().isEmpty());
         QueueMessageAnswer(MsgAnswer::Ok);
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().Title, QStringLiteral("Information"));
         QCOMPARE(shown.first().Text, QStringLiteral("No overlapping recordings\rafter current row"));
-        QCOMPARE(w.SelectedIndex(), 5);
+        QCOMPARE(w.Session().SelectedIndex(), 5);
 
         // A list without a clash: greyed in the menu, and the key does nothing.
         m_f.Discard();
@@ -161,9 +161,9 @@ private slots:
         TMainWnd& other = *m_f.Wnd;
         QVERIFY(!NextOverlapInMenu(other));
         PressNextOverlap(other);
-        QCOMPARE(other.SelectedIndex(), -1);
+        QCOMPARE(other.Session().SelectedIndex(), -1);
         QVERIFY(TakeShownMessages().isEmpty());
-        QCOMPARE(other.StatusState->text(), QString());
+        QCOMPARE(other.Status().StatePanel()->text(), QString());
     }
 
     void theEntryDialogsNameTheFirstClash() {
@@ -196,26 +196,26 @@ private slots:
             add->TxtTitle->setText(QStringLiteral("Clash"));
             QTest::mouseClick(add->BtnOK(), Qt::LeftButton);
         });
-        QTest::keyClick(w.ListBox, Qt::Key_Insert);
+        QTest::keyClick(w.ListView(), Qt::Key_Insert);
         m_f.Reactivate();
         QCOMPARE(clashes, QStringLiteral("Overlaps with 20:15-21:45 ARD Tatort and 2 more"));
         QVERIFY(tallerBy > 0);
         QCOMPARE(afterNo, QStringLiteral("hidden"));
         QCOMPARE(later, QStringLiteral("hidden"));
         // The dialog accepted the clashing entry as any other.
-        QCOMPARE(w.Entries().Count(), 5);
-        QCOMPARE(w.SelectedIndex(), 1);
+        QCOMPARE(w.Session().Entries().Count(), 5);
+        QCOMPARE(w.Session().SelectedIndex(), 1);
 
         // Change leaves out the entry it changes: the Tatort clashes with the three others.
         QString changing;
-        w.SelectRow(0);
+        w.Session().SelectRow(0);
         OnNextModal([&](QWidget* dialog) {
             auto* change = qobject_cast<TDlgChange*>(dialog);
             QVERIFY(change != nullptr);
             changing = change->LblOverlap->isVisible() ? change->LblOverlap->text() : QString();
             QTest::keyClick(change, Qt::Key_Escape);
         });
-        QTest::keyClick(w.ListBox, Qt::Key_Return);
+        QTest::keyClick(w.ListView(), Qt::Key_Return);
         m_f.Reactivate();
         QCOMPARE(changing, QStringLiteral("Overlaps with 20:30-21:15 Clash and 2 more"));
     }
@@ -225,14 +225,15 @@ private slots:
         m_f.OpenWith(DataFile({Tatort, Krimi, third, Late}));
         const QByteArray iniBefore = m_f.ReadFile(QStringLiteral("zorv.INI"));
         TMainWnd& w = *m_f.Wnd;
-        const QList<QAction*> options = w.MnuOptions->actions();
-        QCOMPARE(options.indexOf(w.MnuOptionsRecorders), options.indexOf(w.MnuOptionsFont) + 1);
-        QCOMPARE(w.MnuOptionsRecorders->text(), QStringLiteral("&Recorders..."));
-        QCOMPARE(w.StatusState->text(), QStringLiteral("3 recordings overlap"));
+        const QList<QAction*> options = MenuOf(w, "&Options")->actions();
+        QCOMPARE(options.indexOf(MenuEntry(w, "&Options", "&Recorders...")),
+                 options.indexOf(MenuEntry(w, "&Options", "F&ont...")) + 1);
+        QCOMPARE(MenuEntry(w, "&Options", "&Recorders...")->text(), QStringLiteral("&Recorders..."));
+        QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("3 recordings overlap"));
 
         // Cancel changes nothing and writes nothing.
         OnNextModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
-        w.MnuOptionsRecorders->trigger();
+        MenuEntry(w, "&Options", "&Recorders...")->trigger();
         m_f.Reactivate();
         QCOMPARE(m_f.ReadFile(QStringLiteral("zorv.INI")), iniBefore);
 
@@ -246,23 +247,23 @@ private slots:
             QTest::keyClicks(recorders->TxtRecorders, QStringLiteral("2"));
             QTest::keyClick(recorders->TxtRecorders, Qt::Key_Return);
         });
-        w.MnuOptionsRecorders->trigger();
+        MenuEntry(w, "&Options", "&Recorders...")->trigger();
         m_f.Reactivate();
         QCOMPARE(preset, 1);
         // Three at once is still one too many for two recorders.
-        QCOMPARE(w.StatusState->text(), QStringLiteral("3 recordings overlap"));
+        QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("3 recordings overlap"));
         QCOMPARE(Description(w, 3), QString()); // Late
         QCOMPARE(m_f.ReadFile(QStringLiteral("zorv.INI")), iniBefore + "\n[Recording]\nRecorders=2\n");
 
         // The next start reads it back; the window's own section keeps its keys.
         m_f.Wnd.reset();
         m_f.Open();
-        QCOMPARE(m_f.Wnd->Overlaps().Recorders(), 2);
+        QCOMPARE(m_f.Wnd->Session().Overlaps().Recorders(), 2);
         OnNextModal([&](QWidget* dialog) {
             preset = qobject_cast<TDlgRecorders*>(dialog)->TxtRecorders->value();
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        m_f.Wnd->MnuOptionsRecorders->trigger();
+        MenuEntry(*m_f.Wnd, "&Options", "&Recorders...")->trigger();
         m_f.Reactivate();
         QCOMPARE(preset, 2);
 
@@ -271,7 +272,7 @@ private slots:
             m_f.Wnd.reset();
             m_f.WriteFile(QStringLiteral("zorv.INI"), iniBefore + "\n[Recording]\nRecorders=" + bad + "\n");
             m_f.Open();
-            QCOMPARE(m_f.Wnd->Overlaps().Recorders(), 1);
+            QCOMPARE(m_f.Wnd->Session().Overlaps().Recorders(), 1);
         }
     }
 };

@@ -54,7 +54,7 @@ private slots:
         TMainWnd& w = *m_f.Wnd;
         QString text;
         bool plain = false;
-        w.SelectRow(1);
+        w.Session().SelectRow(1);
         OnNextModal([&](QWidget* dialog) {
             auto* change = qobject_cast<TDlgChange*>(dialog);
             QVERIFY(change != nullptr);
@@ -62,7 +62,7 @@ private slots:
             plain = ShownAsPlainText(change->LblOverlap);
             QTest::keyClick(change, Qt::Key_Escape);
         });
-        QTest::keyClick(w.ListBox, Qt::Key_Return);
+        QTest::keyClick(w.ListView(), Qt::Key_Return);
         m_f.Reactivate();
         QCOMPARE(text, u"Overlaps with 20:15-21:45 <i> "_s + QString::fromLatin1(MarkupTitle));
         QVERIFY(plain);
@@ -74,14 +74,14 @@ private slots:
         m_f.WriteFile(name, Krimi + "\r\n");
         m_f.WriteIni("DataFile=" + QFile::encodeName(m_f.Path(name)) + "\n");
         m_f.Open();
-        QLabel* panel = m_f.Wnd->StatusFilename;
+        QLabel* panel = m_f.Wnd->Status().FilePanel();
         QVERIFY2(panel->text().contains(name), qPrintable(panel->text()));
         QVERIFY(ShownAsPlainText(panel));
     }
 
     void theGuideWindowShowsTheGuideAndTheReadersWordsAsTheyStand() {
         m_f.OpenWith(Krimi + "\r\n");
-        TDlgGuide window(*m_f.Wnd, m_f.Wnd->Overlaps());
+        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
         QSignalSpy done(&window, &TDlgGuide::ReadingDone);
         // The reader's message quotes the document's own element.
         m_f.WriteFile(u"broken.xml"_s, "<?xml version=\"1.0\"?>\n<b>Big</b>\n");

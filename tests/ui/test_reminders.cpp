@@ -13,8 +13,8 @@
 #include "platform/instancebus.h"
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
-#include "ui/reminders/reminderscheduler.h"
 #include "ui/dialogs/remindersdialog.h"
+#include "ui/reminders/reminderscheduler.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -70,12 +70,12 @@ private slots:
         QVERIFY(call.Actions.contains(QStringLiteral("show")));
 
         TMainWnd& w = *m_f.Wnd;
-        w.SelectRow(0);
+        w.Session().SelectRow(0);
         w.showMinimized();
         QTRY_VERIFY(w.isMinimized());
         QTest::qWait(50);
         m_service->InvokeAction(101, QStringLiteral("show"));
-        QTRY_COMPARE(w.SelectedIndex(), 2);
+        QTRY_COMPARE(w.Session().SelectedIndex(), 2);
         QTRY_VERIFY(!w.isMinimized());
     }
 
@@ -85,22 +85,22 @@ private slots:
         TMainWnd& w = *m_f.Wnd;
         QTRY_COMPARE(m_service->Calls.size(), 1);
         // Deleted and put back (as undo does), the file loaded again: no second reminder.
-        w.SelectRow(1);
-        w.DeleteSelectedEntry();
-        QVERIFY(w.InsertEntry(ShortText(concert.toStdString())));
-        QVERIFY(w.LoadDocument());
+        w.Session().SelectRow(1);
+        w.EntryEdits().DeleteSelectedEntry();
+        w.EntryEdits().InsertEntry(ShortText(concert.toStdString()));
+        QVERIFY(w.Files().LoadDocument());
         QTest::qWait(300);
         QCOMPARE(m_service->Calls.size(), 1);
         // A new line near its start is reminded at once; one that has started is not.
-        QVERIFY(w.InsertEntry(ShortText(StartingIn(-2, "ZDF  ? Started").toStdString())));
-        QVERIFY(w.InsertEntry(ShortText(StartingIn(4, "ZDF  - News").toStdString())));
+        w.EntryEdits().InsertEntry(ShortText(StartingIn(-2, "ZDF  ? Started").toStdString()));
+        w.EntryEdits().InsertEntry(ShortText(StartingIn(4, "ZDF  - News").toStdString()));
         QTRY_COMPARE(m_service->Calls.size(), 2);
         QVERIFY(m_service->Calls.last().Summary.endsWith(QStringLiteral("ZDF News")));
         QVERIFY(m_service->Calls.last().Body.endsWith(QStringLiteral("\nDo not record")));
         QTest::qWait(300);
         QCOMPARE(m_service->Calls.size(), 2);
         // Later ones wait for their time.
-        QVERIFY(w.InsertEntry(ShortText(StartingIn(60, "ZDF  - Later").toStdString())));
+        w.EntryEdits().InsertEntry(ShortText(StartingIn(60, "ZDF  - Later").toStdString()));
         QTest::qWait(300);
         QCOMPARE(m_service->Calls.size(), 2);
         QVERIFY(w.Reminders->NextUtc().has_value());
@@ -128,10 +128,10 @@ private slots:
         QVERIFY(m_service->Calls.last().Body.startsWith(QStringLiteral("in ")));
 
         TMainWnd& w = *m_f.Wnd;
-        w.SelectRow(0);
+        w.Session().SelectRow(0);
         QTest::qWait(50);
         m_service->InvokeAction(101, QStringLiteral("show"));
-        QTRY_COMPARE(w.SelectedIndex(), w.Entries().Find(news.toStdString()));
+        QTRY_COMPARE(w.Session().SelectedIndex(), w.Session().Entries().Find(news.toStdString()));
     }
 
     void snoozedBroadcastsComeAgainFiveMinutesLaterUnlessOver() {
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(AskRunningCopy(week, true, start), RunningCopy::Shown);
         QTRY_VERIFY(!w.isMinimized());
 
-        w.OpenCommandLineFile(other);
+        w.Files().OpenCommandLineFile(other);
         QTRY_COMPARE(m_f.Lines(), QStringList{QString::fromLatin1(LineB)});
         QCOMPARE(AskRunningCopy(week, false, start), RunningCopy::None);
         QCOMPARE(AskRunningCopy(other, false, start), RunningCopy::Running);
@@ -229,7 +229,7 @@ private slots:
             QTest::keyClick(dialog->ChkAutostart, Qt::Key_Space);
             QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
         });
-        w.MnuOptionsReminders->trigger();
+        MenuEntry(w, "&Options", "Re&minders...")->trigger();
         QCOMPARE(w.Reminders->Options().MinutesBefore, 15);
         QVERIFY(!w.Reminders->Options().RemindNo);
         QVERIFY(!w.Reminders->Options().Persistent);
@@ -250,7 +250,7 @@ private slots:
             dialog->TxtMinutes->setValue(0);
             QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
         });
-        w.MnuOptionsReminders->trigger();
+        MenuEntry(w, "&Options", "Re&minders...")->trigger();
         QCOMPARE(w.Reminders->Options().MinutesBefore, 15);
         OnNextModal([](QWidget* modal) {
             auto* dialog = qobject_cast<TDlgReminders*>(modal);
@@ -260,7 +260,7 @@ private slots:
             QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
             QVERIFY(minutesOff);
         });
-        w.MnuOptionsReminders->trigger();
+        MenuEntry(w, "&Options", "Re&minders...")->trigger();
         QVERIFY(!IsAutostartOn());
         QVERIFY(!w.Reminders->Options().Enabled);
         QVERIFY(m_f.ReadFile(QStringLiteral("zorv.INI")).contains("Enabled=0\nMinutesBefore=15\n"));
@@ -276,7 +276,7 @@ private slots:
             dialog->TxtMinutes->setValue(20);
             QTest::mouseClick(dialog->OKBtn, Qt::LeftButton);
         });
-        w.MnuOptionsReminders->trigger();
+        MenuEntry(w, "&Options", "Re&minders...")->trigger();
         QVERIFY(TakeShownMessages().isEmpty());
         QVERIFY(m_f.ReadFile(QStringLiteral("new/zorv/zorv.INI"))
                     .contains("[Reminders]\nEnabled=1\nMinutesBefore=20\n"));

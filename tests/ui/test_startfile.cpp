@@ -32,16 +32,16 @@ private slots:
         m_f.WriteFile(QStringLiteral("week.zvd"), LineB + "\r\n" + LineA + "\r\n");
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_f.Dir.path()));
-        w.OpenCommandLineFile(QStringLiteral("week.zvd"));
+        w.Files().OpenCommandLineFile(QStringLiteral("week.zvd"));
         QVERIFY(QDir::setCurrent(before));
         QVERIFY(TakeShownMessages().isEmpty());
         QCOMPARE(m_f.Lines(), (QStringList{QString::fromLatin1(LineA), QString::fromLatin1(LineB)}));
         const QString path = m_f.Path(QStringLiteral("week.zvd"));
         QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), path);
-        QCOMPARE(w.StatusFilename->text(), path);
-        QVERIFY(!w.Modified());
+        QCOMPARE(w.Status().FilePanel()->text(), path);
+        QVERIFY(!w.Session().Modified());
         // The commands follow the loaded list.
-        QVERIFY(w.BtnFilePrint->isEnabled());
+        QVERIFY(ToolButton(w, "Print")->isEnabled());
     }
 
     // Unsaved changes are not dropped without a question; Cancel keeps them.
@@ -50,11 +50,11 @@ private slots:
         TMainWnd& w = *m_f.Wnd;
         m_f.WriteFile(QStringLiteral("week.zvd"), LineA + "\r\n");
         QGuiApplication::clipboard()->setText(QStringLiteral("ZORV16") + QString::fromLatin1(LineC));
-        w.MnuEditPasteClick();
-        QVERIFY(w.Modified());
+        w.EntryEdits().PasteEntry();
+        QVERIFY(w.Session().Modified());
 
         QueueMessageAnswer(MsgAnswer::Cancel);
-        w.OpenCommandLineFile(m_f.Path(QStringLiteral("week.zvd")));
+        w.Files().OpenCommandLineFile(m_f.Path(QStringLiteral("week.zvd")));
         QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().Text, QStringLiteral("Save changes?"));
@@ -62,11 +62,11 @@ private slots:
         QCOMPARE(w.Settings().DataFile.Length(), 0);
 
         QueueMessageAnswer(MsgAnswer::No);
-        w.OpenCommandLineFile(m_f.Path(QStringLiteral("week.zvd")));
+        w.Files().OpenCommandLineFile(m_f.Path(QStringLiteral("week.zvd")));
         shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(m_f.Lines(), QStringList{QString::fromLatin1(LineA)});
-        QVERIFY(!w.Modified());
+        QVERIFY(!w.Session().Modified());
     }
 
     void aMissingFileIsReportedAndTheWindowStaysUsable() {
@@ -74,19 +74,19 @@ private slots:
         TMainWnd& w = *m_f.Wnd;
         const QString path = m_f.Path(QStringLiteral("gone.zvd"));
         QueueMessageAnswer(MsgAnswer::Ok);
-        w.OpenCommandLineFile(path);
+        w.Files().OpenCommandLineFile(path);
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().Title, QStringLiteral("Zorv"));
         QCOMPARE(shown.first().Text, QStringLiteral("Cannot open file ") + path + QLatin1Char('.'));
         QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), path);
-        QCOMPARE(w.Entries().Count(), 0);
+        QCOMPARE(w.Session().Entries().Count(), 0);
 
         // Usable: a paste from the keyboard adds the entry, and a save creates the named file.
         QGuiApplication::clipboard()->setText(QStringLiteral("ZORV16") + QString::fromLatin1(LineB));
-        QTest::keyClick(w.ListBox, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(w.ListView(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(m_f.Lines(), QStringList{QString::fromLatin1(LineB)});
-        QTest::keyClick(w.ListBox, Qt::Key_F2);
+        QTest::keyClick(w.ListView(), Qt::Key_F2);
         QVERIFY(TakeShownMessages().isEmpty());
         QCOMPARE(m_f.ReadFile(QStringLiteral("gone.zvd")), LineB + "\r\n");
     }
@@ -97,7 +97,7 @@ private slots:
         TMainWnd& w = *m_f.Wnd;
         const QString longPath = m_f.Path(QString(256, QLatin1Char('n')) + QStringLiteral(".zvd"));
         QueueMessageAnswer(MsgAnswer::Ok);
-        w.OpenCommandLineFile(longPath);
+        w.Files().OpenCommandLineFile(longPath);
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().Title, QStringLiteral("Error"));

@@ -5,22 +5,22 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 #include <stdexcept>
 
-#include "model/entrylist.h"
-#include "ui/session/entrylistmodel.h"
-#include "ui/session/overlapwatch.h"
+#include "ui/session/listsession.h"
 #include "ui/window/statusline.h"
 
 class TestStatusLine : public QObject {
     Q_OBJECT
 
 private:
-    EntryList m_entries;
-    bool m_showDuration = true;
-    ShortText m_dataFile = ShortText("/home/user/Week.zvd");
+    QWidget m_window;
+    ListSession m_session{m_window};
 
 private slots:
+    void init() { m_session.SetDataFile(ShortText("/home/user/Week.zvd")); }
+
     void aTemporaryStatusGivesBackTheOneBefore_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("text");
@@ -35,9 +35,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, text);
         QFETCH(bool, fails);
-        EntryListModel model(m_entries, m_showDuration);
-        OverlapWatch overlaps(m_entries, model);
-        StatusLine line(overlaps, m_dataFile, nullptr);
+        StatusLine line(m_session, nullptr);
         line.Set(stReady);
         try {
             const TemporaryStatus status(line, static_cast<std::int8_t>(index));
@@ -53,9 +51,7 @@ private slots:
     }
 
     void aWideTextGrowsTheStatePanelUntilTheNextStatus() {
-        EntryListModel model(m_entries, m_showDuration);
-        OverlapWatch overlaps(m_entries, model);
-        StatusLine line(overlaps, m_dataFile, nullptr);
+        StatusLine line(m_session, nullptr);
         line.Set(stNone);
         const int width = line.StatePanel()->width();
         line.ShowWideStateText(QStringLiteral("12 entries exported to a calendar file with alarms"));
@@ -66,9 +62,7 @@ private slots:
     }
 
     void aNoticeGivesWayToTheFileAfterItsTime() {
-        EntryListModel model(m_entries, m_showDuration);
-        OverlapWatch overlaps(m_entries, model);
-        StatusLine line(overlaps, m_dataFile, nullptr);
+        StatusLine line(m_session, nullptr);
         line.Set(stReady);
         line.ShowNotice(QStringLiteral("Read again"), 50);
         QCOMPARE(line.FilePanel()->text(), QStringLiteral("Read again"));
@@ -78,10 +72,9 @@ private slots:
         line.ShowNotice(QStringLiteral("Read again"), 50);
         line.Set(stSearching);
         QCOMPARE(line.FilePanel()->text(), QStringLiteral("/home/user/Week.zvd"));
-        m_dataFile = ShortText("/home/user/Other.zvd");
+        m_session.SetDataFile(ShortText("/home/user/Other.zvd"));
         QTest::qWait(100);
         QCOMPARE(line.FilePanel()->text(), QStringLiteral("/home/user/Week.zvd"));
-        m_dataFile = ShortText("/home/user/Week.zvd");
     }
 };
 

@@ -2,23 +2,22 @@
 #include "ui/commands/deletepastcommand.h"
 
 #include "platform/firstuse.h"
+#include "ui/commands/commandaction.h"
 #include "ui/dialogs/deletepastdialog.h"
 #include "ui/session/edithistory.h"
-#include "ui/commands/entrycommands.h"
-#include "ui/session/listhost.h"
+#include "ui/session/listsession.h"
 
-DeletePastCommand::DeletePastCommand(ListHost& host, EntryCommands& edits, const ShortText& today,
-                                     QObject* parent)
-    : QObject(parent), m_host(host), m_edits(edits), m_today(today) {}
+DeletePastCommand::DeletePastCommand(ListSession& session, QWidget& window)
+    : QObject(&window), m_session(session), m_window(window),
+      m_action(MakeCommandAction(*this, window, "Delete pas&t entries...", {}, [this] { Click(); })) {}
 
 TDlgDeletePast& DeletePastCommand::Dialog() {
-    return MadeOnFirstUse(m_dialog, [this] { return new TDlgDeletePast(&m_host.HostWindow()); });
+    return MadeOnFirstUse(m_dialog, [this] { return new TDlgDeletePast(&m_window); });
 }
 
 void DeletePastCommand::Click() {
-    if (std::optional<std::vector<RowRun>> runs = Dialog().Execute(m_host.Entries(), m_today)) {
-        m_edits.RemoveRows(EditStepName::DeletePastEntries, std::move(*runs));
-        m_host.UpdateCommands();
+    if (std::optional<std::vector<RowRun>> runs = Dialog().Execute(m_session.Entries(), m_session.Today())) {
+        m_session.RemoveRows(EditStepName::DeletePastEntries, std::move(*runs));
     }
 }
 

@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Edit > Delete past entries...: asks for the date in its dialog and removes the entries that end
-// before it as one step of the edit history.
+// Edit > Delete past entries...: asks for the date in its dialog (today to begin with) and removes the
+// entries that end before it as one step of the edit history.
 
 #include <QObject>
 
-#include "support/shorttext.h"
-
-class EntryCommands;
-class ListHost;
+class ListSession;
+class QAction;
+class QWidget;
 class TDlgDeletePast;
 
 class DeletePastCommand final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DeletePastCommand)
 public:
-    // today is the date the dialog opens with.
-    DeletePastCommand(ListHost& host, EntryCommands& edits, const ShortText& today, QObject* parent);
+    // window: the parent of the dialog.
+    DeletePastCommand(ListSession& session, QWidget& window);
 
+    QAction* DeletePastAction() const { return m_action; }
     void Click();
     TDlgDeletePast& Dialog();
 
 private:
-    ListHost& m_host;
-    EntryCommands& m_edits;
-    const ShortText& m_today;
+    ListSession& m_session;
+    QWidget& m_window;
+    QAction* m_action;
     TDlgDeletePast* m_dialog = nullptr;
 };

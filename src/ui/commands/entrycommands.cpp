@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/commands/entrycommands.h"
 
-#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelection>
 #include <QItemSelectionModel>
 #include <algorithm>
 
@@ -12,29 +15,62 @@
 #include "model/entryline.h"
 #include "model/scheduledocument.h"
 #include "platform/clipboardtext.h"
+#include "platform/errorreport.h"
 #include "platform/firstuse.h"
 #include "platform/messagebox.h"
+#include "ui/commands/commandaction.h"
 #include "ui/dialogs/ZORVeadd.h"
 #include "ui/dialogs/ZORVechg.h"
 #include "ui/dialogs/ZORVedel.h"
 #include "ui/dialogs/entrydialog.h"
-#include "ui/session/listhost.h"
+#include "ui/session/edithistory.h"
+#include "ui/session/entrylistmodel.h"
+#include "ui/session/listsession.h"
 #include "ui/session/overlapwatch.h"
-#include "ui/session/rowselection.h"
 
-EntryCommands::EntryCommands(ListHost& host, ScheduleDocument& document, TEditTarget target,
-                             const QAbstractItemView& list, const OverlapWatch& overlaps,
-                             const ShortText& today, const bool& showHints, QObject* parent)
-    : QObject(parent), m_host(host), m_document(document), m_target(std::move(target)), m_list(list),
-      m_overlaps(overlaps), m_today(today), m_showHints(showHints),
-      m_history(new TEditHistory(&host.HostWindow())) {
-    connect(m_history, &TEditHistory::Moved, this, [this](bool clean) { m_document.Modified = !clean; });
+EntryCommands::EntryCommands(ListSession& session, QWidget& window)
+    : QObject(&window), m_session(session), m_window(window),
+      m_add(Command("&Add", {Qt::Key_Insert}, &EntryCommands::AddClick)),
+      m_change(Command("&Change", {Qt::Key_Enter, Qt::Key_Return}, &EntryCommands::ChangeClick)),
+      m_delete(Command("&Delete", {Qt::Key_Delete}, &EntryCommands::DeleteClick)),
+      m_selectAll(Command("&Select all", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+                          &EntryCommands::SelectAllClick)),
+      m_cut(Command("&Cut entry", {QKeySequence(Qt::CTRL | Qt::Key_X)}, &EntryCommands::CutEntry)),
+      m_copy(Command("C&opy entry", {QKeySequence(Qt::CTRL | Qt::Key_C)}, &EntryCommands::CopyEntry)),
+      m_paste(Command("&Paste entry", {QKeySequence(Qt::CTRL | Qt::Key_V)}, &EntryCommands::PasteEntry)),
+      m_repeat(Command("&Repeat entry", {QKeySequence(Qt::CTRL | Qt::Key_R)}, &EntryCommands::RepeatEntry)),
+      m_channelList(Command("Channel &list", {Qt::Key_F4}, &EntryCommands::ChannelListClick)) {
+    for (auto signal : {&ListSession::Changed, &ListSession::SelectionChanged}) {
+        connect(&session, signal, this, &EntryCommands::UpdateActions);
+    }
+    // Paste follows the clipboard, which other programs change.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { RunGuarded(&m_window, [this] { UpdatePaste(); }); });
+    UpdateActions();
+    UpdatePaste();
+}
+
+QAction* EntryCommands::Command(const char* caption, const QList<QKeySequence>& keys,
+                                void (EntryCommands::*handler)()) {
+    return MakeCommandAction(*this, m_window, caption, keys, [this, handler] { (this->*handler)(); });
+}
+
+void EntryCommands::UpdateActions() {
+    m_change->setEnabled(CanChange());
+    m_delete->setEnabled(CanDelete());
+    m_cut->setEnabled(CanCut());
+    m_copy->setEnabled(CanCopy());
+    m_repeat->setEnabled(CanRepeat());
+}
+
+void EntryCommands::UpdatePaste() {
+    m_paste->setEnabled(CanPaste());
 }
 
 TDlgAdd& EntryCommands::AddDialog() {
     return MadeOnFirstUse(m_addDialog, [this] {
-        auto* dialog = new TDlgAdd(&m_host.HostWindow());
-        dialog->SetOverlapText([this](ShortText line) { return m_overlaps.DialogText(line, -1); });
+        auto* dialog = new TDlgAdd(&m_window);
+        dialog->SetOverlapText([this](ShortText line) { return m_session.Overlaps().DialogText(line, -1); });
         OfferChannelList(*dialog);
         return dialog;
     });
@@ -42,39 +78,40 @@ TDlgAdd& EntryCommands::AddDialog() {
 
 TDlgChange& EntryCommands::ChangeDialog() {
     return MadeOnFirstUse(m_changeDialog, [this] {
-        auto* dialog = new TDlgChange(&m_host.HostWindow());
-        dialog->SetOverlapText(
-            [this](ShortText line) { return m_overlaps.DialogText(line, m_host.SelectedIndex()); });
+        auto* dialog = new TDlgChange(&m_window);
+        dialog->SetOverlapText([this](ShortText line) {
+            return m_session.Overlaps().DialogText(line, m_session.SelectedIndex());
+        });
         OfferChannelList(*dialog);
         return dialog;
     });
 }
 
 TDlgDelete& EntryCommands::DeleteDialog() {
-    return MadeOnFirstUse(m_deleteDialog, [this] { return new TDlgDelete(&m_host.HostWindow()); });
+    return MadeOnFirstUse(m_deleteDialog, [this] { return new TDlgDelete(&m_window); });
 }
 
 TDlgChnList& EntryCommands::ChannelListDialog() {
     return MadeOnFirstUse(m_channelListDialog, [this] {
-        QWidget* window = &m_host.HostWindow();
+        QWidget* window = &m_window;
         return new TDlgChnList(*new TDlgChnAdd(window), *new TDlgChnChg(window), *new TDlgChnDel(window),
                                window);
     });
 }
 
 ShortText EntryCommands::SelectedLine() const {
-    return m_document.Entries.Line(m_host.SelectedIndex());
+    return m_session.Entries().Line(m_session.SelectedIndex());
 }
 
 bool EntryCommands::CanChange() const {
-    return m_host.SelectedIndex() > -1;
+    return m_session.SelectedIndex() > -1;
 }
 bool EntryCommands::CanDelete() const {
-    return m_host.SelectedIndex() > -1;
+    return m_session.SelectedIndex() > -1;
 }
 bool EntryCommands::CanCut() const {
-    const int index = m_host.SelectedIndex();
-    return index >= 0 && m_list.selectionModel()->isRowSelected(index);
+    const int index = m_session.SelectedIndex();
+    return m_session.IsRowSelected(index);
 }
 bool EntryCommands::CanCopy() const {
     return CanCut();
@@ -86,59 +123,26 @@ bool EntryCommands::CanPaste() const {
     return ClipboardHasText() && IsMarkedEntryText(ReadClipboardText());
 }
 
-void EntryCommands::ApplyEdit(const QString& step, std::vector<ShortText> removed,
-                              std::vector<ShortText> inserted, std::optional<ChannelTable> channels,
-                              int removedRow) {
-    const ChannelTable* after = channels ? &*channels : nullptr;
-    if (auto edit =
-            MakeEditStep(m_target, step, std::move(removed), std::move(inserted), after, removedRow)) {
-        m_history->Push(std::move(edit));
-    }
-}
-
-void EntryCommands::RemoveRows(const QString& step, std::vector<RowRun> runs) {
-    if (!runs.empty()) {
-        m_history->Push(std::make_unique<TEntryRowsCommand>(m_target, step, std::move(runs)));
-    }
-}
-
 void EntryCommands::InsertEntry(ShortText line, const QString& step) {
     // The step selects the new row, and the history sets Modified.
-    ApplyEdit(step.isEmpty() ? EditStepName::AddEntry : step, {}, {line});
+    m_session.ApplyEdit(step.isEmpty() ? EditStepName::AddEntry : step, {}, {line});
 }
 
 void EntryCommands::DeleteSelectedEntry(const QString& step) {
     // The step removes the selected row and selects by the neighbour rule of the old list, on full-width
     // indexes: a list here can hold more rows than a 16-bit index reaches.
-    const int index = m_host.SelectedIndex();
-    ApplyEdit(step.isEmpty() ? EditStepName::DeleteEntry : step, {m_document.Entries.Line(index)}, {},
-              std::nullopt, index);
-}
-
-void EntryCommands::AddImportedEntries(const std::vector<ShortText>& lines,
-                                       const std::vector<ShortText>& newChannelLines, const QString& step) {
-    if (lines.empty()) {
-        return;
-    }
-    std::optional<ChannelTable> channels;
-    if (!newChannelLines.empty()) {
-        channels = m_document.Channels;
-        for (const ShortText& line : newChannelLines) {
-            channels->Add(line);
-        }
-    }
-    // The step selects the line it inserts last: in reverse list order, the first new entry.
-    ApplyEdit(step, {}, std::vector<ShortText>(lines.rbegin(), lines.rend()), std::move(channels));
+    const int index = m_session.SelectedIndex();
+    m_session.ApplyEdit(step.isEmpty() ? EditStepName::DeleteEntry : step, {m_session.Entries().Line(index)},
+                        {}, std::nullopt, index);
 }
 
 void EntryCommands::AddClick() {
     TDlgAdd& dialog = AddDialog();
-    dialog.Preset(m_today, m_document.Channels);
+    dialog.Preset(m_session.Today(), m_session.Channels());
     if (!RunEntryDialog(dialog)) {
         return;
     }
     InsertEntry(ComposeEntryFromDialog(dialog));
-    m_host.UpdateCommands();
 }
 
 void EntryCommands::ChangeClick() {
@@ -146,50 +150,49 @@ void EntryCommands::ChangeClick() {
         return;
     }
     TDlgChange& dialog = ChangeDialog();
-    dialog.Preset(SelectedLine(), m_document.Channels);
+    dialog.Preset(SelectedLine(), m_session.Channels());
     if (!RunEntryDialog(dialog)) {
         return;
     }
-    const int index = m_host.SelectedIndex();
-    ApplyEdit(EditStepName::ChangeEntry, {m_document.Entries.Line(index)}, {ComposeEntryFromDialog(dialog)},
-              std::nullopt, index);
-    m_host.UpdateCommands();
+    const int index = m_session.SelectedIndex();
+    m_session.ApplyEdit(EditStepName::ChangeEntry, {m_session.Entries().Line(index)},
+                        {ComposeEntryFromDialog(dialog)}, std::nullopt, index);
 }
 
 void EntryCommands::DeleteClick() {
     if (!CanDelete()) {
         return;
     }
-    if (SelectedCount(*m_list.selectionModel()) > 1) {
+    if (m_session.SelectedCount() > 1) {
         DeleteSeveral("Delete", true);
         return;
     }
     TDlgDelete& dialog = DeleteDialog();
-    dialog.Preset(SelectedLine(), m_document.Channels);
+    dialog.Preset(SelectedLine(), m_session.Channels());
     if (dialog.exec() == QDialog::Accepted) {
         DeleteSelectedEntry();
     }
 }
 
 void EntryCommands::DeleteSeveral(const char* command, bool ask) {
-    std::vector<RowRun> runs = SelectedRuns(*m_list.selectionModel());
+    std::vector<RowRun> runs = m_session.SelectedRuns();
     const int count = RowsIn(runs);
-    if (ask && AskYesNoDefaultYes(&m_host.HostWindow(), QStringLiteral("Delete %1 entries?").arg(count)) !=
-                   MsgAnswer::Yes) {
+    if (ask &&
+        AskYesNoDefaultYes(&m_window, QStringLiteral("Delete %1 entries?").arg(count)) != MsgAnswer::Yes) {
         return;
     }
-    RemoveRows(EditStepName::OnEntries(command, count), std::move(runs));
+    m_session.RemoveRows(EditStepName::OnEntries(command, count), std::move(runs));
 }
 
 void EntryCommands::CopySeveral() const {
     std::vector<int> rows;
-    for (const RowRun& run : SelectedRuns(*m_list.selectionModel())) {
+    for (const RowRun& run : m_session.SelectedRuns()) {
         for (int row = run.First; row < run.First + run.Count; ++row) {
             rows.push_back(row);
         }
     }
     WriteClipboardLines(static_cast<int>(rows.size()), [this, &rows](int k) {
-        return MakeClipboardText(m_document.Entries.Line(rows[static_cast<std::size_t>(k)]));
+        return MakeClipboardText(m_session.Entries().Line(rows[static_cast<std::size_t>(k)]));
     });
 }
 
@@ -197,7 +200,7 @@ void EntryCommands::CopyEntry() {
     if (!CanCopy()) {
         return;
     }
-    if (SelectedCount(*m_list.selectionModel()) > 1) {
+    if (m_session.SelectedCount() > 1) {
         CopySeveral();
     } else {
         WriteClipboardText(MakeClipboardText(SelectedLine()));
@@ -208,7 +211,7 @@ void EntryCommands::CutEntry() {
     if (!CanCut()) {
         return;
     }
-    if (SelectedCount(*m_list.selectionModel()) > 1) {
+    if (m_session.SelectedCount() > 1) {
         CopySeveral();
         DeleteSeveral("Cut", false);
         return;
@@ -229,7 +232,6 @@ void EntryCommands::PasteEntry() {
         return;
     }
     InsertEntry(EntryFromClipboardText(ReadClipboardText()), EditStepName::PasteEntry);
-    m_host.UpdateCommands();
 }
 
 void EntryCommands::PasteSeveral(const std::vector<ShortText>& texts) {
@@ -240,8 +242,7 @@ void EntryCommands::PasteSeveral(const std::vector<ShortText>& texts) {
         lines.push_back(EntryFromClipboardText(*text));
     }
     const QString step = EditStepName::OnEntries("Paste", static_cast<int>(lines.size()));
-    ApplyEdit(step, {}, std::move(lines));
-    m_host.UpdateCommands();
+    m_session.ApplyEdit(step, {}, std::move(lines));
 }
 
 void EntryCommands::RepeatEntry() {
@@ -249,7 +250,15 @@ void EntryCommands::RepeatEntry() {
         return;
     }
     InsertEntry(SelectedLine(), EditStepName::RepeatEntry);
-    m_host.UpdateCommands();
+}
+
+void EntryCommands::SelectAllClick() {
+    const int count = m_session.Entries().Count();
+    if (count > 0) {
+        const EntryListModel& model = m_session.Model();
+        m_session.Selection().select(QItemSelection(model.index(0), model.index(count - 1)),
+                                     QItemSelectionModel::ClearAndSelect);
+    }
 }
 
 void EntryCommands::ChannelListClick() {
@@ -258,16 +267,16 @@ void EntryCommands::ChannelListClick() {
 
 bool EntryCommands::EditChannelList() {
     // The dialog edits a copy, so that the whole of its changes is one step.
-    ChannelTable edited = m_document.Channels;
+    ChannelTable edited = m_session.Channels();
     if (!ChannelListDialog().EditChannels(edited, m_showHints)) {
         return false;
     }
-    ApplyEdit(EditStepName::ChannelList, {}, {}, std::move(edited));
+    m_session.ApplyEdit(EditStepName::ChannelList, {}, {}, std::move(edited));
     return true;
 }
 
 void EntryCommands::OfferChannelList(TEntryDialog& dialog) {
     // F4 in an entry dialog edits the channels as in the window, one step of the history of its own.
     dialog.SetChannelListCommand(
-        [this]() -> const ChannelTable* { return EditChannelList() ? &m_document.Channels : nullptr; });
+        [this]() -> const ChannelTable* { return EditChannelList() ? &m_session.Channels() : nullptr; });
 }

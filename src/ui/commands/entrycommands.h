@@ -1,22 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The commands that change the entries: Add, Change, Delete, Cut, Copy, Paste, Repeat, the channel
-// list and lines imported from a guide, each one step of the edit history, with their dialogs and the
+// The commands on the entries: Add, Change, Delete, Select all, Cut, Copy, Paste, Repeat and the
+// channel list, each change one step of the edit history, with their actions, their dialogs and the
 // checks of whether they are available. Delete, Cut and Copy take every selected row, Paste every
 // entry line of the clipboard; Change and Repeat the chosen row (see ChosenRow).
 
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
-#include <optional>
+#include <QString>
 #include <vector>
 
-#include "model/channeltable.h"
 #include "support/shorttext.h"
-#include "ui/session/edithistory.h"
 
-class ListHost;
-class OverlapWatch;
-class QAbstractItemView;
-struct ScheduleDocument;
+class ListSession;
+class QAction;
+class QWidget;
 class TDlgAdd;
 class TDlgChange;
 class TDlgChnList;
@@ -27,10 +26,21 @@ class EntryCommands final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EntryCommands)
 public:
-    // today is the date a new entry starts with; showHints whether the channel list shows its hints.
-    EntryCommands(ListHost& host, ScheduleDocument& document, TEditTarget target,
-                  const QAbstractItemView& list, const OverlapWatch& overlaps, const ShortText& today,
-                  const bool& showHints, QObject* parent);
+    // window: the parent of the dialogs and questions.
+    EntryCommands(ListSession& session, QWidget& window);
+
+    // The actions, enabled while their command is available.
+    QAction* AddAction() const { return m_add; }
+    QAction* ChangeAction() const { return m_change; }
+    QAction* DeleteAction() const { return m_delete; }
+    QAction* SelectAllAction() const { return m_selectAll; }
+    QAction* CutAction() const { return m_cut; }
+    QAction* CopyAction() const { return m_copy; }
+    QAction* PasteAction() const { return m_paste; }
+    QAction* RepeatAction() const { return m_repeat; }
+    QAction* ChannelListAction() const { return m_channelList; }
+    // Whether the channel list shows its hints (a setting of the window's).
+    void SetShowHints(bool show) { m_showHints = show; }
 
     bool CanChange() const;
     bool CanDelete() const;
@@ -39,32 +49,25 @@ public:
     bool CanRepeat() const;
     bool CanPaste() const;
 
+    // What the actions run; each returns at once when its command is not available.
     void AddClick();
     void ChangeClick();
     void DeleteClick();
+    void SelectAllClick();
     void CutEntry();
     void CopyEntry();
     void PasteEntry();
     void RepeatEntry();
     void ChannelListClick();
 
-    // One step of the history that replaces the removed lines by the inserted ones and, when given,
-    // the channel table by channels; it selects the last inserted line. removedRow is the row of the
-    // first removed line when known (the selected row).
-    void ApplyEdit(const QString& step, std::vector<ShortText> removed, std::vector<ShortText> inserted,
-                   std::optional<ChannelTable> channels = std::nullopt, int removedRow = -1);
-    // One step of the history that removes the runs of rows (in list order).
-    void RemoveRows(const QString& step, std::vector<RowRun> runs);
     // step empty: "Add entry", "Delete entry".
     void InsertEntry(ShortText line, const QString& step = {});
     void DeleteSelectedEntry(const QString& step = {});
-    // Entries taken from a guide, with the channel lines made for them: the lines (in list order) are
-    // added, the first one selected.
-    void AddImportedEntries(const std::vector<ShortText>& lines,
-                            const std::vector<ShortText>& newChannelLines, const QString& step);
-    TEditHistory* History() const { return m_history; }
 
 private:
+    QAction* Command(const char* caption, const QList<QKeySequence>& keys, void (EntryCommands::*handler)());
+    void UpdateActions();
+    void UpdatePaste();
     TDlgAdd& AddDialog();
     TDlgChange& ChangeDialog();
     TDlgDelete& DeleteDialog();
@@ -79,14 +82,18 @@ private:
     void DeleteSeveral(const char* command, bool ask);
     void PasteSeveral(const std::vector<ShortText>& texts);
 
-    ListHost& m_host;
-    ScheduleDocument& m_document;
-    TEditTarget m_target;
-    const QAbstractItemView& m_list;
-    const OverlapWatch& m_overlaps;
-    const ShortText& m_today;
-    const bool& m_showHints;
-    TEditHistory* m_history;
+    ListSession& m_session;
+    QWidget& m_window;
+    bool m_showHints = true;
+    QAction* m_add;
+    QAction* m_change;
+    QAction* m_delete;
+    QAction* m_selectAll;
+    QAction* m_cut;
+    QAction* m_copy;
+    QAction* m_paste;
+    QAction* m_repeat;
+    QAction* m_channelList;
     TDlgAdd* m_addDialog = nullptr;
     TDlgChange* m_changeDialog = nullptr;
     TDlgDelete* m_deleteDialog = nullptr;

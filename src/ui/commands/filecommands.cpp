@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/commands/filecommands.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,10 +13,11 @@
 #include "platform/firstuse.h"
 #include "platform/messagebox.h"
 #include "support/failure.h"
+#include "ui/commands/commandaction.h"
 #include "ui/session/diskchangewatch.h"
 #include "ui/session/edithistory.h"
 #include "ui/session/entrylistmodel.h"
-#include "ui/session/listhost.h"
+#include "ui/session/listsession.h"
 #include "ui/window/statusline.h"
 
 namespace {
@@ -56,17 +58,20 @@ void SetUpFileDialog(QFileDialog& dialog) {
 
 } // namespace
 
-FileCommands::FileCommands(ListHost& host, ScheduleDocument& document, EntryListModel& model,
-                           ShortText& dataFile, StatusLine& status, TEditHistory& history,
-                           DiskChangeWatch& diskWatch, std::function<void()> applyOptions,
-                           std::function<void()> showToday, QObject* parent)
-    : QObject(parent), m_host(host), m_document(document), m_model(model), m_dataFile(dataFile),
-      m_status(status), m_history(history), m_diskWatch(diskWatch), m_applyOptions(std::move(applyOptions)),
-      m_showToday(std::move(showToday)) {}
+FileCommands::FileCommands(ListSession& session, StatusLine& status, DiskChangeWatch& diskWatch,
+                           QWidget& window)
+    : QObject(&window), m_session(session), m_status(status), m_diskWatch(diskWatch), m_window(window),
+      // The keys a Linux user tries first work beside the program's own, which the menu keeps showing.
+      m_new(MakeCommandAction(*this, window, "&New", {QKeySequence(Qt::CTRL | Qt::Key_N)},
+                              [this] { NewClick(); })),
+      m_open(MakeCommandAction(*this, window, "&Open...", {Qt::Key_F3}, [this] { OpenClick(); })),
+      m_save(MakeCommandAction(*this, window, "&Save", {Qt::Key_F2, QKeySequence(Qt::CTRL | Qt::Key_S)},
+                               [this] { SaveClick(); })),
+      m_saveAs(MakeCommandAction(*this, window, "Save &as...", {}, [this] { SaveAsClick(); })) {}
 
 QFileDialog& FileCommands::OpenDialog() {
     return MadeOnFirstUse(m_openDialog, [this] {
-        QFileDialog* dialog = new TOpenDialog(&m_host.HostWindow());
+        QFileDialog* dialog = new TOpenDialog(&m_window);
         SetUpFileDialog(*dialog);
         dialog->setWindowTitle(QStringLiteral("Open"));
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -76,7 +81,7 @@ QFileDialog& FileCommands::OpenDialog() {
 
 QFileDialog& FileCommands::SaveAsDialog() {
     return MadeOnFirstUse(m_saveAsDialog, [this] {
-        auto* dialog = new QFileDialog(&m_host.HostWindow());
+        auto* dialog = new QFileDialog(&m_window);
         SetUpFileDialog(*dialog);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
@@ -85,38 +90,37 @@ QFileDialog& FileCommands::SaveAsDialog() {
 }
 
 bool FileCommands::LoadDocument() {
-    if (IsEmptyText(m_dataFile)) {
+    if (IsEmptyText(m_session.DataFile())) {
         return false;
     }
-    m_guard.Read(m_dataFile);
+    m_guard.Read(m_session.DataFile());
     const BusyCursor busy;
     m_status.Set(stReading);
-    m_history.Reset();
+    m_session.History().Reset();
     try {
-        m_model.ChangeAll([this] { m_document.Load(m_dataFile); });
-        m_applyOptions();
+        m_session.Model().ChangeAll([this] { m_session.Document().Load(m_session.DataFile()); });
     } catch (...) {
         m_status.Set(stReady);
         throw;
     }
     m_status.Set(stReady);
-    m_showToday();
+    emit Loaded();
     return true;
 }
 
 bool FileCommands::SaveDocument() {
-    if (!IsEmptyText(m_dataFile) &&
-        (!m_guard.MaySave(&m_host.HostWindow(), m_dataFile) || !m_diskWatch.MayReplace(m_dataFile))) {
+    if (!IsEmptyText(m_session.DataFile()) && (!m_guard.MaySave(&m_window, m_session.DataFile()) ||
+                                               !m_diskWatch.MayReplace(m_session.DataFile()))) {
         return false;
     }
     bool saved = false;
     QString reason;
-    if (!IsEmptyText(m_dataFile)) {
+    if (!IsEmptyText(m_session.DataFile())) {
         const BusyCursor busy;
         const TemporaryStatus saving(m_status, stSaving);
         try {
-            m_document.Save(m_dataFile);
-            m_history.setClean();
+            m_session.Document().Save(m_session.DataFile());
+            m_session.History().setClean();
             saved = true;
         } catch (const SystemFailure& failure) {
             // The box below tells the user; Modified keeps its value.
@@ -127,8 +131,8 @@ bool FileCommands::SaveDocument() {
     }
     if (!saved) {
         // Where, and on a line of its own why: the system's reason.
-        ShowErrorBox(&m_host.HostWindow(), QStringLiteral("Unable to save file\r") + PathText(m_dataFile) +
-                                               (reason.isEmpty() ? QString() : QLatin1Char('\r') + reason));
+        ShowErrorBox(&m_window, QStringLiteral("Unable to save file\r") + PathText(m_session.DataFile()) +
+                                    (reason.isEmpty() ? QString() : QLatin1Char('\r') + reason));
     }
     return saved;
 }
@@ -144,35 +148,34 @@ bool FileCommands::TakePath(const QString& chosen) {
     const QString absolute = QFileInfo(chosen).absoluteFilePath();
     const QByteArray path = QFile::encodeName(absolute);
     if (path.size() > ShortText::Capacity) {
-        ShowErrorBox(&m_host.HostWindow(),
+        ShowErrorBox(&m_window,
                      QStringLiteral("The file name is longer than %1 bytes:\r").arg(ShortText::Capacity) +
                          absolute);
         return false;
     }
-    m_dataFile = ShortText(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
-    emit DataFileChanged();
+    m_session.SetDataFile(
+        ShortText(std::string_view(path.constData(), static_cast<std::size_t>(path.size()))));
     return true;
 }
 
 bool FileCommands::SaveDocumentAs() {
     QFileDialog& dialog = SaveAsDialog();
-    dialog.selectFile(PathText(m_dataFile));
+    dialog.selectFile(PathText(m_session.DataFile()));
     if (dialog.exec() != QDialog::Accepted || !TakeChosenPath(dialog)) {
         return false;
     }
-    m_applyOptions();
     return SaveDocument();
 }
 
 bool FileCommands::SaveOrSaveAs() {
-    return IsEmptyText(m_dataFile) ? SaveDocumentAs() : SaveDocument();
+    return IsEmptyText(m_session.DataFile()) ? SaveDocumentAs() : SaveDocument();
 }
 
 bool FileCommands::QuerySave() {
-    if (!m_document.Modified) {
+    if (!m_session.Document().Modified) {
         return true;
     }
-    switch (AskConfirm(&m_host.HostWindow(), QStringLiteral("Save changes?"))) {
+    switch (AskConfirm(&m_window, QStringLiteral("Save changes?"))) {
     case MsgAnswer::Yes:
         return SaveOrSaveAs();
     case MsgAnswer::No:
@@ -186,14 +189,12 @@ void FileCommands::NewClick() {
     if (!QuerySave()) {
         return;
     }
-    m_model.ChangeAll([this] { m_document.Clear(); });
-    m_history.Reset();
-    m_document.Modified = false;
-    m_dataFile = ShortText();
+    m_session.Model().ChangeAll([this] { m_session.Document().Clear(); });
+    m_session.History().Reset();
+    m_session.Document().Modified = false;
+    m_session.SetDataFile(ShortText());
     m_guard.Clear();
-    emit DataFileChanged();
     m_status.Set(stReady);
-    m_applyOptions();
 }
 
 void FileCommands::OpenClick() {
@@ -202,34 +203,31 @@ void FileCommands::OpenClick() {
         return;
     }
     QFileDialog& dialog = OpenDialog();
-    dialog.selectFile(PathText(m_dataFile));
+    dialog.selectFile(PathText(m_session.DataFile()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty() ||
-        !m_guard.MayOpen(&m_host.HostWindow(), dialog.selectedFiles().first()) || !TakeChosenPath(dialog)) {
+        !m_guard.MayOpen(&m_window, dialog.selectedFiles().first()) || !TakeChosenPath(dialog)) {
         return;
     }
     OpenTakenPath();
 }
 
 void FileCommands::OpenCommandLineFile(const QString& path) {
-    RunGuarded(&m_host.HostWindow(), [this, &path] {
-        if (QuerySave() && m_guard.MayOpen(&m_host.HostWindow(), path) && TakePath(path)) {
+    RunGuarded(&m_window, [this, &path] {
+        if (QuerySave() && m_guard.MayOpen(&m_window, path) && TakePath(path)) {
             OpenTakenPath();
         }
     });
 }
 
-// A failed load leaves the commands as they were: the failure goes on to the general error report.
+// A failed load goes on to the general error report.
 void FileCommands::OpenTakenPath() {
     LoadDocument();
-    m_host.UpdateCommands();
 }
 
 void FileCommands::SaveClick() {
     SaveOrSaveAs();
-    m_host.UpdateCommands();
 }
 
 void FileCommands::SaveAsClick() {
     SaveDocumentAs();
-    m_host.UpdateCommands();
 }

@@ -5,28 +5,28 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 #include "support/shorttext.h"
 #include "ui/commands/datafileguard.h"
 
 class DiskChangeWatch;
-class EntryListModel;
-class ListHost;
+class ListSession;
+class QAction;
 class QFileDialog;
-struct ScheduleDocument;
+class QWidget;
 class StatusLine;
-class TEditHistory;
 
 class FileCommands final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileCommands)
 public:
-    // dataFile is the settings' data file, which the commands set; applyOptions brings the window up
-    // to date with the settings, showToday scrolls a freshly read list to today.
-    FileCommands(ListHost& host, ScheduleDocument& document, EntryListModel& model, ShortText& dataFile,
-                 StatusLine& status, TEditHistory& history, DiskChangeWatch& diskWatch,
-                 std::function<void()> applyOptions, std::function<void()> showToday, QObject* parent);
+    // window: the parent of the dialogs and questions.
+    FileCommands(ListSession& session, StatusLine& status, DiskChangeWatch& diskWatch, QWidget& window);
+
+    QAction* NewAction() const { return m_new; }
+    QAction* OpenAction() const { return m_open; }
+    QAction* SaveAction() const { return m_save; }
+    QAction* SaveAsAction() const { return m_saveAs; }
 
     // Reads the data file; false when the document has none.
     bool LoadDocument();
@@ -46,23 +46,22 @@ public:
     QFileDialog& SaveAsDialog();
 
 signals:
-    // The document has another data file (or none): opened, saved under a new name, or a new list.
-    void DataFileChanged();
+    // The data file was read: the list is new from its first row.
+    void Loaded();
 
 private:
     bool TakeChosenPath(const QFileDialog& dialog);
     bool TakePath(const QString& chosen);
     void OpenTakenPath();
 
-    ListHost& m_host;
-    ScheduleDocument& m_document;
-    EntryListModel& m_model;
-    ShortText& m_dataFile;
+    ListSession& m_session;
     StatusLine& m_status;
-    TEditHistory& m_history;
     DiskChangeWatch& m_diskWatch;
-    std::function<void()> m_applyOptions;
-    std::function<void()> m_showToday;
+    QWidget& m_window;
+    QAction* m_new;
+    QAction* m_open;
+    QAction* m_save;
+    QAction* m_saveAs;
     DataFileGuard m_guard; // files that do not look like lists: asked about before open and save
     QFileDialog* m_openDialog = nullptr;
     QFileDialog* m_saveAsDialog = nullptr;

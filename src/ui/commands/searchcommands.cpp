@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/commands/searchcommands.h"
 
+#include <QAction>
 #include <QWidget>
 
 #include "core/cp1252.h"
@@ -10,34 +11,60 @@
 #include "platform/firstuse.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
+#include "ui/commands/commandaction.h"
 #include "ui/dialogs/Zorvsdat.h"
 #include "ui/dialogs/findtextdialog.h"
-#include "ui/session/listhost.h"
+#include "ui/session/listsession.h"
 #include "ui/session/overlapwatch.h"
 #include "ui/window/statusline.h"
 
-SearchCommands::SearchCommands(ListHost& host, StatusLine& status, const OverlapWatch& overlaps,
-                               QObject* parent)
-    : QObject(parent), m_host(host), m_status(status), m_overlaps(overlaps) {}
+SearchCommands::SearchCommands(ListSession& session, StatusLine& status, QWidget& window)
+    : QObject(&window), m_session(session), m_status(status), m_window(window),
+      m_findDateAction(MakeCommandAction(*this, window, "&Find date...", {QKeySequence(Qt::CTRL | Qt::Key_F)},
+                                         [this] { FindDateClick(); })),
+      m_findTextAction(MakeCommandAction(*this, window, "Find &text...",
+                                         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+                                         [this] { FindTextClick(); })),
+      m_findAgainAction(MakeCommandAction(*this, window, "Find &again", {QKeySequence(Qt::CTRL | Qt::Key_A)},
+                                          [this] { FindAgainClick(); })),
+      m_nextOverlapAction(MakeCommandAction(*this, window, "Next &overlap",
+                                            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+                                            [this] { NextOverlapClick(); })) {
+    connect(&session, &ListSession::Changed, this, &SearchCommands::UpdateActions);
+    connect(&session.Overlaps(), &OverlapWatch::Changed, this, &SearchCommands::UpdateActions);
+    UpdateActions();
+}
+
+void SearchCommands::UpdateActions() {
+    m_findDateAction->setEnabled(CanFind());
+    m_findTextAction->setEnabled(CanFind());
+    m_findAgainAction->setEnabled(CanFindAgain());
+    m_nextOverlapAction->setEnabled(CanNextOverlap());
+}
+
+void SearchCommands::ForgetDate() {
+    m_findDate = ShortText();
+    UpdateActions();
+}
 
 TDlgFindDate& SearchCommands::FindDateDialog() {
-    return MadeOnFirstUse(m_findDateDialog, [this] { return new TDlgFindDate(&m_host.HostWindow()); });
+    return MadeOnFirstUse(m_findDateDialog, [this] { return new TDlgFindDate(&m_window); });
 }
 
 TDlgFindText& SearchCommands::FindTextDialog() {
-    return MadeOnFirstUse(m_findTextDialog, [this] { return new TDlgFindText(&m_host.HostWindow()); });
+    return MadeOnFirstUse(m_findTextDialog, [this] { return new TDlgFindText(&m_window); });
 }
 
 bool SearchCommands::CanFind() const {
-    return m_host.Entries().Count() > 0;
+    return m_session.Entries().Count() > 0;
 }
 
 bool SearchCommands::CanFindAgain() const {
-    return m_host.Entries().Count() > 0 && (!IsEmptyText(m_findDate) || !IsEmptyText(m_findText));
+    return m_session.Entries().Count() > 0 && (!IsEmptyText(m_findDate) || !IsEmptyText(m_findText));
 }
 
 bool SearchCommands::CanNextOverlap() const {
-    return m_overlaps.Count() > 0;
+    return m_session.Overlaps().Count() > 0;
 }
 
 void SearchCommands::FindDateClick() {
@@ -53,10 +80,10 @@ void SearchCommands::FindDateClick() {
             m_findDate = FitToCapacity(TrimRight(text), 10);
             m_lastFindWasText = false;
             const TemporaryStatus searching(m_status, stSearching);
-            m_host.SelectRow(FindFirstNotLess(m_host.Entries(), m_findDate));
+            m_session.SelectRow(FindFirstNotLess(m_session.Entries(), m_findDate));
         }
     }
-    m_host.UpdateCommands();
+    UpdateActions();
 }
 
 void SearchCommands::FindAgainClick() {
@@ -67,17 +94,16 @@ void SearchCommands::FindAgainClick() {
     int row = -1;
     {
         const TemporaryStatus searching(m_status, stSearching);
-        row = m_lastFindWasText ? FindNextHoldingText(m_host.Entries(), m_host.SelectedIndex(), sought)
-                                : FindNextMatching(m_host.Entries(), m_host.SelectedIndex(), sought);
+        row = m_lastFindWasText ? FindNextHoldingText(m_session.Entries(), m_session.SelectedIndex(), sought)
+                                : FindNextMatching(m_session.Entries(), m_session.SelectedIndex(), sought);
     }
     if (row >= 0) {
-        m_host.SelectRow(row);
+        m_session.SelectRow(row);
     } else {
-        ShowInformationBox(&m_host.HostWindow(), QStringLiteral("No entries matching\r") +
-                                                     FromWindows1252(sought) +
-                                                     QStringLiteral("\rafter current row"));
+        ShowInformationBox(&m_window, QStringLiteral("No entries matching\r") + FromWindows1252(sought) +
+                                          QStringLiteral("\rafter current row"));
     }
-    m_host.UpdateCommands();
+    UpdateActions();
 }
 
 void SearchCommands::FindTextClick() {
@@ -96,19 +122,18 @@ void SearchCommands::FindTextClick() {
             return;
         }
     }
-    m_host.UpdateCommands();
+    UpdateActions();
 }
 
 void SearchCommands::NextOverlapClick() {
     if (!CanNextOverlap()) {
         return;
     }
-    const int row = m_overlaps.NextOverlapping(m_host.SelectedIndex());
+    const int row = m_session.Overlaps().NextOverlapping(m_session.SelectedIndex());
     if (row >= 0) {
-        m_host.SelectRow(row);
+        m_session.SelectRow(row);
     } else {
-        ShowInformationBox(&m_host.HostWindow(),
-                           QStringLiteral("No overlapping recordings\rafter current row"));
+        ShowInformationBox(&m_window, QStringLiteral("No overlapping recordings\rafter current row"));
     }
-    m_host.UpdateCommands();
+    UpdateActions();
 }

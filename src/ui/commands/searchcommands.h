@@ -7,8 +7,9 @@
 
 #include "support/shorttext.h"
 
-class ListHost;
-class OverlapWatch;
+class ListSession;
+class QAction;
+class QWidget;
 class StatusLine;
 class TDlgFindDate;
 class TDlgFindText;
@@ -17,7 +18,14 @@ class SearchCommands final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SearchCommands)
 public:
-    SearchCommands(ListHost& host, StatusLine& status, const OverlapWatch& overlaps, QObject* parent);
+    // window: the parent of the dialogs and reports.
+    SearchCommands(ListSession& session, StatusLine& status, QWidget& window);
+
+    // The actions, enabled while their search is available.
+    QAction* FindDateAction() const { return m_findDateAction; }
+    QAction* FindTextAction() const { return m_findTextAction; }
+    QAction* FindAgainAction() const { return m_findAgainAction; }
+    QAction* NextOverlapAction() const { return m_nextOverlapAction; }
 
     bool CanFind() const;
     bool CanFindAgain() const;
@@ -30,14 +38,20 @@ public:
     ShortText FindDate() const { return m_findDate; }
     ShortText FindText() const { return m_findText; }
     // A new start forgets the date sought.
-    void ForgetDate() { m_findDate = ShortText(); }
+    void ForgetDate();
     TDlgFindDate& FindDateDialog();
     TDlgFindText& FindTextDialog();
 
 private:
-    ListHost& m_host;
+    void UpdateActions();
+
+    ListSession& m_session;
     StatusLine& m_status;
-    const OverlapWatch& m_overlaps;
+    QWidget& m_window;
+    QAction* m_findDateAction;
+    QAction* m_findTextAction;
+    QAction* m_findAgainAction;
+    QAction* m_nextOverlapAction;
     ShortText m_findDate;
     ShortText m_findText;
     // Which find Find again repeats: the one that last took a date or a text.

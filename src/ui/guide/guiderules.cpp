@@ -6,7 +6,8 @@
 
 #include "exchange/watchrulematch.h"
 #include "model/entrylist.h"
-#include "ui/session/listhost.h"
+#include "ui/session/listsession.h"
+#include "ui/session/overlapwatch.h"
 #include "ui/guide/rulesdialog.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,7 +22,7 @@ QString Counted(int count, const QString& one, const QString& more) {
 
 } // namespace
 
-GuideRules::GuideRules(ListHost& host, const Guide& guide) : m_host(host), m_guide(guide) {}
+GuideRules::GuideRules(ListSession& host, const Guide& guide) : m_host(host), m_guide(guide) {}
 
 GuideRules::~GuideRules() = default;
 
@@ -93,7 +94,7 @@ QString GuideRules::Apply() {
     int clashing = 0;
     for (const ShortText& line : import.Lines) {
         const int row = m_host.Entries().Find(line.View());
-        clashing += row >= 0 && m_host.IsClashing(row) ? 1 : 0;
+        clashing += row >= 0 && m_host.Overlaps().IsOverlapping(row) ? 1 : 0;
     }
     QString status = QString::number(import.Added) + u" added by "_s + Counted(rules, u"rule"_s, u"rules"_s) +
                      u", "_s + QString::number(import.AlreadyInList) + u" already in the list"_s;

@@ -14,14 +14,14 @@
 #include "core/watchrules.h"
 #include "exchange/xmltvreader.h"
 
-class ListHost;
+class ListSession;
 class QWidget;
 class WatchRuleMatcher;
 
 class GuideRules {
 public:
     // guide is the window's guide; Reload after it changes.
-    GuideRules(ListHost& host, const Guide& guide);
+    GuideRules(ListSession& host, const Guide& guide);
     ~GuideRules();
     GuideRules(const GuideRules&) = delete;
     GuideRules& operator=(const GuideRules&) = delete;
@@ -44,7 +44,7 @@ public:
     QString Apply();
 
 private:
-    ListHost& m_host;
+    ListSession& m_host;
     const Guide& m_guide;
     std::string m_path; // the rules file; empty for a list without a data file
     std::vector<WatchRule> m_rules;

@@ -31,10 +31,11 @@
 #include "ui/guide/guiderules.h"
 #include "ui/guide/programmemodel.h"
 #include "ui/session/edithistory.h"
-#include "ui/session/listhost.h"
+#include "ui/session/entrylistmodel.h"
+#include "ui/session/listsession.h"
 #include "ui/session/overlapwatch.h"
 
-TDlgGuide::TDlgGuide(ListHost& host, const OverlapWatch& overlaps, QWidget* parent)
+TDlgGuide::TDlgGuide(ListSession& host, const OverlapWatch& overlaps, QWidget* parent)
     : QWidget(parent, Qt::Window), m_host(host), m_overlaps(overlaps),
       m_standings(std::make_unique<GuideStandings>(m_guide)) {
     setObjectName(QStringLiteral("ZORVguid"));
@@ -185,10 +186,8 @@ void TDlgGuide::LayOutControls() {
 
 void TDlgGuide::ConnectControls() {
     // Undo and Redo of the main window work here too, so that an addition is taken back where it was made.
-    if (m_host.History() != nullptr) {
-        addAction(m_host.History()->UndoAction);
-        addAction(m_host.History()->RedoAction);
-    }
+    addAction(m_host.History().UndoAction);
+    addAction(m_host.History().RedoAction);
 
     connect(m_reading, &GuideReading::Finished, this, &TDlgGuide::ReadingFinished);
     connect(m_progressTimer, &QTimer::timeout, this, &TDlgGuide::ShowProgress);
@@ -214,7 +213,7 @@ void TDlgGuide::ConnectControls() {
             &TDlgGuide::ShowStatus);
 
     connect(m_listChanged, &QTimer::timeout, this, &TDlgGuide::HoldAgainstList);
-    const QAbstractItemModel* list = &m_host.ListModel();
+    const QAbstractItemModel* list = &m_host.Model();
     for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
         connect(list, changed, m_listChanged, qOverload<>(&QTimer::start));
     }
@@ -254,7 +253,7 @@ void TDlgGuide::ShowCentredOnHost() {
     }
     // Over the main window, as its dialogs are, and on its screen; at the size the window will have.
     layout()->activate();
-    const QWidget& host = m_host.HostWindow();
+    const QWidget& host = m_host.Window();
     QRect frame = frameGeometry();
     frame.moveCenter(host.frameGeometry().center());
     if (const QScreen* screen = host.screen()) {

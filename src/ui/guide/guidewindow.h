@@ -22,7 +22,7 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTimer;
-class ListHost;
+class ListSession;
 class GuideProgrammeModel;
 class GuideReading;
 class GuideStandings;
@@ -34,7 +34,7 @@ class TDlgGuide final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TDlgGuide)
 public:
-    TDlgGuide(ListHost& host, const OverlapWatch& overlaps, QWidget* parent = nullptr);
+    TDlgGuide(ListSession& host, const OverlapWatch& overlaps, QWidget* parent = nullptr);
     ~TDlgGuide() override;
 
     // Asks for a guide file ("Import guide...") and reads it; shows the window.
@@ -107,7 +107,7 @@ private:
     void RulesChanged();
     void ShowRuleNames();
 
-    ListHost& m_host;
+    ListSession& m_host;
     const OverlapWatch& m_overlaps;
     Guide m_guide;
     std::vector<std::int32_t> m_days;    // the local day (Julian day number) of each programme's start

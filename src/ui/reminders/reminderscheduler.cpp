@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/reminders/reminderscheduler.h"
 
-#include <QAbstractItemModel>
 #include <QDateTime>
-#include <QListView>
 #include <algorithm>
 
 #include "core/cp1252.h"
@@ -13,7 +11,7 @@
 #include "platform/bringtofront.h"
 #include "platform/desktopnotifier.h"
 #include "platform/instancebus.h"
-#include "ui/session/listhost.h"
+#include "ui/session/listsession.h"
 
 namespace {
 
@@ -24,10 +22,10 @@ constexpr qint64 LongestWaitMs = 15000;
 
 } // namespace
 
-ReminderScheduler::ReminderScheduler(ListHost& host, const ReminderOptions& options,
+ReminderScheduler::ReminderScheduler(ListSession& session, const ReminderOptions& options,
                                      const InstanceBus& instance)
-    : QObject(&host.HostWindow()), m_host(host), m_instance(instance),
-      m_notifier(new DesktopNotifier(&host.HostWindow(), this)), m_clock(&QDateTime::currentMSecsSinceEpoch),
+    : QObject(&session.Window()), m_session(session), m_instance(instance),
+      m_notifier(new DesktopNotifier(&session.Window(), this)), m_clock(&QDateTime::currentMSecsSinceEpoch),
       m_options(options) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -36,11 +34,7 @@ ReminderScheduler::ReminderScheduler(ListHost& host, const ReminderOptions& opti
     connect(m_notifier, &DesktopNotifier::ShowRequested, this, &ReminderScheduler::ShowEntry);
     connect(m_notifier, &DesktopNotifier::SnoozeRequested, this, &ReminderScheduler::Snooze);
     connect(&instance, &InstanceBus::InChargeChanged, this, &ReminderScheduler::PlanSoon);
-    // Every change of the list comes through the list model's signals.
-    const QAbstractItemModel* model = &host.ListModel();
-    connect(model, &QAbstractItemModel::rowsInserted, this, &ReminderScheduler::PlanSoon);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &ReminderScheduler::PlanSoon);
-    connect(model, &QAbstractItemModel::modelReset, this, &ReminderScheduler::PlanSoon);
+    connect(&session, &ListSession::Changed, this, &ReminderScheduler::PlanSoon);
     PlanSoon();
 }
 
@@ -65,7 +59,7 @@ void ReminderScheduler::Plan() {
     const std::int64_t nowMs = m_clock();
     const std::int64_t nowUtc = nowMs / 1000;
     const ReminderPlan plan =
-        PlanReminders(m_host.Entries(), m_options, nowUtc, SystemUtcOffsetAt, m_reminded);
+        PlanReminders(m_session.Entries(), m_options, nowUtc, SystemUtcOffsetAt, m_reminded);
     for (const DueReminder& due : plan.Due) {
         m_reminded.insert(due.Line);
     }
@@ -85,7 +79,7 @@ void ReminderScheduler::Plan() {
             continue;
         }
         if (inCharge) {
-            Remind(RemindAgain(m_host.Entries(), snoozed->Lines, nowUtc, SystemUtcOffsetAt), nowUtc);
+            Remind(RemindAgain(m_session.Entries(), snoozed->Lines, nowUtc, SystemUtcOffsetAt), nowUtc);
         }
         snoozed = m_snoozed.erase(snoozed);
     }
@@ -101,7 +95,7 @@ void ReminderScheduler::Remind(const std::vector<DueReminder>& due, std::int64_t
     for (const ReminderGroup& group : GroupByStart(due)) {
         const ShortText channel = EntryChannelOf(ShortText(group.front().Line));
         const ShortText description =
-            IsEmptyText(channel) ? ShortText() : ChannelDescrOf(LookupChannel(channel, m_host.Channels()));
+            IsEmptyText(channel) ? ShortText() : ChannelDescrOf(LookupChannel(channel, m_session.Channels()));
         const ReminderTexts texts = GroupTexts(group, description.View());
         std::vector<std::string> lines;
         QList<QByteArray> keys;
@@ -111,7 +105,7 @@ void ReminderScheduler::Remind(const std::vector<DueReminder>& due, std::int64_t
         }
         // Offered only when one of them would still come again.
         const bool canSnooze =
-            !RemindAgain(m_host.Entries(), lines, nowUtc + SnoozeSeconds, SystemUtcOffsetAt).empty();
+            !RemindAgain(m_session.Entries(), lines, nowUtc + SnoozeSeconds, SystemUtcOffsetAt).empty();
         m_notifier->Notify({FromWindows1252(texts.Summary), FromWindows1252(texts.Body), keys, canSnooze});
     }
 }
@@ -126,10 +120,9 @@ void ReminderScheduler::Snooze(const QList<QByteArray>& lines) {
 }
 
 void ReminderScheduler::ShowEntry(const QByteArray& line) {
-    BringToFront(m_host.HostWindow());
-    const int row = m_host.Entries().Find(std::string_view(line.constData(), line.size()));
+    BringToFront(m_session.Window());
+    const int row = m_session.Entries().Find(std::string_view(line.constData(), line.size()));
     if (row >= 0) {
-        m_host.SelectRow(row);
-        m_host.UpdateCommands();
+        m_session.SelectRow(row);
     }
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Reminders while the program runs: follows the main window's entry list, plans with the reminder
+// Reminders while the program runs: follows the session's entry list, plans with the reminder
 // planner, waits with one timer for the next reminder and sends the due ones as desktop notifications,
 // one for the entries that start in the same minute. Only the copy of the program in charge of the data
 // file reminds; the others count what falls due meanwhile as reminded (by that copy), so that one taking
@@ -20,7 +20,7 @@
 
 class DesktopNotifier;
 class InstanceBus;
-class ListHost;
+class ListSession;
 
 class ReminderScheduler final : public QObject {
     Q_OBJECT
@@ -28,7 +28,7 @@ class ReminderScheduler final : public QObject {
 public:
     // Plans once the event loop runs. options: those the settings file holds at start; instance tells
     // whether this copy is in charge of the data file.
-    ReminderScheduler(ListHost& host, const ReminderOptions& options, const InstanceBus& instance);
+    ReminderScheduler(ListSession& session, const ReminderOptions& options, const InstanceBus& instance);
 
     const ReminderOptions& Options() const { return m_options; }
     // Takes new options (the Reminders dialog's) and plans again.
@@ -52,7 +52,7 @@ private:
     void Remind(const std::vector<DueReminder>& due, std::int64_t nowUtc);
     void Snooze(const QList<QByteArray>& lines);
 
-    ListHost& m_host;
+    ListSession& m_session;
     const InstanceBus& m_instance;
     DesktopNotifier* m_notifier;
     Clock m_clock;

@@ -7,10 +7,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <string_view>
+#include <utility>
 
 #include "platform/errorreport.h"
 #include "platform/messagebox.h"
-#include "ui/session/listhost.h"
+#include "ui/session/listsession.h"
 
 namespace {
 
@@ -20,8 +21,9 @@ QString PathOf(ShortText path) {
 
 } // namespace
 
-DiskChangeWatch::DiskChangeWatch(ListHost& host, const ScheduleDocument& document)
-    : QObject(&host.HostWindow()), m_host(host), m_window(host.HostWindow()), m_document(document) {
+DiskChangeWatch::DiskChangeWatch(ListSession& session, std::function<void()> readFiles)
+    : QObject(&session.Window()), m_session(session), m_readFiles(std::move(readFiles)),
+      m_window(session.Window()), m_document(session.Document()) {
     m_window.installEventFilter(this);
 }
 
@@ -56,7 +58,7 @@ bool DiskChangeWatch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DiskChangeWatch::CheckFiles() {
-    const ShortText dataFile = m_host.DataFile();
+    const ShortText dataFile = m_session.DataFile();
     // A question or dialog of the window's own is on screen: the check follows when the window is
     // active again.
     if (m_checking || QApplication::activeModalWidget() != nullptr || !m_window.isActiveWindow()) {
@@ -88,7 +90,7 @@ void DiskChangeWatch::CheckFiles() {
 
 void DiskChangeWatch::ReadAgain() {
     const EntryList& entries = m_document.Entries;
-    const int selected = m_host.SelectedIndex();
+    const int selected = m_session.SelectedIndex();
     std::string line;
     int sameBefore = 0; // equal lines above the selected one, to come back to the same of several
     if (selected >= 0) {
@@ -98,7 +100,7 @@ void DiskChangeWatch::ReadAgain() {
         }
     }
     // A load empties the edit history too: its steps were made on the list that is gone.
-    m_host.ReadAgain();
+    m_readFiles();
     if (selected >= 0) {
         int row = entries.LowerBound(line);
         if (row < entries.Count() && entries.LineView(row) == line) {
@@ -106,9 +108,8 @@ void DiskChangeWatch::ReadAgain() {
                 ++row;
                 --sameBefore;
             }
-            m_host.SelectRow(row);
+            m_session.SelectRow(row);
         }
     }
-    m_host.UpdateCommands();
-    m_host.ShowNotice(QStringLiteral("Read again: changed by another program"), NoticeMilliseconds);
+    emit Notice(QStringLiteral("Read again: changed by another program"), NoticeMilliseconds);
 }

@@ -6,20 +6,22 @@
 // the user agrees to lose them.
 
 #include <QObject>
+#include <functional>
 #include <string>
 
 #include "model/fileidentity.h"
 #include "model/scheduledocument.h"
 #include "support/shorttext.h"
 
-class ListHost;
+class ListSession;
 
 class DiskChangeWatch final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DiskChangeWatch)
 public:
-    // Watches the host window's activation; the document is the host's own.
-    DiskChangeWatch(ListHost& host, const ScheduleDocument& document);
+    // Watches the activation of the session's window; readFiles reads the data file and its channel
+    // file again (the edit history starts anew).
+    DiskChangeWatch(ListSession& session, std::function<void()> readFiles);
 
     // Before a save to dataFile: true when it may go on, because neither file changed on disk since
     // the document read or wrote it, or because the user chose to replace it.
@@ -30,13 +32,18 @@ public:
     // How long the status line tells that the files were read again.
     static constexpr int NoticeMilliseconds = 5000;
 
+signals:
+    // Something to tell in the status line for a moment.
+    void Notice(const QString& text, int milliseconds);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ReadAgain();
 
-    ListHost& m_host;
+    ListSession& m_session;
+    std::function<void()> m_readFiles;
     QWidget& m_window;
     const ScheduleDocument& m_document;
     // The files as they stood when the user chose to keep the list: not asked about again.

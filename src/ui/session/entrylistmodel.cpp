@@ -21,8 +21,8 @@ constexpr int DurationColumnWidth = 4;
 constexpr std::size_t RunsToTell = 16;
 } // namespace
 
-EntryListModel::EntryListModel(EntryList& entries, const bool& showDuration, QObject* parent)
-    : QAbstractListModel(parent), m_entries(entries), m_showDuration(showDuration) {
+EntryListModel::EntryListModel(EntryList& entries, QObject* parent)
+    : QAbstractListModel(parent), m_entries(entries) {
     MeasureAll();
 }
 

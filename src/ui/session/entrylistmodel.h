@@ -20,8 +20,8 @@ class EntryListModel final : public QAbstractListModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EntryListModel)
 public:
-    // The list stays owned by the document; showDuration is read whenever a row is asked for.
-    EntryListModel(EntryList& entries, const bool& showDuration, QObject* parent = nullptr);
+    // The list stays owned by the document.
+    explicit EntryListModel(EntryList& entries, QObject* parent = nullptr);
 
     // The index of a row without the generic checks: the list view asks for every row at each layout.
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
@@ -47,6 +47,8 @@ public:
     // Rows on air now are told by this from now on, as clashes are.
     void SetNowWatch(const NowWatch* now) { m_now = now; }
     bool IsOnAir(int row) const;
+    // Whether the display lines show each entry's duration; the views are laid out again by their owner.
+    void SetShowDuration(bool show) { m_showDuration = show; }
     // Where the record mark stands in the display line (0-based).
     int DisplayMarkColumn() const;
 
@@ -58,7 +60,7 @@ private:
     void MeasureAll();
 
     EntryList& m_entries;
-    const bool& m_showDuration;
+    bool m_showDuration = true;
     int m_longestLine = 0;
     const OverlapWatch* m_overlaps = nullptr;
     const NowWatch* m_now = nullptr;

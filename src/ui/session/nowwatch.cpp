@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/session/nowwatch.h"
 
-#include <QAbstractItemModel>
 #include <QDateTime>
 #include <algorithm>
+
+#include "ui/session/listsession.h"
 
 namespace {
 
@@ -18,14 +19,11 @@ ClockMinute LocalClockMinute() {
     return {now.date().toJulianDay() - JulianDayOfEpoch, now.time().hour() * 60 + now.time().minute()};
 }
 
-NowWatch::NowWatch(const EntryList& entries, const QAbstractItemModel& model, QObject* parent)
-    : QObject(parent), m_entries(entries) {
+NowWatch::NowWatch(const ListSession& session, QObject* parent)
+    : QObject(parent), m_entries(session.Entries()) {
     // Rows move with every insertion and removal; the rows on air are found again, which reads only
     // the lines of two days.
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
-        connect(&model, signal, this, &NowWatch::Refresh);
-    }
-    connect(&model, &QAbstractItemModel::modelReset, this, &NowWatch::Refresh);
+    connect(&session, &ListSession::Changed, this, &NowWatch::Refresh);
     m_minute.setSingleShot(true);
     m_minute.setTimerType(Qt::CoarseTimer);
     connect(&m_minute, &QTimer::timeout, this, [this] {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the entries on air now in step with the clock (each minute) and with the entry list as its
-// model reports changes, for the list's mark, its accessible description and Go to now.
+// session reports changes, for the list's mark, its accessible description and Go to now.
 
 #include <QColor>
 #include <QObject>
@@ -13,7 +13,7 @@
 #include "model/entrylist.h"
 #include "model/onair.h"
 
-class QAbstractItemModel;
+class ListSession;
 
 // The machine's local clock to the minute.
 ClockMinute LocalClockMinute();
@@ -22,7 +22,8 @@ class NowWatch final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NowWatch)
 public:
-    NowWatch(const EntryList& entries, const QAbstractItemModel& model, QObject* parent = nullptr);
+    // Follows the session's list.
+    explicit NowWatch(const ListSession& session, QObject* parent = nullptr);
 
     // The clock the watch reads (the local clock unless a test sets another); the rows follow at once.
     void SetClock(std::function<ClockMinute()> clock);

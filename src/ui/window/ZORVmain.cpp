@@ -3,10 +3,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -20,6 +20,7 @@
 
 #include "platform/bringtofront.h"
 #include "platform/busycursor.h"
+#include "platform/columnpopupmenu.h"
 #include "platform/errorreport.h"
 #include "platform/firstuse.h"
 #include "platform/fontdialog.h"
@@ -27,22 +28,26 @@
 #include "platform/instancebus.h"
 #include "platform/menuhelpkey.h"
 #include "platform/whenshown.h"
+#include "ui/commands/deletepastcommand.h"
+#include "ui/commands/entrycommands.h"
+#include "ui/commands/filecommands.h"
+#include "ui/commands/listprinting.h"
+#include "ui/commands/searchcommands.h"
 #include "ui/dialogs/ZORVabou.h"
 #include "ui/dialogs/calendarexportdialog.h"
-#include "ui/session/diskchangewatch.h"
-#include "ui/window/emptylisthint.h"
-#include "ui/commands/entrycommands.h"
-#include "ui/window/entrylistview.h"
-#include "ui/commands/filecommands.h"
-#include "ui/guide/guidewindow.h"
-#include "ui/commands/listprinting.h"
-#include "ui/session/overlapwatch.h"
 #include "ui/dialogs/recordersdialog.h"
-#include "ui/reminders/reminderscheduler.h"
 #include "ui/dialogs/remindersdialog.h"
-#include "ui/session/rowselection.h"
+#include "ui/guide/guidewindow.h"
 #include "ui/guide/rulesdialog.h"
-#include "ui/commands/searchcommands.h"
+#include "ui/reminders/reminderscheduler.h"
+#include "ui/session/diskchangewatch.h"
+#include "ui/session/edithistory.h"
+#include "ui/session/entrylistmodel.h"
+#include "ui/session/listsession.h"
+#include "ui/session/nowwatch.h"
+#include "ui/session/overlapwatch.h"
+#include "ui/window/emptylisthint.h"
+#include "ui/window/entrylistview.h"
 #include "ui/window/statusline.h"
 #include "ui/window/todayscroll.h"
 
@@ -68,24 +73,12 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
       m_settingsFile(SettingsFile::ForProgram(
           QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), iniFileName)) {
     setWindowTitle(QStringLiteral("Zorv"));
+    m_session = new ListSession(*this);
+    // The settings keep the data file for the next start.
+    connect(m_session, &ListSession::DataFileChanged, this,
+            [this] { m_settings.DataFile = m_session->DataFile(); });
     CreateControls();
-    TEditTarget target{&m_document.Entries, m_model, &m_document.Channels,
-                       [this](int row) {
-                           SelectRow(row);
-                           UpdateCommands();
-                       },
-                       [this] {
-                           ListBox->viewport()->update();
-                           UpdateCommands();
-                       }};
-    m_entries = new EntryCommands(*this, m_document, std::move(target), *ListBox, *m_overlaps, m_todayText,
-                                  m_settings.ShowHints, this);
-    m_searches = new SearchCommands(*this, *m_status, *m_overlaps, this);
-    m_deletePast = new DeletePastCommand(*this, *m_entries, m_todayText, this);
-    m_diskWatch = new DiskChangeWatch(*this, m_document);
-    m_files = new FileCommands(
-        *this, m_document, *m_model, m_settings.DataFile, *m_status, *History(), *m_diskWatch,
-        [this] { ApplyOptions(); }, [this] { ShowToday(); }, this);
+    CreateUnits();
     CreateMenus();
     CreateToolbar();
     CreatePopupMenu();
@@ -98,17 +91,14 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
     }
     // Other copies of the program on the same data file: one reminds, a later start shows its window.
     Instance = new InstanceBus(QDBusConnection::sessionBus(), this);
-    Instance->SetFile(PathText(m_settings.DataFile));
-    connect(m_files, &FileCommands::DataFileChanged, Instance,
-            [this] { Instance->SetFile(PathText(m_settings.DataFile)); });
+    Instance->SetFile(PathText(m_session->DataFile()));
+    connect(m_session, &ListSession::DataFileChanged, Instance,
+            [this] { Instance->SetFile(PathText(m_session->DataFile())); });
     connect(Instance, &InstanceBus::ShowRequested, this, [this] { BringToFront(*this); });
-    Reminders = new ReminderScheduler(*this, m_settingsFile.ReadReminders(), *Instance);
+    Reminders = new ReminderScheduler(*m_session, m_settingsFile.ReadReminders(), *Instance);
     if (!startFile.isEmpty()) {
-        RunWhenShown(*this, [this, startFile] { OpenCommandLineFile(startFile); });
+        RunWhenShown(*this, [this, startFile] { m_files->OpenCommandLineFile(startFile); });
     }
-    // The Paste button follows the clipboard, which other programs change.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            [this] { RunGuarded(this, [this] { UpdateCommands(); }); });
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
             if (manager.allowsInteraction() && !FormCloseQuery()) {
@@ -126,243 +116,228 @@ void TMainWnd::CreateControls() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_model = new EntryListModel(m_document.Entries, m_settings.ShowDuration, this);
-    m_overlaps = new OverlapWatch(m_document.Entries, *m_model, this);
-    m_model->SetOverlaps(m_overlaps);
-    m_now = new NowWatch(m_document.Entries, *m_model, this);
-    m_model->SetNowWatch(m_now);
-    ListBox = new TEntryListView(central);
-    ListBox->setObjectName(QStringLiteral("ListBox"));
-    ListBox->setModel(m_model);
-    m_delegate = new EntryRowDelegate(*m_model, m_listFont, m_rowHeight, ListBox);
-    ListBox->setItemDelegate(m_delegate);
-    ListBox->setUniformItemSizes(true);
-    ListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    ListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    ListBox->setFont(m_listFont.Font);
-    ListBox->installEventFilter(this);
-    ListBox->viewport()->installEventFilter(this);
-    new EmptyListHint(*ListBox, EntryListEmptyHint);
-    layout->addWidget(ListBox, 1);
+    EntryListModel& model = m_session->Model();
+    m_now = new NowWatch(*m_session, this);
+    model.SetNowWatch(m_now);
+    m_list = new TEntryListView(central);
+    m_list->setObjectName(QStringLiteral("ListBox"));
+    m_list->setModel(&model);
+    // The view shows the session's selection, which the commands read and set.
+    QItemSelectionModel* ownSelection = m_list->selectionModel();
+    m_list->setSelectionModel(&m_session->Selection());
+    delete ownSelection;
+    m_delegate = new EntryRowDelegate(model, m_listFont, m_rowHeight, m_list);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setFont(m_listFont.Font);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    new EmptyListHint(*m_list, EntryListEmptyHint);
+    layout->addWidget(m_list, 1);
     // The keyboard works the list from the moment the window opens.
-    ListBox->setFocus();
-    connect(ListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_selectingByProgram) {
-            RunGuarded(this, [this] { ListBoxClick(); });
-        }
-    });
-    connect(ListBox, &QAbstractItemView::doubleClicked, this,
-            [this] { RunGuarded(this, [this] { MnuEditChangeClick(); }); });
+    m_list->setFocus();
+    connect(m_session, &ListSession::RowSelected, m_list,
+            [this](int row) { m_list->scrollTo(m_session->Model().index(row)); });
 
-    m_status = new StatusLine(*m_overlaps, m_settings.DataFile, central);
-    StatusBar = m_status;
-    StatusState = m_status->StatePanel();
-    StatusFilename = m_status->FilePanel();
-    layout->addWidget(StatusBar);
-    connect(m_now, &NowWatch::Changed, ListBox->viewport(), qOverload<>(&QWidget::update));
-    connect(m_overlaps, &OverlapWatch::Changed, this, [this] {
-        ListBox->viewport()->update();
-        m_status->ShowOverlaps();
-    });
+    m_status = new StatusLine(*m_session, central);
+    layout->addWidget(m_status);
+    connect(m_now, &NowWatch::Changed, m_list->viewport(), qOverload<>(&QWidget::update));
+    connect(&m_session->Overlaps(), &OverlapWatch::Changed, m_list->viewport(),
+            qOverload<>(&QWidget::update));
+    // A new channel table changes how rows are drawn.
+    connect(m_session, &ListSession::Changed, m_list->viewport(), qOverload<>(&QWidget::update));
 
     setCentralWidget(central);
     // The old window had no menu of toolbars to hide.
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
+void TMainWnd::CreateUnits() {
+    m_entries = new EntryCommands(*m_session, *this);
+    m_searches = new SearchCommands(*m_session, *m_status, *this);
+    m_deletePast = new DeletePastCommand(*m_session, *this);
+    m_printing = new PrintCommands(*m_session, *m_status, *this);
+    m_diskWatch = new DiskChangeWatch(*m_session, [this] { m_files->LoadDocument(); });
+    connect(m_diskWatch, &DiskChangeWatch::Notice, m_status, &StatusLine::ShowNotice);
+    m_files = new FileCommands(*m_session, *m_status, *m_diskWatch, *this);
+    connect(m_files, &FileCommands::Loaded, this, [this] {
+        ApplyOptions();
+        ShowToday();
+    });
+    connect(m_list, &QAbstractItemView::doubleClicked, m_entries->ChangeAction(), &QAction::trigger);
+}
+
+QAction* TMainWnd::OwnAction(const char* caption, const QList<QKeySequence>& keys,
+                             void (TMainWnd::*handler)()) {
+    auto* action = new QAction(QString::fromLatin1(caption), this);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
 void TMainWnd::CreateMenus() {
-    const auto wire = [this](QAction* action, void (TMainWnd::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); });
-    };
-    const auto entry = [&](QMenu* menu, const char* caption, const QKeySequence& key,
-                           void (TMainWnd::*handler)()) {
-        QAction* action = menu->addAction(QString::fromLatin1(caption));
-        action->setShortcut(key);
-        if (handler != nullptr) {
-            wire(action, handler);
-        }
+    const auto help = [this](const char* caption, const QList<QKeySequence>& keys, int context) {
+        auto* action = new QAction(QString::fromLatin1(caption), this);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, [this, context] {
+            RunGuarded(this, [this, context] {
+                const BusyCursor busy;
+                context == 0 ? ShowHelpIndex(this) : ShowHelpContext(context, this);
+            });
+        });
         return action;
     };
-    const auto menu = [this](const char* caption, int helpContext) {
-        QMenu* result = menuBar()->addMenu(QString::fromLatin1(caption));
-        SetMenuHelpContext(*result, helpContext, this);
-        connect(result, &QMenu::aboutToHide, this, [this] { EnableMenuEntries(true); });
-        return result;
-    };
-    const QKeySequence none;
-
-    MnuFile = menu("&File", 41);
-    MnuFileNew = entry(MnuFile, "&New", none, &TMainWnd::MnuFileNewClick);
-    MnuFileOpen = entry(MnuFile, "&Open...", Qt::Key_F3, &TMainWnd::MnuFileOpenClick);
-    MnuFileSave = entry(MnuFile, "&Save", Qt::Key_F2, &TMainWnd::MnuFileSaveClick);
-    MnuFileSaveAs = entry(MnuFile, "Save &as...", none, &TMainWnd::MnuFileSaveAsClick);
-    MnuFileImportGuide = entry(MnuFile, "&Import guide...", QKeySequence(Qt::CTRL | Qt::Key_I),
-                               &TMainWnd::MnuFileImportGuideClick);
-    MnuFileExportCalendar =
-        entry(MnuFile, "&Export calendar...", none, &TMainWnd::MnuFileExportCalendarClick);
-    MnuFile->addSeparator();
-    MnuFilePrintSetup = entry(MnuFile, "Print Set&up...", none, &TMainWnd::MnuFilePrintSetupClick);
-    MnuFilePrint = entry(MnuFile, "&Print", none, &TMainWnd::MnuFilePrintClick);
-    MnuFile->addSeparator();
-    MnuFileExit = entry(MnuFile, "E&xit", QKeySequence(Qt::ALT | Qt::Key_X), &TMainWnd::MnuFileExitClick);
-    // The keys a Linux user tries first work beside the program's own, which the menu keeps showing.
-    MnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    MnuFileSave->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_S)});
-    MnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    MnuFileExit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
-    connect(MnuFile, &QMenu::aboutToShow, this, [this] { RunGuarded(this, [this] { MnuFileClick(); }); });
-
-    MnuEdit = menu("&Edit", 42);
-    MnuEditUndo = History()->UndoAction;
-    MnuEditRedo = History()->RedoAction;
-    MnuEdit->addAction(MnuEditUndo);
-    MnuEdit->addAction(MnuEditRedo);
-    MnuEdit->addSeparator();
-    MnuEditAdd = entry(MnuEdit, "&Add", Qt::Key_Insert, &TMainWnd::MnuEditAddClick);
-    MnuEditChange = entry(MnuEdit, "&Change", Qt::Key_Enter, &TMainWnd::MnuEditChangeClick);
-    MnuEditChange->setShortcuts({QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return)});
-    MnuEditDelete = entry(MnuEdit, "&Delete", Qt::Key_Delete, &TMainWnd::MnuEditDeleteClick);
-    MnuEditSelectAll = entry(MnuEdit, "&Select all", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
-                             &TMainWnd::MnuEditSelectAllClick);
-    MnuEditDeletePast = entry(MnuEdit, "Delete pas&t entries...", none, &TMainWnd::MnuEditDeletePastClick);
-    MnuEdit->addSeparator();
-    MnuEditCut = entry(MnuEdit, "&Cut entry", QKeySequence(Qt::CTRL | Qt::Key_X), &TMainWnd::MnuEditCutClick);
-    MnuEditCopy =
-        entry(MnuEdit, "C&opy entry", QKeySequence(Qt::CTRL | Qt::Key_C), &TMainWnd::MnuEditCopyClick);
-    MnuEditPaste =
-        entry(MnuEdit, "&Paste entry", QKeySequence(Qt::CTRL | Qt::Key_V), &TMainWnd::MnuEditPasteClick);
-    MnuEditRepeat =
-        entry(MnuEdit, "&Repeat entry", QKeySequence(Qt::CTRL | Qt::Key_R), &TMainWnd::MnuEditRepeatClick);
-    MnuEdit->addSeparator();
-    MnuEditChnList = entry(MnuEdit, "Channel &list", Qt::Key_F4, &TMainWnd::MnuEditChnListClick);
-    connect(MnuEdit, &QMenu::aboutToShow, this, [this] { RunGuarded(this, [this] { MnuEditClick(); }); });
-    // Ins, Enter and Del are the list's keys: elsewhere they keep their usual meaning.
-    for (QAction* action : {MnuEditAdd, MnuEditChange, MnuEditDelete}) {
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        ListBox->addAction(action);
-    }
-
-    MnuSearch = menu("&Search", 43);
-    MnuSearchFind =
-        entry(MnuSearch, "&Find date...", QKeySequence(Qt::CTRL | Qt::Key_F), &TMainWnd::MnuSearchFindClick);
-    MnuSearchFindText = entry(MnuSearch, "Find &text...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
-                              &TMainWnd::MnuSearchFindTextClick);
-    MnuSearchFindAgain = entry(MnuSearch, "Find &again", QKeySequence(Qt::CTRL | Qt::Key_A),
-                               &TMainWnd::MnuSearchFindAgainClick);
-    MnuSearchNextOverlap = entry(MnuSearch, "Next &overlap", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
-                                 &TMainWnd::MnuSearchNextOverlapClick);
-    MnuSearchGoToNow =
-        entry(MnuSearch, "Go to &now", QKeySequence(Qt::CTRL | Qt::Key_G), &TMainWnd::MnuSearchGoToNowClick);
-    connect(MnuSearch, &QMenu::aboutToShow, this, [this] { RunGuarded(this, [this] { MnuSearchClick(); }); });
-    connect(MnuSearch, &QMenu::aboutToHide, this, [this] { MnuSearchNextOverlap->setEnabled(true); });
-
-    MnuOptions = menu("&Options", 44);
-    MnuOptionsDuration = entry(MnuOptions, "&Duration display", QKeySequence(Qt::CTRL | Qt::Key_D),
+    m_showDuration = OwnAction("&Duration display", {QKeySequence(Qt::CTRL | Qt::Key_D)},
                                &TMainWnd::MnuOptionsDurationClick);
-    MnuOptionsToolbar =
-        entry(MnuOptions, "&Toolbar", QKeySequence(Qt::CTRL | Qt::Key_T), &TMainWnd::MnuOptionsToolbarClick);
-    MnuOptionsHints =
-        entry(MnuOptions, "&Hints", QKeySequence(Qt::CTRL | Qt::Key_H), &TMainWnd::MnuOptionsHintsClick);
-    MnuOptionsFont =
-        entry(MnuOptions, "F&ont...", QKeySequence(Qt::CTRL | Qt::Key_O), &TMainWnd::MnuOptionsFontClick);
-    MnuOptionsRecorders = entry(MnuOptions, "&Recorders...", none, &TMainWnd::MnuOptionsRecordersClick);
-    MnuOptionsReminders = entry(MnuOptions, "Re&minders...", none, &TMainWnd::MnuOptionsRemindersClick);
-    MnuOptionsWatchRules = entry(MnuOptions, "&Watch rules...", none, &TMainWnd::MnuOptionsWatchRulesClick);
-    for (QAction* action : {MnuOptionsDuration, MnuOptionsToolbar, MnuOptionsHints}) {
-        // The toggles' ApplyOptions sets the check marks from the settings.
+    m_showToolbar =
+        OwnAction("&Toolbar", {QKeySequence(Qt::CTRL | Qt::Key_T)}, &TMainWnd::MnuOptionsToolbarClick);
+    m_showHints = OwnAction("&Hints", {QKeySequence(Qt::CTRL | Qt::Key_H)}, &TMainWnd::MnuOptionsHintsClick);
+    m_exit = OwnAction("E&xit", {QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                       &TMainWnd::MnuFileExitClick);
+    for (QAction* action : {m_showDuration, m_showToolbar, m_showHints}) {
+        // ApplyOptions sets the check marks from the settings.
         action->setCheckable(true);
     }
-
-    MnuHelp = menu("&Help", 45);
-    MnuHelpIndex = entry(MnuHelp, "&Index", Qt::Key_F1, nullptr);
-    MnuHelpGeneral = entry(MnuHelp, "G&eneral information", none, nullptr);
-    MnuHelpMainData = entry(MnuHelp, "&Main datafile", none, nullptr);
-    MnuHelpChnData = entry(MnuHelp, "&Channel datafile", none, nullptr);
-    for (QAction* action : {MnuHelpIndex, MnuHelpGeneral, MnuHelpMainData, MnuHelpChnData}) {
-        connect(action, &QAction::triggered, this,
-                [this, action] { RunGuarded(this, [this, action] { MnuHelpClick(action); }); });
+    const TEditHistory& history = m_session->History();
+    QAction* const separator = nullptr;
+    struct Menu {
+        const char* Caption;
+        int HelpContext;
+        QList<QAction*> Entries; // nullptr: a separator
+    };
+    const Menu menus[] = {
+        {"&File",
+         41,
+         {m_files->NewAction(), m_files->OpenAction(), m_files->SaveAction(), m_files->SaveAsAction(),
+          OwnAction("&Import guide...", {QKeySequence(Qt::CTRL | Qt::Key_I)},
+                    &TMainWnd::MnuFileImportGuideClick),
+          OwnAction("&Export calendar...", {}, &TMainWnd::MnuFileExportCalendarClick), separator,
+          m_printing->PrintSetupAction(), m_printing->PrintAction(), separator, m_exit}},
+        {"&Edit",
+         42,
+         {history.UndoAction, history.RedoAction, separator, m_entries->AddAction(),
+          m_entries->ChangeAction(), m_entries->DeleteAction(), m_entries->SelectAllAction(),
+          m_deletePast->DeletePastAction(), separator, m_entries->CutAction(), m_entries->CopyAction(),
+          m_entries->PasteAction(), m_entries->RepeatAction(), separator, m_entries->ChannelListAction()}},
+        {"&Search",
+         43,
+         {m_searches->FindDateAction(), m_searches->FindTextAction(), m_searches->FindAgainAction(),
+          m_searches->NextOverlapAction(),
+          OwnAction("Go to &now", {QKeySequence(Qt::CTRL | Qt::Key_G)}, &TMainWnd::MnuSearchGoToNowClick)}},
+        {"&Options",
+         44,
+         {m_showDuration, m_showToolbar, m_showHints,
+          OwnAction("F&ont...", {QKeySequence(Qt::CTRL | Qt::Key_O)}, &TMainWnd::MnuOptionsFontClick),
+          OwnAction("&Recorders...", {}, &TMainWnd::MnuOptionsRecordersClick),
+          OwnAction("Re&minders...", {}, &TMainWnd::MnuOptionsRemindersClick),
+          OwnAction("&Watch rules...", {}, &TMainWnd::MnuOptionsWatchRulesClick)}},
+        {"&Help",
+         45,
+         {help("&Index", {Qt::Key_F1}, 0), help("G&eneral information", {}, 20),
+          help("&Main datafile", {}, 30), help("&Channel datafile", {}, 40), separator,
+          OwnAction("&About...", {}, &TMainWnd::MnuHelpAboutClick)}},
+    };
+    for (const Menu& menu : menus) {
+        QMenu* shown = menuBar()->addMenu(QString::fromLatin1(menu.Caption));
+        SetMenuHelpContext(*shown, menu.HelpContext, this);
+        for (QAction* action : menu.Entries) {
+            if (action != nullptr) {
+                shown->addAction(action);
+            } else {
+                shown->addSeparator();
+            }
+        }
     }
-    MnuHelp->addSeparator();
-    MnuHelpAbout = entry(MnuHelp, "&About...", none, &TMainWnd::MnuHelpAboutClick);
+    // Ins, Enter and Del are the list's keys: elsewhere they keep their usual meaning.
+    for (QAction* action : {m_entries->AddAction(), m_entries->ChangeAction(), m_entries->DeleteAction()}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_list->addAction(action);
+    }
 }
 
 void TMainWnd::CreateToolbar() {
-    Toolbar = new QToolBar(this);
-    Toolbar->setMovable(false);
-    Toolbar->setFloatable(false);
-    Toolbar->setIconSize(QSize(IconSize, IconSize));
-    Toolbar->toggleViewAction()->setVisible(false);
-    addToolBar(Qt::TopToolBarArea, Toolbar);
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setIconSize(QSize(IconSize, IconSize));
+    m_toolbar->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
 
+    auto* helpInfo = new QAction(QStringLiteral("Help"), this);
+    connect(helpInfo, &QAction::triggered, this, [this] {
+        RunGuarded(this, [this] {
+            const BusyCursor busy;
+            ShowHelpIndex(this);
+        });
+    });
     struct Button {
-        QToolButton** Field;
+        QAction* Action;
         const char* Icon;
         const char* Hint;
-        void (TMainWnd::*Handler)();
         bool GroupEnd;
     };
     const Button buttons[] = {
-        {&BtnFileExit, "exit", "Exit", &TMainWnd::MnuFileExitClick, false},
-        {&BtnFileSave, "save", "Save", &TMainWnd::MnuFileSaveClick, false},
-        {&BtnFilePrint, "print", "Print", &TMainWnd::MnuFilePrintClick, true},
-        {&BtnEditAdd, "add", "Add", &TMainWnd::MnuEditAddClick, false},
-        {&BtnEditChange, "change", "Change", &TMainWnd::MnuEditChangeClick, false},
-        {&BtnEditDelete, "delete", "Delete", &TMainWnd::MnuEditDeleteClick, true},
-        {&BtnEditCut, "cut", "Cut", &TMainWnd::MnuEditCutClick, false},
-        {&BtnEditCopy, "copy", "Copy", &TMainWnd::MnuEditCopyClick, false},
-        {&BtnEditPaste, "paste", "Paste", &TMainWnd::MnuEditPasteClick, false},
-        {&BtnEditRepeat, "repeat", "Repeat", &TMainWnd::MnuEditRepeatClick, true},
-        {&BtnEditChnList, "chnlist", "Channel list", &TMainWnd::MnuEditChnListClick, true},
-        {&BtnSearchFind, "find", "Find date", &TMainWnd::MnuSearchFindClick, false},
-        {&BtnSearchFindAgain, "findagain", "Find again", &TMainWnd::MnuSearchFindAgainClick, true},
-        {&BtnHelpInfo, "help", "Help", nullptr, false},
+        {m_exit, "exit", "Exit", false},
+        {m_files->SaveAction(), "save", "Save", false},
+        {m_printing->PrintAction(), "print", "Print", true},
+        {m_entries->AddAction(), "add", "Add", false},
+        {m_entries->ChangeAction(), "change", "Change", false},
+        {m_entries->DeleteAction(), "delete", "Delete", true},
+        {m_entries->CutAction(), "cut", "Cut", false},
+        {m_entries->CopyAction(), "copy", "Copy", false},
+        {m_entries->PasteAction(), "paste", "Paste", false},
+        {m_entries->RepeatAction(), "repeat", "Repeat", true},
+        {m_entries->ChannelListAction(), "chnlist", "Channel list", true},
+        {m_searches->FindDateAction(), "find", "Find date", false},
+        {m_searches->FindAgainAction(), "findagain", "Find again", true},
+        {helpInfo, "help", "Help", false},
     };
     for (const Button& button : buttons) {
-        auto* tool = new QToolButton(Toolbar);
-        tool->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(button.Icon))));
+        QAction* action = button.Action;
+        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(button.Icon))));
+        action->setIconVisibleInMenu(false);
+        action->setToolTip(QString::fromLatin1(button.Hint));
+        m_toolbar->addAction(action);
+        auto* tool = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(action));
         tool->setIconSize(QSize(IconSize, IconSize));
         tool->setFixedSize(ButtonSize, ButtonSize);
-        tool->setToolTip(QString::fromLatin1(button.Hint));
         tool->setAccessibleName(QString::fromLatin1(button.Hint));
         tool->setAutoRaise(true);
         tool->setFocusPolicy(Qt::NoFocus);
+        // Tooltips follow Settings.ShowHints here.
         tool->installEventFilter(this);
-        Toolbar->addWidget(tool);
         if (button.GroupEnd) {
-            Toolbar->addSeparator();
+            m_toolbar->addSeparator();
         }
-        if (button.Handler != nullptr) {
-            const auto handler = button.Handler;
-            connect(tool, &QToolButton::clicked, this,
-                    [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); });
-        }
-        *button.Field = tool;
     }
-    connect(BtnHelpInfo, &QToolButton::clicked, this,
-            [this] { RunGuarded(this, [this] { MnuHelpClick(BtnHelpInfo); }); });
 }
 
 void TMainWnd::CreatePopupMenu() {
-    PopupMenu = new TPopupMenu(this);
-    const auto entry = [this](const char* caption, QAction* twin, bool startsColumn) {
-        auto* action = new QAction(QString::fromLatin1(caption), PopupMenu);
-        // The key is only shown: the main menu's entry carries it.
-        action->setShortcut(twin->shortcut());
-        action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, twin, &QAction::trigger);
-        PopupMenu->AddEntry(action, startsColumn);
-        return action;
+    m_popup = new TPopupMenu(this);
+    struct Entry {
+        const char* Caption;
+        QAction* Twin;
+        bool StartsColumn;
     };
-    PopEditAdd = entry("Add", MnuEditAdd, false);
-    PopEditChange = entry("Change", MnuEditChange, false);
-    PopEditDelete = entry("Delete", MnuEditDelete, false);
-    PopEditChnList = entry("Channel list", MnuEditChnList, true);
-    PopSearchFind = entry("Find", MnuSearchFind, false);
-    PopSearchFindAgain = entry("Find again", MnuSearchFindAgain, false);
-    connect(PopupMenu, &TPopupMenu::AboutToShow, this,
-            [this] { RunGuarded(this, [this] { PopupMenuPopup(); }); });
+    const Entry entries[] = {
+        {"Add", m_entries->AddAction(), false},        {"Change", m_entries->ChangeAction(), false},
+        {"Delete", m_entries->DeleteAction(), false},  {"Channel list", m_entries->ChannelListAction(), true},
+        {"Find", m_searches->FindDateAction(), false}, {"Find again", m_searches->FindAgainAction(), false},
+    };
+    for (const Entry& entry : entries) {
+        auto* action = new QAction(QString::fromLatin1(entry.Caption), m_popup);
+        // The key is only shown: the main menu's entry carries it.
+        action->setShortcut(entry.Twin->shortcut());
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setEnabled(entry.Twin->isEnabled());
+        connect(entry.Twin, &QAction::enabledChanged, action, &QAction::setEnabled);
+        connect(action, &QAction::triggered, entry.Twin, &QAction::trigger);
+        m_popup->AddEntry(action, entry.StartsColumn);
+    }
 }
 
 FontDialog& TMainWnd::FontChooser() {
@@ -374,21 +349,20 @@ FontDialog& TMainWnd::FontChooser() {
 }
 
 void TMainWnd::FormCreate(bool loadRemembered) {
-    m_todayText = ::TodayText();
-    m_document.Channels.Clear();
+    m_session->SetToday(::TodayText());
+    m_session->Document().Channels.Clear();
     m_settings = DefaultSettings;
-    SetStatus(stNone);
+    m_status->Set(stNone);
     LoadSettings(m_settingsFile, m_settings, m_listFont);
-    m_overlaps->SetRecorders(m_settingsFile.ReadRecorders());
+    m_session->Overlaps().SetRecorders(m_settingsFile.ReadRecorders());
     ApplyWindowPlacement();
-    m_document.Modified = false;
+    m_session->Document().Modified = false;
     m_searches->ForgetDate();
+    // The file named on the command line takes the remembered one's place without it being read;
+    // until it is open the document has no file, so nothing can be saved over the remembered one.
+    m_session->SetDataFile(loadRemembered ? m_settings.DataFile : ShortText());
     if (loadRemembered) {
-        LoadDocument();
-    } else {
-        // The file named on the command line takes the remembered one's place without it being read;
-        // until it is open the document has no file, so nothing can be saved over the remembered one.
-        m_settings.DataFile = ShortText();
+        m_files->LoadDocument();
     }
     ApplyOptions();
 }
@@ -406,104 +380,34 @@ void TMainWnd::StoreWindowPlacement() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Frame, status line and options.
+// Frame and options.
 
 // The list opens at today; before the window is on screen the list has no height to scroll in.
 void TMainWnd::ShowToday() {
+    const auto scroll = [this] { ScrollToToday(*m_list, m_session->Entries(), m_session->Today()); };
     if (isVisible()) {
-        ScrollToToday(*ListBox, m_document.Entries, m_todayText);
+        scroll();
     } else {
-        RunWhenShown(*this, [this] { ScrollToToday(*ListBox, m_document.Entries, m_todayText); });
+        RunWhenShown(*this, scroll);
     }
-}
-
-bool TMainWnd::IsClashing(int row) const {
-    return m_overlaps->IsOverlapping(row);
-}
-
-int TMainWnd::SelectedIndex() const {
-    return ChosenRow(*ListBox->selectionModel());
-}
-
-void TMainWnd::SelectRow(int row) {
-    const bool wasSelecting = m_selectingByProgram;
-    m_selectingByProgram = true;
-    if (row < 0) {
-        ListBox->selectionModel()->clear();
-    } else {
-        const QModelIndex index = m_model->index(row);
-        ListBox->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        ListBox->scrollTo(index);
-    }
-    m_selectingByProgram = wasSelecting;
-}
-
-bool TMainWnd::CanPrint() const {
-    return m_document.Entries.Count() > 0;
-}
-void TMainWnd::UpdateCommands() {
-    BtnFilePrint->setEnabled(CanPrint());
-    BtnEditChange->setEnabled(CanChange());
-    BtnEditDelete->setEnabled(CanDelete());
-    BtnEditCut->setEnabled(CanCut());
-    BtnEditCopy->setEnabled(CanCopy());
-    BtnEditPaste->setEnabled(CanPaste());
-    BtnEditRepeat->setEnabled(CanRepeat());
-    BtnSearchFind->setEnabled(CanFind());
-    BtnSearchFindAgain->setEnabled(CanFindAgain());
-    m_status->ShowSelected(SelectedCount(*ListBox->selectionModel()));
 }
 
 void TMainWnd::ApplyOptions() {
-    MnuOptionsDuration->setChecked(m_settings.ShowDuration);
-    MnuOptionsToolbar->setChecked(m_settings.ShowToolBar);
-    MnuOptionsHints->setChecked(m_settings.ShowHints);
-    Toolbar->setVisible(m_settings.ShowToolBar);
+    m_showDuration->setChecked(m_settings.ShowDuration);
+    m_showToolbar->setChecked(m_settings.ShowToolBar);
+    m_showHints->setChecked(m_settings.ShowHints);
+    m_toolbar->setVisible(m_settings.ShowToolBar);
     // Tooltips follow Settings.ShowHints through the toolbar buttons' event filter.
-    ListBox->setFont(m_listFont.Font);
+    m_entries->SetShowHints(m_settings.ShowHints);
+    m_session->Model().SetShowDuration(m_settings.ShowDuration);
+    m_printing->SetFont(m_listFont);
+    m_list->setFont(m_listFont.Font);
     const int fontHeight = QFontMetrics(m_listFont.Font).height();
     if (fontHeight > 0) {
         m_rowHeight = fontHeight;
     }
-    ListBox->doItemsLayout();
-    ListBox->viewport()->update();
-    UpdateCommands();
-}
-
-// While a menu is open its entries show whether their commands are available; otherwise they stay
-// enabled, so that a shortcut always reaches its handler, which tests the command's predicate then.
-void TMainWnd::EnableMenuEntries(bool enable) {
-    for (QAction* action : {MnuFilePrint, MnuEditChange, MnuEditDelete, MnuEditCut, MnuEditCopy, MnuEditPaste,
-                            MnuEditRepeat, MnuSearchFind, MnuSearchFindText, MnuSearchFindAgain}) {
-        action->setEnabled(enable);
-    }
-}
-
-void TMainWnd::MnuFileClick() {
-    MnuFilePrint->setEnabled(CanPrint());
-}
-
-void TMainWnd::MnuEditClick() {
-    MnuEditChange->setEnabled(CanChange());
-    MnuEditDelete->setEnabled(CanDelete());
-    MnuEditCut->setEnabled(CanCut());
-    MnuEditCopy->setEnabled(CanCopy());
-    MnuEditPaste->setEnabled(CanPaste());
-    MnuEditRepeat->setEnabled(CanRepeat());
-}
-
-void TMainWnd::MnuSearchClick() {
-    MnuSearchFind->setEnabled(CanFind());
-    MnuSearchFindText->setEnabled(CanFind());
-    MnuSearchFindAgain->setEnabled(CanFindAgain());
-    MnuSearchNextOverlap->setEnabled(CanNextOverlap());
-}
-
-void TMainWnd::PopupMenuPopup() {
-    PopEditChange->setEnabled(CanChange());
-    PopEditDelete->setEnabled(CanDelete());
-    PopSearchFind->setEnabled(CanFind());
-    PopSearchFindAgain->setEnabled(CanFindAgain());
+    m_list->doItemsLayout();
+    m_list->viewport()->update();
 }
 
 void TMainWnd::MnuOptionsDurationClick() {
@@ -527,7 +431,7 @@ void TMainWnd::MnuOptionsFontClick() {
 }
 
 void TMainWnd::MnuOptionsWatchRulesClick() {
-    EditWatchRules(this, DataFile(), nullptr);
+    EditWatchRules(this, m_session->DataFile(), nullptr);
 }
 
 void TMainWnd::MnuOptionsRemindersClick() {
@@ -537,10 +441,11 @@ void TMainWnd::MnuOptionsRemindersClick() {
 }
 
 void TMainWnd::MnuOptionsRecordersClick() {
-    int recorders = m_overlaps->Recorders();
+    OverlapWatch& overlaps = m_session->Overlaps();
+    int recorders = overlaps.Recorders();
     if (MadeOnFirstUse(DlgRecorders, [this] { return new TDlgRecorders(this); }).EditRecorders(recorders) &&
-        recorders != m_overlaps->Recorders()) {
-        m_overlaps->SetRecorders(recorders);
+        recorders != overlaps.Recorders()) {
+        overlaps.SetRecorders(recorders);
         if (!m_settingsFile.WriteRecorders(recorders)) {
             ShowSettingsWriteError(m_settingsFile, this);
         }
@@ -553,19 +458,18 @@ void TMainWnd::DlgFontApply() {
     ApplyOptions();
 }
 
-void TMainWnd::ListBoxClick() {
-    UpdateCommands();
-}
+// ---------------------------------------------------------------------------------------------------
+// The list's keys and mouse.
 
 bool TMainWnd::ListBoxKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers held =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key == Qt::Key_Delete && held == Qt::ShiftModifier) {
-        m_entries->CutEntry();
+        m_entries->CutAction()->trigger();
     } else if (key == Qt::Key_Insert && held == Qt::ControlModifier) {
-        m_entries->CopyEntry();
+        m_entries->CopyAction()->trigger();
     } else if (key == Qt::Key_Insert && held == Qt::ShiftModifier) {
-        m_entries->PasteEntry();
+        m_entries->PasteAction()->trigger();
     } else {
         return false;
     }
@@ -577,21 +481,34 @@ bool TMainWnd::ListBoxKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 bool TMainWnd::SelectFirstRowOnMove(int key) {
     const bool moves = key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Home ||
                        key == Qt::Key_End || key == Qt::Key_PageDown || key == Qt::Key_PageUp;
-    if (!moves || SelectedIndex() >= 0 || m_document.Entries.Count() == 0) {
+    if (!moves || m_session->SelectedIndex() >= 0 || m_session->Entries().Count() == 0) {
         return false;
     }
-    SelectRow(std::max(ListBox->currentIndex().row(), 0));
-    ListBoxClick();
+    m_session->SelectRow(std::max(m_list->currentIndex().row(), 0));
     return true;
+}
+
+// A command's key does nothing while the command is not available, as its menu entry is greyed: the
+// list must not take it for one of its own (Ctrl+A would select every row).
+bool TMainWnd::IsKeyOfUnavailableCommand(const QKeyEvent& key) const {
+    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    for (const QAction* menu : menuBar()->actions()) {
+        for (const QAction* action : menu->menu()->actions()) {
+            if (!action->isEnabled() && action->shortcuts().contains(pressed)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool TMainWnd::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip && qobject_cast<QToolButton*>(watched) != nullptr) {
         return !m_settings.ShowHints;
     }
-    if (watched == ListBox && event->type() == QEvent::KeyPress) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (SelectFirstRowOnMove(key->key())) {
+        if (SelectFirstRowOnMove(key->key()) || IsKeyOfUnavailableCommand(*key)) {
             return true;
         }
         bool handled = false;
@@ -599,9 +516,9 @@ bool TMainWnd::eventFilter(QObject* watched, QEvent* event) {
         // The view's own Ctrl+Ins would put the row's text on the clipboard instead of the entry.
         return handled;
     }
-    if (watched == ListBox->viewport()) {
+    if (watched == m_list->viewport()) {
         if (event->type() == QEvent::ContextMenu) {
-            PopupMenu->Popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            m_popup->Popup(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }
         const bool mouse = event->type() == QEvent::MouseButtonPress ||
@@ -614,57 +531,28 @@ bool TMainWnd::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The units' commands, and what the list's host offers them.
-
-bool TMainWnd::InsertEntry(ShortText line, const QString& step) {
-    m_entries->InsertEntry(line, step);
-    return true;
-}
-void TMainWnd::ReadAgain() {
-    LoadDocument();
-    UpdateCommands();
-}
+// Guide, calendar, Go to now, help, closing.
 
 TDlgExport& TMainWnd::ExportDialog() {
     return MadeOnFirstUse(DlgExport, [this] { return new TDlgExport(this); });
 }
 
 void TMainWnd::MnuFileExportCalendarClick() {
-    const QString summary = ExportDialog().Run(m_document.Entries, m_document.Channels,
-                                               PathText(m_settings.DataFile), Reminders->Options());
+    const QString summary = ExportDialog().Run(m_session->Entries(), m_session->Channels(),
+                                               PathText(m_session->DataFile()), Reminders->Options());
     if (!summary.isEmpty()) {
         m_status->ShowWideStateText(summary);
     }
 }
 
 void TMainWnd::MnuFileImportGuideClick() {
-    MadeOnFirstUse(DlgGuide, [this] { return new TDlgGuide(*this, *m_overlaps, this); }).ChooseAndRead();
+    MadeOnFirstUse(DlgGuide, [this] {
+        return new TDlgGuide(*m_session, m_session->Overlaps(), this);
+    }).ChooseAndRead();
 }
 
-// ---------------------------------------------------------------------------------------------------
-// Printing, help, closing.
-
-void TMainWnd::MnuFilePrintSetupClick() {
-    RunPrintSetup(*this, *m_status);
-}
-
-void TMainWnd::MnuFilePrintClick() {
-    if (CanPrint()) {
-        PrintList(*this, *m_status, *m_model, m_listFont);
-    }
-}
-
-void TMainWnd::MnuHelpClick(const QObject* sender) {
-    const BusyCursor busy;
-    if (sender == MnuHelpGeneral) {
-        ShowHelpContext(20, this);
-    } else if (sender == MnuHelpMainData) {
-        ShowHelpContext(30, this);
-    } else if (sender == MnuHelpChnData) {
-        ShowHelpContext(40, this);
-    } else {
-        ShowHelpIndex(this);
-    }
+void TMainWnd::MnuSearchGoToNowClick() {
+    ShowRowAtTop(*m_list, m_now->FirstRowFromNow());
 }
 
 void TMainWnd::MnuHelpAboutClick() {
@@ -677,7 +565,7 @@ void TMainWnd::MnuFileExitClick() {
 
 bool TMainWnd::FormCloseQuery() {
     bool allowed = false;
-    RunGuarded(this, [this, &allowed] { allowed = QuerySave(); });
+    RunGuarded(this, [this, &allowed] { allowed = m_files->QuerySave(); });
     return allowed;
 }
 

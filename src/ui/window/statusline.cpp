@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "ui/session/listsession.h"
 #include "ui/session/overlapwatch.h"
 
 const char* const StatusTexts[StatusTextCount] = {
@@ -19,9 +20,8 @@ constexpr int StatusStateWidth = 86;
 
 } // namespace
 
-StatusLine::StatusLine(const OverlapWatch& overlaps, const ShortText& dataFile, QWidget* parent)
-    : QWidget(parent), m_overlaps(overlaps), m_dataFile(dataFile), m_state(new QLabel(this)),
-      m_file(new QLabel(this)) {
+StatusLine::StatusLine(const ListSession& session, QWidget* parent)
+    : QWidget(parent), m_session(session), m_state(new QLabel(this)), m_file(new QLabel(this)) {
     setFixedHeight(StatusBarHeight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -39,6 +39,10 @@ StatusLine::StatusLine(const OverlapWatch& overlaps, const ShortText& dataFile, 
     layout->addWidget(m_file, 1);
     m_noticeTimer.setSingleShot(true);
     connect(&m_noticeTimer, &QTimer::timeout, this, [this] { Set(m_index); });
+    for (auto signal : {&ListSession::SelectionChanged, &ListSession::Changed}) {
+        connect(&session, signal, this, [this] { ShowSelected(m_session.SelectedCount()); });
+    }
+    connect(&session.Overlaps(), &OverlapWatch::Changed, this, &StatusLine::ShowOverlaps);
 }
 
 std::int8_t StatusLine::Set(std::int8_t index) {
@@ -49,7 +53,8 @@ std::int8_t StatusLine::Set(std::int8_t index) {
     m_index = index;
     ShowOverlaps();
     // The path as it is: on Linux an upper-cased path names another file.
-    m_file->setText(QFile::decodeName(QByteArray(m_dataFile.Data(), m_dataFile.Length())));
+    const ShortText dataFile = m_session.DataFile();
+    m_file->setText(QFile::decodeName(QByteArray(dataFile.Data(), dataFile.Length())));
     repaint();
     return old;
 }
@@ -62,7 +67,7 @@ void StatusLine::ShowOverlaps() {
     if (m_selected > 1) {
         parts << QStringLiteral("%1 selected").arg(m_selected);
     }
-    if (const QString overlaps = m_overlaps.StatusText(); !overlaps.isEmpty()) {
+    if (const QString overlaps = m_session.Overlaps().StatusText(); !overlaps.isEmpty()) {
         parts << overlaps;
     }
     ShowWideStateText(parts.join(QStringLiteral("; ")));

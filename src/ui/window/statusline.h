@@ -10,7 +10,7 @@
 
 #include "support/shorttext.h"
 
-class OverlapWatch;
+class ListSession;
 class QLabel;
 
 inline constexpr int StatusTextCount = 7;
@@ -31,8 +31,9 @@ class StatusLine final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StatusLine)
 public:
-    // dataFile is the document's path, shown as it stands whenever a status text is set.
-    StatusLine(const OverlapWatch& overlaps, const ShortText& dataFile, QWidget* parent);
+    // Shows the session's data file whenever a status text is set, and follows its selection and
+    // clashes.
+    StatusLine(const ListSession& session, QWidget* parent);
 
     QLabel* StatePanel() const { return m_state; }
     QLabel* FilePanel() const { return m_file; }
@@ -50,8 +51,7 @@ public:
     void ShowNotice(const QString& text, int milliseconds);
 
 private:
-    const OverlapWatch& m_overlaps;
-    const ShortText& m_dataFile;
+    const ListSession& m_session;
     QLabel* m_state;
     QLabel* m_file;
     std::int8_t m_index = stNone;
