@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zorv_bench_rules write RULES.zvr: writes forty watch rules of every kind (each match mode, title and
 // all fields, channels, days, windows across midnight, new episodes only) for the guides zorv_guidegen
-// writes; few programmes meet them, so that nearly every programme is tried by all forty.
+// writes; few programmes meet them, so that nearly every programme is tried by all forty. A third of
+// them look into all fields on every channel, day and time, so that each searches every description.
 // zorv_bench_rules GUIDE RULES.zvr: reads the guide as the command-line import reads it for rules and
 // finds the rule of every programme; prints the seconds of the reading, of the matching and of both.
 
@@ -38,6 +39,11 @@ std::vector<WatchRule> FortyRules() {
         rule.Match = static_cast<RuleMatch>(i % 4);
         rule.Title = QString::fromUtf8(Texts[i / 4][i % 4]);
         rule.Where = i % 3 == 0 ? RuleWhere::All : RuleWhere::Title;
+        rule.Mark = "+-?"[i % 3];
+        if (rule.Where == RuleWhere::All) {
+            rules.push_back(rule);
+            continue;
+        }
         if (i % 5 == 0) {
             rule.Channels =
                 QStringList{QStringLiteral("ch3.bench.example"), QStringLiteral("CH17.bench.example"),
@@ -58,7 +64,6 @@ std::vector<WatchRule> FortyRules() {
             rule.From = QStringLiteral("18:00");
         }
         rule.NewOnly = i % 2 == 1;
-        rule.Mark = "+-?"[i % 3];
         rules.push_back(rule);
     }
     return rules;

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include "core/cp1252.h"
 #include "exchange/guidetime.h"
 #include "model/foldorder.h"
 #include "model/textlistfile.h"
+#include "model/textsearch.h"
 
 namespace {
 
@@ -29,18 +31,28 @@ bool IsWordByte(char c) {
     return WordBytes[static_cast<unsigned char>(c)];
 }
 
-bool HoldsWords(std::string_view field, const TextFinder& finder) {
-    const std::size_t length = finder.Length();
-    for (std::size_t at = finder.FindIn(field, 0); at != TextFinder::NotFound;
-         at = finder.FindIn(field, at + 1)) {
-        const bool openBefore = at == 0 || !IsWordByte(field[at - 1]);
-        const bool openAfter = at + length == field.size() || !IsWordByte(field[at + length]);
-        if (openBefore && openAfter) {
-            return true;
+// True when the text found at this place in the field does not touch a letter or digit on either side.
+bool StandsAsWords(std::string_view field, std::size_t at, std::size_t length) {
+    const bool openBefore = at == 0 || !IsWordByte(field[at - 1]);
+    const bool openAfter = at + length == field.size() || !IsWordByte(field[at + length]);
+    return openBefore && openAfter;
+}
+
+// A set of the matcher's texts, one bit each.
+class TextSet {
+public:
+    explicit TextSet(std::size_t count) : m_bits((count + 63) / 64) {}
+    void Add(std::size_t text) { m_bits[text / 64] |= std::uint64_t{1} << (text % 64); }
+    bool Holds(std::size_t text) const { return (m_bits[text / 64] >> (text % 64)) & 1u; }
+    void AddAll(const TextSet& other) {
+        for (std::size_t i = 0; i < m_bits.size(); ++i) {
+            m_bits[i] |= other.m_bits[i];
         }
     }
-    return false;
-}
+
+private:
+    std::vector<std::uint64_t> m_bits;
+};
 
 // A guide channel id with letter case folded, as rules compare ids.
 std::string FoldedChannelId(std::string_view id) {
@@ -78,13 +90,33 @@ bool InWindow(int start, int from, int to) {
 } // namespace
 
 // A programme's texts, each made once and only when a rule asks for it: the guide's text cleaned, its
-// Windows-1252 bytes, and the three fields together for a regular expression over all of them.
+// Windows-1252 bytes, the three fields together for a regular expression over all of them, and which of
+// the matcher's texts the title holds and which any of the fields holds, each found in one pass.
 class WatchRuleMatcher::ProgrammeTexts {
 public:
     static constexpr int FieldCount = 3; // title, sub-title, description
 
-    explicit ProgrammeTexts(const GuideProgramme& programme)
-        : m_sources{&programme.Title, &programme.SubTitle, &programme.Desc} {}
+    ProgrammeTexts(const GuideProgramme& programme, const WatchRuleMatcher& matcher)
+        : m_matcher(matcher), m_sources{&programme.Title, &programme.SubTitle, &programme.Desc} {}
+
+    // True when the field, or with allFields any of the three, holds the text (as words where the text
+    // is a phrase of words).
+    bool Holds(std::size_t text, bool allFields) {
+        if (!m_inTitle) {
+            m_inTitle.emplace(m_matcher.m_textFinder.TextCount());
+            Find(0, *m_inTitle);
+        }
+        if (!allFields) {
+            return m_inTitle->Holds(text);
+        }
+        if (!m_inAny) {
+            m_inAny = m_inTitle;
+            for (int field = 1; field < FieldCount; ++field) {
+                Find(field, *m_inAny);
+            }
+        }
+        return m_inAny->Holds(text);
+    }
 
     const QString& Text(int field) {
         if (!(m_cleaned & (1u << field))) {
@@ -113,20 +145,35 @@ public:
     }
 
 private:
+    void Find(int field, TextSet& found) {
+        const std::string_view bytes = Bytes(field);
+        m_matcher.m_textFinder.FindAll(bytes, [&](std::size_t text, std::size_t at) {
+            if (!m_matcher.m_wordTexts[text] ||
+                StandsAsWords(bytes, at, m_matcher.m_textFinder.Length(text))) {
+                found.Add(text);
+            }
+        });
+    }
+
+    const WatchRuleMatcher& m_matcher;
     std::array<const std::string*, FieldCount> m_sources;
     std::array<QString, FieldCount> m_texts;
     std::array<std::string_view, FieldCount> m_bytes;
     std::array<std::string, FieldCount> m_buffers;
     QString m_all;
+    std::optional<TextSet> m_inTitle;
+    std::optional<TextSet> m_inAny;
     unsigned m_cleaned = 0;
     unsigned m_encoded = 0;
     bool m_joined = false;
 };
 
-WatchRuleMatcher::WatchRuleMatcher(const std::vector<WatchRule>& rules) : m_list(rules) {
+WatchRuleMatcher::WatchRuleMatcher(const std::vector<WatchRule>& rules)
+    : m_list(rules), m_textFinder(std::vector<std::string>()) {
     if (const QString problem = WatchRulesProblem(rules); !problem.isEmpty()) {
         throw WatchRuleError(problem.toStdString());
     }
+    std::vector<std::string> texts;
     for (std::size_t i = 0; i < rules.size(); ++i) {
         const WatchRule& rule = rules[i];
         if (!rule.Enabled) {
@@ -134,12 +181,16 @@ WatchRuleMatcher::WatchRuleMatcher(const std::vector<WatchRule>& rules) : m_list
         }
         const QString text = rule.Title.simplified();
         const std::string bytes = Windows1252Bytes(text);
+        const bool found = rule.Match == RuleMatch::Contains || rule.Match == RuleMatch::Words;
+        if (found) {
+            // Only as much of it as Find text looks for.
+            texts.push_back(bytes.substr(0, TextFinder::LongestText));
+            m_wordTexts.push_back(rule.Match == RuleMatch::Words);
+        }
         Compiled compiled{static_cast<int>(i),
                           rule.Match,
                           rule.Where == RuleWhere::All,
-                          TextFinder(rule.Match == RuleMatch::Contains || rule.Match == RuleMatch::Words
-                                         ? std::string_view(bytes)
-                                         : std::string_view()),
+                          found ? texts.size() - 1 : 0,
                           rule.Match == RuleMatch::Exact ? bytes : std::string(),
                           {},
                           {},
@@ -160,6 +211,7 @@ WatchRuleMatcher::WatchRuleMatcher(const std::vector<WatchRule>& rules) : m_list
         m_needsChannel = m_needsChannel || !compiled.Channels.empty();
         m_rules.push_back(std::move(compiled));
     }
+    m_textFinder = MultiTextFinder(texts);
 }
 
 bool WatchRuleMatcher::TakesText(const Compiled& rule, ProgrammeTexts& texts) {
@@ -178,21 +230,10 @@ bool WatchRuleMatcher::TakesText(const Compiled& rule, ProgrammeTexts& texts) {
         }
         return false;
     case RuleMatch::Words:
-        for (int field = 0; field < fields; ++field) {
-            if (HoldsWords(texts.Bytes(field), rule.Finder)) {
-                return true;
-            }
-        }
-        return false;
     case RuleMatch::Contains:
         break;
     }
-    for (int field = 0; field < fields; ++field) {
-        if (rule.Finder.FoundIn(texts.Bytes(field))) {
-            return true;
-        }
-    }
-    return false;
+    return texts.Holds(rule.Text, rule.AllFields);
 }
 
 int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, std::string_view channelId) const {
@@ -210,7 +251,7 @@ int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, std::string_vi
         LocalDayAndMinute(programme.Start, day, minute);
         weekDay = QDate::fromJulianDay(day).dayOfWeek() - 1;
     }
-    ProgrammeTexts texts(programme);
+    ProgrammeTexts texts(programme, *this);
     for (const Compiled& rule : m_rules) {
         if (rule.NewOnly && programme.PreviouslyShown) {
             continue;

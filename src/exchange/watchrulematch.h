@@ -2,7 +2,8 @@
 #pragma once
 // Which watch rule takes a guide programme, and the entries the enabled rules add to a list. Texts are
 // compared as the entry title will hold them (Windows-1252, blanks collapsed) with letter case ignored
-// as Find text ignores it; regular expressions see the guide's own text and are compiled once.
+// as Find text ignores it, the texts of all "contains" and "words" rules found in one pass over each
+// field; regular expressions see the guide's own text and are compiled once.
 
 #include <QRegularExpression>
 #include <cstdint>
@@ -12,8 +13,8 @@
 
 #include "core/watchrules.h"
 #include "exchange/guideimport.h"
+#include "exchange/multitextfinder.h"
 #include "exchange/xmltvreader.h"
-#include "model/textsearch.h"
 
 class WatchRuleMatcher {
 public:
@@ -36,8 +37,8 @@ private:
         int Index = 0;
         RuleMatch Match = RuleMatch::Contains;
         bool AllFields = false;
-        TextFinder Finder; // contains and words: the text, Windows-1252
-        std::string Exact; // exact: the text, Windows-1252, blanks collapsed
+        std::size_t Text = 0; // contains and words: the text's index in m_texts
+        std::string Exact;    // exact: the text, Windows-1252, blanks collapsed
         QRegularExpression Regex;
         std::vector<std::string> Channels; // case-folded
         std::uint8_t Days = 0;
@@ -50,6 +51,9 @@ private:
 
     std::vector<WatchRule> m_list;
     std::vector<Compiled> m_rules; // the enabled ones, in order
+    // The texts of the contains and words rules, Windows-1252, and for each whether it is a phrase of words.
+    MultiTextFinder m_textFinder;
+    std::vector<bool> m_wordTexts;
     bool m_needsDescriptions = false;
     bool m_needsLocalTime = false;
     bool m_needsChannel = false;

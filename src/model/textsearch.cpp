@@ -22,7 +22,7 @@ constexpr std::size_t TitleStart = EntryColumns::Offset(EntryColumns::Title);
 
 } // namespace
 
-TextFinder::TextFinder(std::string_view text) : m_folded(text.substr(0, 255)) {
+TextFinder::TextFinder(std::string_view text) : m_folded(text.substr(0, LongestText)) {
     for (char& c : m_folded) {
         c = static_cast<char>(FoldCaseTable[static_cast<unsigned char>(c)]);
     }

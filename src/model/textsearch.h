@@ -23,6 +23,8 @@ public:
     std::size_t Length() const noexcept { return m_folded.size(); }
 
     static constexpr std::size_t NotFound = std::string_view::npos;
+    // Only this many bytes of a text are looked for.
+    static constexpr std::size_t LongestText = 255;
 
 private:
     static constexpr std::uint64_t LowBytes = 0x0101010101010101;

@@ -14,8 +14,71 @@ PROGRAM = os.environ.get("ZORV_PROGRAM", "")
 WAIT_SECONDS = int(os.environ.get("ZORV_E2E_WAIT", "30"))
 
 
+def wait_for(condition, message, seconds=WAIT_SECONDS):
+    """Waits until condition() holds, asking again and again; a busy machine only makes it take longer."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(0.1)
+    if not condition():
+        raise AssertionError(message)
+
+
+def wait_file(path, complete, message=None):
+    """The bytes of the file once it is there and complete(bytes) holds: a program may write it a moment
+    after its dialog has closed."""
+    def read():
+        try:
+            with open(path, "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+    wait_for(lambda: (data := read()) is not None and complete(data),
+             message or f"{path} is not there as awaited: {read()!r}")
+    return read()
+
+
+class SessionBus:
+    """A D-Bus session bus of the test's own. Without one, libdbus starts a bus for the X display where
+    dbus-x11 is installed (as on every desktop), and two programs on one display would find each other."""
+
+    def __init__(self):
+        read_fd, write_fd = os.pipe()
+        # Its own process group, so that nothing it starts outlives it.
+        self.process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                         f"--print-address={write_fd}"], pass_fds=[write_fd],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            self.address = pipe.readline().strip()
+        if not self.address:
+            self.close()
+            raise AssertionError("the session bus did not start")
+
+    def close(self):
+        stop_group(self.process)
+
+
+def stop_group(process):
+    """Ends a process started in a session of its own, and what it started."""
+    if process.poll() is not None:
+        return
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+
+
 class Desktop:
-    """Xvfb on a free display with a window manager, so focus moves to new dialogs as on a desktop."""
+    """Xvfb on a free display with a window manager, so focus moves to new dialogs as on a desktop, and a
+    session bus of its own for the programs on it."""
 
     def __init__(self):
         read_fd, write_fd = os.pipe()
@@ -26,11 +89,19 @@ class Desktop:
         with os.fdopen(read_fd) as pipe:
             number = pipe.readline().strip()
         self.display = ":" + number
-        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+        self.bus = SessionBus()
+        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
+                        DBUS_SESSION_BUS_ADDRESS=self.bus.address)
         self.env.pop("QT_QPA_PLATFORMTHEME", None)
         self.wm = subprocess.Popen(["openbox"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+        wait_for(self.window_manager_runs, "the window manager did not start")
+
+    def window_manager_runs(self):
+        """True once a window manager has said so on the root window, as openbox does when it is ready."""
+        result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                capture_output=True, text=True, timeout=WAIT_SECONDS)
+        return "window id #" in result.stdout
 
     def close(self):
         for process in (self.wm, self.xvfb):
@@ -39,6 +110,7 @@ class Desktop:
                 process.wait(5)
             except subprocess.TimeoutExpired:
                 process.kill()
+        self.bus.close()
 
     def xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
@@ -114,9 +186,9 @@ class Desktop:
 
 
 class AccessibilityBus:
-    """A private D-Bus session bus with the accessibility bus of at-spi2-core on it (its registry starts
-    on demand), so that a test reads the program as a screen reader does. Programs started on the
-    desktop afterwards are on this bus with their accessibility switched on."""
+    """The accessibility bus of at-spi2-core on the desktop's session bus (its registry starts on demand),
+    so that a test reads the program as a screen reader does. Programs started on the desktop afterwards
+    have their accessibility switched on."""
 
     LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
     PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_probe.py")
@@ -125,17 +197,7 @@ class AccessibilityBus:
 
     def __init__(self, desktop):
         self.desktop = desktop
-        read_fd, write_fd = os.pipe()
-        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--print-address={write_fd}"],
-                                    pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                    start_new_session=True)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            self.address = pipe.readline().strip()
-        if not self.address:
-            self.close()
-            raise AssertionError("the session bus did not start")
-        desktop.env.update(DBUS_SESSION_BUS_ADDRESS=self.address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        desktop.env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         # Its own process group: the accessibility bus and the registry it starts end with it.
         self.launcher = subprocess.Popen([self.LAUNCHER, "--launch-immediately"], env=desktop.env,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -154,18 +216,7 @@ class AccessibilityBus:
         return result.returncode == 0 and "unix:" in result.stdout
 
     def close(self):
-        for process in (getattr(self, "launcher", None), self.bus):
-            if process is None or process.poll() is not None:
-                continue
-            try:
-                os.killpg(process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
+        stop_group(self.launcher)
 
     def texts(self, application="Zorv"):
         """The objects of the application that offer a text: window, name, role, text, caret,
@@ -242,6 +293,18 @@ class Zorv:
                 raise AssertionError("the main window did not get the focus")
             self.desktop.xdotool("mousemove", "--window", window, "200", "-8", "click", "1", check=False)
             time.sleep(0.3)
+
+    def assert_nothing_in_front(self, message):
+        """Insert opens Add over the main window and Escape closes it again: keys are handled in turn, so
+        no box that an earlier key or the start put up stands in front (it would take the Insert)."""
+        self.desktop.key("Insert")
+        try:
+            self.desktop.wait_active("Add")
+        except AssertionError:
+            raise AssertionError(f"{message} (the active window is {self.desktop.active_title()!r})")
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Add")
+        self.desktop.wait_active("Zorv")
 
     def wait_exit(self):
         try:

@@ -50,7 +50,7 @@ def main(program):
             zorv = Zorv(desktop, os.path.dirname(program), log_folder=home)
             assert zorv.program == program, f"the program is not named zorv: {program}"
             zorv.start(data)
-            time.sleep(0.5)
+            zorv.assert_nothing_in_front("an error box appeared at start")
             assert len(desktop.windows("Zorv")) == 1, "an error box appeared at start"
             desktop.key("F1")
             desktop.wait_window("Zorv Help")

@@ -4,7 +4,7 @@ name taken with Enter, and the calendar file beside the data file."""
 
 import os
 
-from desktop import DesktopTest
+from desktop import DesktopTest, wait_file
 
 ENTRIES = (b"2026-02-14 20:15-21:45 ARD  + Evening concert\r\n"
            b"2026-02-15 10:00-11:00 ZDF  - Morning talk\r\n"
@@ -27,7 +27,7 @@ class CalendarExportTest(DesktopTest):
         self.desktop.key("Return")
         self.desktop.wait_no_window("Save calendar as")
 
-        ics = self.read_bytes("week.ics")
+        ics = wait_file(self.path("week.ics"), lambda data: data.endswith(b"END:VCALENDAR\r\n"))
         self.assertTrue(ics.startswith(b"BEGIN:VCALENDAR\r\n"))
         self.assertEqual(ics.count(b"BEGIN:VEVENT\r\n"), 1)
         self.assertIn(b"SUMMARY:Evening concert\r\n", ics)

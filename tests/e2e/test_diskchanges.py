@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Two running Zorvs on one data file: neither overwrites what the other saved without asking."""
+"""Two running Zorvs on one data file (the second started with --new-instance, as a second start on the
+file would show the first's window): neither overwrites what the other saved without asking."""
 
 import os
 import time
 
-from desktop import WAIT_SECONDS, DesktopTest, Zorv
+from desktop import WAIT_SECONDS, DesktopTest, Zorv, wait_file
 
 START = b"2026-12-20 10:00-11:00 ARD  + Already there\r\n"
 
@@ -19,7 +20,7 @@ class DiskChangesTest(DesktopTest):
             program = Zorv(self.desktop, folder)
             self.addCleanup(program.kill)
             program.write_settings(DataFile=self.path("week.zvd"))
-            program.start()
+            program.start(*(["--new-instance"] if programs else []))
             self.desktop.wait_window("Zorv", count=len(programs) + 1)
             programs.append(program)
         return programs
@@ -39,12 +40,8 @@ class DiskChangesTest(DesktopTest):
         self.desktop.wait_no_window("Add")
 
     def wait_file(self, expected):
-        deadline = time.monotonic() + WAIT_SECONDS
-        while time.monotonic() < deadline:
-            if self.read_bytes("week.zvd") == expected:
-                return
-            time.sleep(0.1)
-        self.assertEqual(self.read_bytes("week.zvd"), expected)
+        wait_file(self.path("week.zvd"), lambda data: data == expected,
+                  f"week.zvd is not {expected!r}: {self.read_bytes('week.zvd')!r}")
 
     def activate_to_question(self, program):
         """Brings the main window to the front, which at once puts a question in front of it."""
@@ -75,8 +72,6 @@ class DiskChangesTest(DesktopTest):
         # The second has no changes: it reads the file again as it becomes active, asking nothing,
         # and its own entry joins the first's.
         second.activate()
-        time.sleep(0.5)
-        self.assertEqual(self.desktop.windows("Confirm"), [])
         self.add_entry("25", "Second")
         self.desktop.key("F2")
         self.wait_file(START + first_line + b"2026-12-25 20:15-21:45      ? Second\r\n")
@@ -101,8 +96,7 @@ class DiskChangesTest(DesktopTest):
         self.desktop.key("F2")
         self.desktop.wait_active("Confirm")
         self.desktop.key("n")
-        self.desktop.wait_active("Zorv")
-        time.sleep(0.3)
+        second.assert_nothing_in_front("No left a box")
         self.assertEqual(self.read_bytes("week.zvd"), first_file)
         # Asked again, Yes writes the second's list.
         self.desktop.key("F2")

@@ -2,9 +2,7 @@
 """What a Linux desktop user meets at start-up: a file named on the command line opened alone, a
 start-up message centred on the main window, and the usual Ctrl keys."""
 
-import time
-
-from desktop import DesktopTest
+from desktop import DesktopTest, wait_for
 
 WEEK = b"2001-05-01 20:15-21:45 K12  ? First\r\n"
 
@@ -19,15 +17,26 @@ class LinuxDesktopTest(DesktopTest):
         self.zorv.write_settings(DataFile=self.path("gone.zvd"))
         self.zorv.start()
         self.desktop.wait_window("Zorv", count=2)  # the main window and the error report
-        time.sleep(0.5)
-        places = [self.placement(w) for w in self.desktop.windows("Zorv")]
-        main = max(places, key=lambda p: p[2] * p[3])
-        box = min(places, key=lambda p: p[2] * p[3])
-        main_centre = (main[0] + main[2] / 2, main[1] + main[3] / 2)
-        box_centre = (box[0] + box[2] / 2, box[1] + box[3] / 2)
-        # Title bars and frames make a few pixels of difference, a corner of the screen hundreds.
-        self.assertLess(abs(main_centre[0] - box_centre[0]), 40, f"main window {main}, box {box}")
-        self.assertLess(abs(main_centre[1] - box_centre[1]), 40, f"main window {main}, box {box}")
+
+        def centres():
+            places = [self.placement(w) for w in self.desktop.windows("Zorv")]
+            main = max(places, key=lambda p: p[2] * p[3])
+            box = min(places, key=lambda p: p[2] * p[3])
+            main_centre = (main[0] + main[2] / 2, main[1] + main[3] / 2)
+            box_centre = (box[0] + box[2] / 2, box[1] + box[3] / 2)
+            return main, box, main_centre, box_centre
+
+        # Title bars and frames make a few pixels of difference, a corner of the screen hundreds; the
+        # window manager may place the box a moment after it is mapped.
+        def centred():
+            _, _, main_centre, box_centre = centres()
+            return abs(main_centre[0] - box_centre[0]) < 40 and abs(main_centre[1] - box_centre[1]) < 40
+
+        try:
+            wait_for(centred, "the box is not centred on the main window")
+        except AssertionError:
+            main, box, _, _ = centres()
+            self.fail(f"the box is not centred on the main window: main window {main}, box {box}")
         self.desktop.key("Return")
         self.desktop.wait_window("Zorv")
         self.desktop.key("alt+x")
@@ -37,7 +46,7 @@ class LinuxDesktopTest(DesktopTest):
         self.write_bytes("week.zvd", WEEK)
         self.zorv.write_settings(DataFile=self.path("gone.zvd"))
         self.zorv.start(self.path("week.zvd"))
-        time.sleep(1)
+        self.zorv.assert_nothing_in_front("a message about the remembered file")
         self.assertEqual(len(self.desktop.windows("Zorv")), 1, "no message about the remembered file")
         self.desktop.key("Down", "ctrl+r")  # repeat the entry, then save with Ctrl+S and end with Ctrl+Q
         self.desktop.key("ctrl+s")

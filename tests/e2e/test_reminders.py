@@ -10,7 +10,7 @@ import os
 import subprocess
 import time
 
-from desktop import WAIT_SECONDS, DesktopTest
+from desktop import WAIT_SECONDS, DesktopTest, wait_for
 
 
 def entry_starting_at(start, rest):
@@ -31,13 +31,7 @@ def minute_from(seconds):
 
 class RemindersTest(DesktopTest):
     def setUp(self):
-        super().setUp()
-        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
-                                    stdout=subprocess.PIPE, text=True)
-        self.addCleanup(self.stop, self.bus)
-        address = self.bus.stdout.readline().strip()
-        self.assertTrue(address, "dbus-daemon gave no address")
-        self.desktop.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        super().setUp()  # the desktop's session bus is the one dunst serves
         self.start_dunst(timeout=0)
 
     def start_dunst(self, timeout):
@@ -57,7 +51,7 @@ class RemindersTest(DesktopTest):
         self.dunst = subprocess.Popen(["dunst", "-config", config], env=self.desktop.env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(self.stop, self.dunst)
-        self.wait_for(lambda: self.dunstctl("count", "displayed", check=False).isdigit(), "dunst did not start")
+        wait_for(lambda: self.dunstctl("count", "displayed", check=False).isdigit(), "dunst did not start")
 
     @staticmethod
     def stop(process):
@@ -76,14 +70,6 @@ class RemindersTest(DesktopTest):
         if check and result.returncode != 0:
             raise AssertionError(f"dunstctl {' '.join(args)} failed: {result.stderr.strip()}")
         return result.stdout.strip()
-
-    def wait_for(self, condition, message):
-        deadline = time.monotonic() + WAIT_SECONDS
-        while time.monotonic() < deadline:
-            if condition():
-                return
-            time.sleep(0.2)
-        self.fail(message)
 
     def notifications(self):
         """How many notifications dunst got: on screen and closed."""
@@ -134,16 +120,16 @@ class RemindersTest(DesktopTest):
             found = self.desktop.xdotool("search", "--pid", str(self.zorv.process.pid), "--name", "^Zorv$",
                                          check=False).split()
             return next((w for w in found if "Iconic" in self.window_state(w)), None)
-        self.wait_for(lambda: iconified_window() is not None, "the window did not start iconified")
+        wait_for(lambda: iconified_window() is not None, "the window did not start iconified")
         window = iconified_window()
 
-        self.wait_for(lambda: self.dunstctl("count", "displayed") == "1", "dunst shows no notification")
+        wait_for(lambda: self.dunstctl("count", "displayed") == "1", "dunst shows no notification")
         # The default action is "Show": the window comes up.
         self.dunstctl("action", "0")
-        self.wait_for(lambda: "Normal" in self.window_state(window), "Show did not bring up the window")
+        wait_for(lambda: "Normal" in self.window_state(window), "Show did not bring up the window")
 
         self.dunstctl("close-all")
-        self.wait_for(lambda: self.dunstctl("count", "history") != "0", "the notification is not in the history")
+        wait_for(lambda: self.dunstctl("count", "history") != "0", "the notification is not in the history")
         shown = json.loads(self.dunstctl("history"))["data"][0]
         self.assertEqual(len(shown), 1)
         notification = {key: value["data"] for key, value in shown[0].items()}
@@ -164,22 +150,22 @@ class RemindersTest(DesktopTest):
             f.write("[Reminders]\nMinutesBefore=1\n")
 
         first = self.start_copy("--minimized")
-        self.wait_for(lambda: any("Iconic" in self.window_state(w) for w in self.windows_of(first)),
+        wait_for(lambda: any("Iconic" in self.window_state(w) for w in self.windows_of(first)),
                       "the first copy did not start iconified")
         window = next(w for w in self.windows_of(first) if "Iconic" in self.window_state(w))
-        self.wait_for(lambda: self.notifications() == 1, "the concert was not reminded")
+        wait_for(lambda: self.notifications() == 1, "the concert was not reminded")
 
         # Started again on the same file (named, then remembered): the first copy shows its window.
         again = self.start_copy(self.path("week.zvd"))
         self.assertEqual(again.wait(WAIT_SECONDS), 0)
-        self.wait_for(lambda: "Normal" in self.window_state(window), "the first copy's window did not come up")
+        wait_for(lambda: "Normal" in self.window_state(window), "the first copy's window did not come up")
         quiet = self.start_copy("--minimized")
         self.assertEqual(quiet.wait(WAIT_SECONDS), 0)
         self.assertEqual(self.windows_of(again) + self.windows_of(quiet), [])
 
         # A second copy anyway: it reminds of nothing the first one did.
         second = self.start_copy("--new-instance")
-        self.wait_for(lambda: self.windows_of(second), "the second copy shows no window")
+        wait_for(lambda: self.windows_of(second), "the second copy shows no window")
         time.sleep(3)
         self.assertEqual(self.notifications(), 1)
 
@@ -191,7 +177,7 @@ class RemindersTest(DesktopTest):
         time.sleep(2)
         self.assertEqual(self.notifications(), 2)
         self.dunstctl("close-all")
-        self.wait_for(lambda: len(self.history()) == 2, "the notifications are not in the history")
+        wait_for(lambda: len(self.history()) == 2, "the notifications are not in the history")
         self.assertEqual([n["summary"] for n in self.history()],
                          [f"{film[11:16].decode()} ZDF Film", f"{concert[11:16].decode()} ARD Christmas concert"])
 
@@ -205,17 +191,17 @@ class RemindersTest(DesktopTest):
         self.write_bytes("other.zvd", entry_starting_in(4, "K12  ? Elsewhere") + b"\r\n")
         self.zorv.write_settings(DataFile=self.path("week.zvd"))
         first = self.start_copy()
-        self.wait_for(lambda: self.notifications() == 1, "the three entries gave no notification")
+        wait_for(lambda: self.notifications() == 1, "the three entries gave no notification")
         # A copy on another file is a copy of its own, with reminders of its own.
         other = self.start_copy(self.path("other.zvd"))
-        self.wait_for(lambda: self.windows_of(other), "the copy on the other file shows no window")
-        self.wait_for(lambda: self.notifications() == 2, "the other file's entry was not reminded")
+        wait_for(lambda: self.windows_of(other), "the copy on the other file shows no window")
+        wait_for(lambda: self.notifications() == 2, "the other file's entry was not reminded")
         time.sleep(4)
         self.assertEqual(self.dunstctl("count", "displayed"), "2", "the reminders did not stay on screen")
 
         # Remind again: the notification goes (to come back in five minutes).
         self.dunstctl("context")
-        self.wait_for(lambda: self.dunstctl("count", "displayed") == "1", "Remind again did not close it")
+        wait_for(lambda: self.dunstctl("count", "displayed") == "1", "Remind again did not close it")
         grouped = self.history()[0]
         start = lines[0][11:16].decode()
         self.assertEqual(grouped["summary"], f"3 broadcasts start at {start}")
@@ -232,8 +218,8 @@ class RemindersTest(DesktopTest):
         with open(self.zorv.settings_file, "a", encoding="utf-8") as f:
             f.write("[Reminders]\nPersistent=0\n")
         first = self.start_copy("--minimized")
-        self.wait_for(lambda: self.notifications() == 1, "the entry was not reminded")
-        self.wait_for(lambda: self.dunstctl("count", "displayed") == "0", "the reminder stayed on screen")
+        wait_for(lambda: self.notifications() == 1, "the entry was not reminded")
+        wait_for(lambda: self.dunstctl("count", "displayed") == "0", "the reminder stayed on screen")
         self.assertEqual(self.dunstctl("count", "history"), "1")
         first.terminate()
         first.wait(WAIT_SECONDS)

@@ -2,9 +2,8 @@
 """Starting and closing Zorv: settings, the remembered data file, unsaved changes."""
 
 import os
-import time
 
-from desktop import DesktopTest
+from desktop import DesktopTest, wait_for
 
 SETTINGS_KEYS = ["DataFile", "ShowDuration", "ShowToolBar", "ShowHints", "WndLeft", "WndTop", "WndHeight",
                  "WndWidth", "FontName", "FontSize", "FontColor", "FontBold", "FontItalic"]
@@ -35,7 +34,7 @@ class StartupTest(DesktopTest):
         self.zorv.write_settings(DataFile=data, WndWidth="640", WndHeight="300")
         window = self.zorv.start()
         self.assertEqual(self.desktop.geometry(window), (640, 300))
-        time.sleep(0.5)
+        self.zorv.assert_nothing_in_front("an error box at start")
         self.assertEqual(len(self.desktop.windows("Zorv")), 1, "no error box at start")
         self.desktop.key("F2")
         self.desktop.key("alt+x")
@@ -49,7 +48,10 @@ class StartupTest(DesktopTest):
         self.zorv.write_settings(DataFile=missing)
         self.zorv.start()
         self.desktop.wait_window("Zorv", count=2)  # the main window and the error report
-        time.sleep(0.5)  # both are titled Zorv: give the window manager its moment to focus the report
+        # Both are titled Zorv: the report is the smaller one, and it has to have the focus.
+        report = min(self.desktop.windows("Zorv"), key=lambda w: self.desktop.geometry(w)[0] * self.desktop.geometry(w)[1])
+        wait_for(lambda: self.desktop.xdotool("getactivewindow", check=False) == report,
+                 "the error report did not get the focus")
         self.desktop.key("Return")
         self.desktop.wait_window("Zorv")
         self.assertEqual(len(self.desktop.windows("Zorv")), 1)
@@ -72,7 +74,7 @@ class StartupTest(DesktopTest):
         self.desktop.wait_active("Confirm")
         self.desktop.key("Escape")  # Cancel keeps the window and writes nothing
         self.desktop.wait_no_window("Confirm")
-        time.sleep(0.5)
+        self.zorv.assert_nothing_in_front("Cancel left a box")
         self.assertTrue(self.zorv.running())
         self.assertFalse(os.path.exists(self.zorv.settings_file))
 

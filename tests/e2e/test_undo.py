@@ -1,8 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Undo and Redo in the real window: an added entry taken back, done again, and taken back before closing."""
 
-import time
-
 from desktop import DesktopTest
 
 LINE = b"2026-12-24 20:15-21:45      ? Evening concert\r\n"
@@ -33,9 +31,8 @@ class UndoTest(DesktopTest):
             self.desktop.wait_no_window("Delete")
             self.desktop.wait_active("Zorv")
         else:
-            time.sleep(1)
+            self.zorv.assert_nothing_in_front("Del opened something on an empty list")
             self.assertEqual(self.desktop.windows("Delete"), [])
-            self.assertEqual(self.desktop.active_title(), "Zorv")
 
     def test_undo_redo_undo_then_exit_asks_nothing(self):
         self.zorv.start()

@@ -3,6 +3,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <random>
+
+#include "core/cp1252.h"
+#include "model/foldorder.h"
+#include "model/textsearch.h"
 
 #include "exchange/watchrulematch.h"
 #include "guidefiles.h"
@@ -36,6 +41,34 @@ QByteArray Programme(const QByteArray& title, const QByteArray& start = "2026032
            more + "</programme>\n";
 }
 
+// The text part of a rule, one rule and one field at a time: what the matching in one pass must agree
+// with. Fields are the guide's text cleaned as the entry title holds it.
+bool ReferenceTakes(const WatchRule& rule, const GuideProgramme& programme) {
+    const std::string wanted = Windows1252Bytes(rule.Title.simplified());
+    const TextFinder finder(wanted);
+    const auto isWordByte = [](char c) {
+        const QString text = FromWindows1252(std::string_view(&c, 1));
+        return text.size() == 1 && text.at(0).isLetterOrNumber();
+    };
+    const std::string* fields[] = {&programme.Title, &programme.SubTitle, &programme.Desc};
+    for (int field = 0; field < (rule.Where == RuleWhere::All ? 3 : 1); ++field) {
+        std::string buffer;
+        const std::string_view text = CleanGuideBytes(*fields[field], buffer);
+        if (rule.Match == RuleMatch::Exact && EqualFolded(text, wanted)) {
+            return true;
+        }
+        for (std::size_t at = finder.FindIn(text, 0);
+             rule.Match != RuleMatch::Exact && at != TextFinder::NotFound; at = finder.FindIn(text, at + 1)) {
+            const std::size_t end = at + finder.Length();
+            if (rule.Match == RuleMatch::Contains ||
+                ((at == 0 || !isWordByte(text[at - 1])) && (end == text.size() || !isWordByte(text[end])))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestWatchRuleMatch final : public QObject {
@@ -49,6 +82,7 @@ private slots:
     void importAddsOnceWithTheFirstRulesMark();
     void ruleFromProgrammeTakesItAgain();
     void aBigGuideIsMatchedInPartsAlike();
+    void manyRulesAgreeWithOneRuleAtATime();
 
 private:
     QTemporaryDir m_folder;
@@ -280,6 +314,50 @@ void TestWatchRuleMatch::aBigGuideIsMatchedInPartsAlike() {
         ++taken[static_cast<std::size_t>(inParts[i] + 1)];
     }
     QVERIFY(taken[1] > 0 && taken[2] > 0 && taken[3] > 0);
+}
+
+void TestWatchRuleMatch::manyRulesAgreeWithOneRuleAtATime() {
+    // Few words, so that rules' texts share beginnings and stand inside one another and inside words.
+    const char* const words[] = {"ha",    "Aha", "HA", "café",        "CAFÉ", "Ärger", "ärger-", "a",
+                                 "ha-ha", "b2",  "  ", "Tom & Jerry", "über", "Ü",     "(ha)",   "ha!"};
+    std::mt19937 random(11);
+    const auto phrase = [&](int most) {
+        std::string text;
+        for (int i = 1 + static_cast<int>(random() % static_cast<unsigned>(most)); i > 0; --i) {
+            text += words[random() % std::size(words)];
+            text += random() % 3 == 0 ? "" : " ";
+        }
+        return text;
+    };
+    std::vector<WatchRule> rules;
+    for (int i = 0; i < 60; ++i) {
+        WatchRule rule;
+        rule.Name = QString::number(i);
+        rule.Title = QString::fromUtf8(phrase(2)).trimmed();
+        if (rule.Title.isEmpty()) {
+            rule.Title = u"ha"_s;
+        }
+        rule.Match = std::array{RuleMatch::Contains, RuleMatch::Words, RuleMatch::Exact}[random() % 3];
+        rule.Where = random() % 2 == 0 ? RuleWhere::All : RuleWhere::Title;
+        rules.push_back(rule);
+    }
+    for (int programmeNumber = 0; programmeNumber < 3000; ++programmeNumber) {
+        GuideProgramme programme;
+        programme.Title = phrase(3);
+        programme.SubTitle = phrase(3);
+        programme.Desc = phrase(8);
+        // Each rule alone, and each rule first among the rest.
+        const std::size_t first = random() % rules.size();
+        std::vector<WatchRule> ordered(rules.begin() + static_cast<std::ptrdiff_t>(first), rules.end());
+        ordered.insert(ordered.end(), rules.begin(), rules.begin() + static_cast<std::ptrdiff_t>(first));
+        int expected = -1;
+        for (std::size_t i = 0; i < ordered.size() && expected < 0; ++i) {
+            expected = ReferenceTakes(ordered[i], programme) ? static_cast<int>(i) : -1;
+        }
+        QCOMPARE(WatchRuleMatcher(ordered).RuleTaking(programme, std::string_view("one.example")), expected);
+        QCOMPARE(WatchRuleMatcher({ordered.front()}).RuleTaking(programme, std::string_view()),
+                 expected == 0 ? 0 : -1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWatchRuleMatch)
