@@ -67,8 +67,29 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
         options.KeepDescriptions = false;
         options.Keep = TitleAndChannelFilter(choice.Titles, choice.Channels);
     }
+    // What is kept is bounded by the list it would make: a guide whose chosen programmes alone make a
+    // list too large to be read back is not read to its end (the list may hold some of them already,
+    // so its own size is allowed on top).
+    struct stat info;
+    const std::size_t listSize =
+        ::stat(dataPath.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    std::size_t keptSize = 0;
+    options.Keep = [&keptSize, keep = std::move(options.Keep)](const Guide& read,
+                                                               const GuideProgramme& programme) {
+        if (!keep(read, programme)) {
+            return false;
+        }
+        keptSize += GuideEntrySizeEstimate(programme);
+        return true;
+    };
+    options.Progress = [&keptSize, listSize](std::uint64_t, std::uint64_t) {
+        return ListFits(keptSize > listSize ? keptSize - listSize : 0);
+    };
     try {
-        ReadGuideFile(guidePath, options, guide);
+        if (!ReadGuideFile(guidePath, options, guide)) {
+            PrintError("Nothing added: " + ListTooLargeReason(listSize + keptSize));
+            return 1;
+        }
     } catch (const Failure& failure) {
         PrintError(failure.what());
         return 1;
@@ -77,7 +98,6 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
     // A data file that does not exist yet is made, as File Open with a new name and Save make it.
     ScheduleDocument document;
     const ShortText dataFile(dataPath);
-    struct stat info;
     const bool exists = ::stat(dataPath.c_str(), &info) == 0;
     try {
         if (exists) {
@@ -99,6 +119,15 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
     }
     const GuideImport& import = byRules.Import;
     if (import.Added > 0) {
+        try {
+            document.RefuseLosingUnseenLines(true);
+        } catch (const Failure& failure) {
+            PrintError(failure.what());
+            return 1;
+        }
+        if (const std::string cuts = document.CutsWarning(); !cuts.empty()) {
+            PrintError(cuts);
+        }
         for (const ShortText& line : import.NewChannelLines) {
             document.Channels.Add(line);
         }

@@ -101,6 +101,10 @@ bool FileCommands::LoadDocument() {
     }
     m_status.Set(stReady);
     m_showToday();
+    // Told now, while nothing is written yet: what the next save will drop or cut of the files.
+    if (const std::string cuts = m_document.CutsWarning(); !cuts.empty()) {
+        ShowInformationBox(&m_host.HostWindow(), QFile::decodeName(QByteArray::fromStdString(cuts)));
+    }
     return true;
 }
 
