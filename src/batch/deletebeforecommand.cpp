@@ -48,6 +48,10 @@ int RunDeleteBefore(const QString& date, const QString& dataFileName, bool keepM
         const std::vector<RowRun> runs = PastEntryRuns(document.Entries, *day, keepMarked);
         const int count = RowsIn(runs);
         if (count > 0) {
+            document.RefuseLosingUnseenLines(false);
+            if (const std::string cuts = TextListCutsMessage(dataFile, document.DataCuts); !cuts.empty()) {
+                std::fprintf(stderr, "zorv: %s\n", cuts.c_str());
+            }
             document.Entries.RemoveRuns(runs);
             // Only the data file changes; the channel file stays as it is.
             document.Entries.SaveToFile(dataFile);

@@ -56,8 +56,8 @@ bool ReadRules(const std::string& dataPath, std::optional<WatchRuleMatcher>& mat
 }
 
 // The guide, keeping only the programmes asked for while it is read, however long it is.
-bool ReadChosenProgrammes(const std::string& guidePath, const std::optional<WatchRuleMatcher>& matcher,
-                          const ImportChoice& choice, Guide& guide) {
+bool ReadChosenProgrammes(const std::string& guidePath, const std::string& dataPath,
+                          const std::optional<WatchRuleMatcher>& matcher, const ImportChoice& choice, Guide& guide) {
     GuideReadOptions options;
     options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
     if (matcher) {
@@ -69,8 +69,29 @@ bool ReadChosenProgrammes(const std::string& guidePath, const std::optional<Watc
         options.KeepDescriptions = false;
         options.Keep = TitleAndChannelFilter(choice.Titles, choice.Channels);
     }
+    // What is kept is bounded by the list it would make: a guide whose chosen programmes alone make a
+    // list too large to be read back is not read to its end (the list may hold some of them already,
+    // so its own size is allowed on top).
+    struct stat info;
+    const std::size_t listSize =
+        ::stat(dataPath.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    std::size_t keptSize = 0;
+    options.Keep = [&keptSize, keep = std::move(options.Keep)](const Guide& read,
+                                                               const GuideProgramme& programme) {
+        if (!keep(read, programme)) {
+            return false;
+        }
+        keptSize += GuideEntrySizeEstimate(programme);
+        return true;
+    };
+    options.Progress = [&keptSize, listSize](std::uint64_t, std::uint64_t) {
+        return ListFits(keptSize > listSize ? keptSize - listSize : 0);
+    };
     try {
-        ReadGuideFile(guidePath, options, guide);
+        if (!ReadGuideFile(guidePath, options, guide)) {
+            PrintError("Nothing added: " + ListTooLargeReason(listSize + keptSize));
+            return false;
+        }
     } catch (const Failure& failure) {
         PrintError(failure.what());
         return false;
@@ -100,6 +121,15 @@ bool LoadDocument(const std::string& dataPath, ScheduleDocument& document) {
 bool SaveImported(const GuideImport& import, const std::string& dataPath, ScheduleDocument& document) {
     if (import.Added == 0) {
         return true;
+    }
+    try {
+        document.RefuseLosingUnseenLines(true);
+    } catch (const Failure& failure) {
+        PrintError(failure.what());
+        return false;
+    }
+    if (const std::string cuts = document.CutsWarning(); !cuts.empty()) {
+        PrintError(cuts);
     }
     for (const ShortText& line : import.NewChannelLines) {
         document.Channels.Add(line);
@@ -144,7 +174,7 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
     Guide guide;
     ScheduleDocument document;
     if (!CheckDataPath(dataPath) || (choice.ByRules && !ReadRules(dataPath, matcher)) ||
-        !ReadChosenProgrammes(guidePath, matcher, choice, guide) || !LoadDocument(dataPath, document)) {
+        !ReadChosenProgrammes(guidePath, dataPath, matcher, choice, guide) || !LoadDocument(dataPath, document)) {
         return 1;
     }
     WatchRuleImport byRules;

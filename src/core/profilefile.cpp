@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -92,8 +93,15 @@ std::optional<KeyValue> KeyValueOf(std::string_view line) {
     return KeyValue{TrimBlanks(line.substr(0, equals)), value};
 }
 
-// Reads the whole file. Nothing for a missing file gives an empty list; any other failure gives none.
-std::optional<ProfileLines> ReadLines(const std::string& file) {
+// Reads the whole file. Nothing for a missing file gives an empty list; any other failure gives none,
+// and why, when given, gets the reason.
+std::optional<ProfileLines> ReadLines(const std::string& file, std::string* why = nullptr) {
+    const auto fail = [why](std::string reason) {
+        if (why != nullptr) {
+            *why = std::move(reason);
+        }
+        return std::nullopt;
+    };
     ProfileLines lines;
     // A named pipe or a device is not waited on: only a regular file is a settings file.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -101,16 +109,17 @@ std::optional<ProfileLines> ReadLines(const std::string& file) {
         if (errno == ENOENT) {
             return lines;
         }
-        return std::nullopt;
+        return fail(std::strerror(errno));
     }
-    struct stat info;
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const std::string reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "is not a regular file";
         ::close(fd);
-        return std::nullopt;
+        return fail(reason);
     }
     std::string content;
     char buffer[65536];
-    bool failed = false;
+    std::string failed;
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got == 0) {
@@ -120,18 +129,19 @@ std::optional<ProfileLines> ReadLines(const std::string& file) {
             if (errno == EINTR) {
                 continue;
             }
-            failed = true;
+            failed = std::strerror(errno);
             break;
         }
         content.append(buffer, static_cast<std::size_t>(got));
         if (content.size() > MaxFileSize) {
-            failed = true;
+            failed =
+                "larger than " + std::to_string(MaxFileSize >> 20) + " MB, more than a settings file holds";
             break;
         }
     }
     ::close(fd);
-    if (failed) {
-        return std::nullopt;
+    if (!failed.empty()) {
+        return fail(failed);
     }
     std::size_t start = 0;
     while (start < content.size()) {
@@ -283,13 +293,21 @@ bool CanWrite(std::string_view section, std::string_view key, std::string_view v
 
 } // namespace
 
-std::optional<std::vector<ProfileSection>> ReadProfileSections(const std::string& file) {
-    const auto lines = ReadLines(file);
+std::optional<std::vector<ProfileSection>> ReadProfileSections(const std::string& file, std::string* why) {
+    const auto lines = ReadLines(file, why);
     if (!lines) {
         return std::nullopt;
     }
     std::vector<ProfileSection> sections;
     for (const ProfileLine& line : *lines) {
+        // A NUL hides what follows it on its line from every reader: a section that would not be
+        // seen (its keys then join the one before) or a value cut short. Such a file is not taken.
+        if (line.Text.find('\0') != std::string::npos) {
+            if (why != nullptr) {
+                *why = "a NUL byte on line " + std::to_string(&line - lines->data() + 1);
+            }
+            return std::nullopt;
+        }
         if (const auto name = SectionName(line.Text)) {
             sections.push_back({std::string(*name), {}});
         } else if (const auto entry = KeyValueOf(line.Text);

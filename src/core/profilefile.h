@@ -33,8 +33,10 @@ struct ProfileSection {
 
 // Every section of the file in file order; lines before the first section, comments and lines that
 // could not be written back as they are ("=x") are not kept.
-// Empty for a missing file; nothing when the file cannot be read.
-std::optional<std::vector<ProfileSection>> ReadProfileSections(const std::string& file);
+// Empty for a missing file; nothing when the file cannot be read or holds a NUL byte, and why, when
+// given, then gets the reason ("Is a directory", "a NUL byte on line 3").
+std::optional<std::vector<ProfileSection>> ReadProfileSections(const std::string& file,
+                                                               std::string* why = nullptr);
 // True when the name can stand in a "[Section]" line and reads back the same.
 bool IsProfileSectionName(std::string_view name);
 // True when the key and the value can stand in a "Key=Value" line and read back the same.

@@ -189,9 +189,10 @@ std::string WatchRulesPath(const std::string& dataFile) {
 }
 
 std::vector<WatchRule> ReadWatchRules(const std::string& path) {
-    const auto sections = ReadProfileSections(path);
+    std::string why;
+    const auto sections = ReadProfileSections(path, &why);
     if (!sections) {
-        throw Failure("Cannot open file " + path);
+        throw Failure("Cannot open file " + path + ": " + why);
     }
     std::vector<WatchRule> rules;
     rules.reserve(sections->size());

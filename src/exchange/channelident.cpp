@@ -59,15 +59,17 @@ void ChannelIdentMaker::Reserve(std::string_view ident) {
     m_inUse.insert(Key(ident));
 }
 
-bool ChannelIdentMaker::MakeFor(char letter, std::string& ident) const {
-    for (char suffix = ' '; suffix <= 'Z'; suffix = suffix == ' ' ? 'A' : static_cast<char>(suffix + 1)) {
-        for (int number = 1; number <= LastNumber; ++number) {
-            ident = {letter, static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
-            if (suffix != ' ')
-                ident += suffix;
-            if (!m_inUse.contains(ident))
-                return true;
-        }
+bool ChannelIdentMaker::MakeFor(char letter, std::string& ident) {
+    constexpr int Suffixes = 27; // none, then A to Z
+    int& at = m_firstFree[static_cast<std::size_t>(letter - 'A')];
+    for (; at < Suffixes * LastNumber; ++at) {
+        const int number = at % LastNumber + 1;
+        const int suffix = at / LastNumber;
+        ident = {letter, static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+        if (suffix > 0)
+            ident += static_cast<char>('A' + suffix - 1);
+        if (!m_inUse.contains(ident))
+            return true;
     }
     return false;
 }

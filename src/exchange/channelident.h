@@ -5,6 +5,7 @@
 // name and the next free number, so that every channel made can be changed in the editor.
 
 #include <QString>
+#include <array>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ public:
     ShortText Make(const QString& name);
 
 private:
-    bool MakeFor(char letter, std::string& ident) const;
+    bool MakeFor(char letter, std::string& ident);
     std::set<std::string> m_inUse; // upper case, trailing blanks removed
+    // Per letter, where in its order (D01 ... D99, D01A ... D99Z) the first free one may be: what lies
+    // before it is in use, and identifiers are only ever added, so a guide of many new channels costs
+    // one pass over each letter's identifiers, not one for each channel.
+    std::array<int, 26> m_firstFree{};
 };

@@ -8,6 +8,8 @@
 #include "exchange/guidetime.h"
 #include "model/entryline.h"
 #include "model/foldorder.h"
+#include "model/scheduledocument.h"
+#include "support/failure.h"
 
 namespace {
 
@@ -86,7 +88,8 @@ ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle) {
 }
 
 bool MakeGuideEntry(const GuideProgramme& programme, ShortText ident, char mark, ShortText& line) {
-    if (!programme.HasStart) {
+    // A stop before the start is a fault of the guide; taken, it would be read as running overnight.
+    if (!programme.HasStart || (programme.HasStop && programme.Stop < programme.Start)) {
         return false;
     }
     const ShortText title = GuideEntryTitle(programme.Title, programme.SubTitle);
@@ -109,6 +112,15 @@ bool MakeGuideEntry(const GuideProgramme& programme, ShortText ident, char mark,
     return true;
 }
 
+std::size_t GuideEntrySizeEstimate(const GuideProgramme& programme) noexcept {
+    // One Windows-1252 character for each UTF-8 character: the bytes that do not continue one.
+    std::size_t characters = 0;
+    for (const char c : programme.Title) {
+        characters += (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0 : 1;
+    }
+    return MarkColumn + 2 + std::min<std::size_t>(characters, GuideTitleLimit) + 2;
+}
+
 QString GuideChannelName(const GuideChannel& channel) {
     for (const std::string& name : channel.DisplayNames) {
         const QString cleaned = CleanGuideText(name);
@@ -123,8 +135,7 @@ GuideChannelMap::GuideChannelMap(const Guide& guide, const ChannelTable& channel
     : m_guide(guide) {
     for (int i = 0; i < channels.Count(); ++i) {
         const ShortText line = channels.Line(i);
-        m_descriptions.emplace_back(FromWindows1252(TrimRight(TrimLeft(ChannelDescrOf(line)))),
-                                    ChannelIdOf(line));
+        NoteDescription(line);
         m_identMaker.Reserve(ChannelIdOf(line).View());
     }
     for (int i = 0; i < entries.Count(); ++i) {
@@ -133,6 +144,13 @@ GuideChannelMap::GuideChannelMap(const Guide& guide, const ChannelTable& channel
         if (line.size() >= ChannelOffset + EntryColumns::ChannelWidth) {
             m_identMaker.Reserve(line.substr(ChannelOffset, EntryColumns::ChannelWidth));
         }
+    }
+}
+
+void GuideChannelMap::NoteDescription(ShortText line) {
+    const QString key = FromWindows1252(TrimRight(TrimLeft(ChannelDescrOf(line)))).toCaseFolded();
+    if (!m_descriptions.contains(key)) {
+        m_descriptions.insert(key, ChannelIdOf(line));
     }
 }
 
@@ -149,23 +167,20 @@ ShortText GuideChannelMap::IdentOf(int channel) {
         names.append(CleanGuideText(guideChannel.Id));
     }
     for (const QString& name : names) {
-        for (const auto& [description, ident] : m_descriptions) {
-            if (!name.isEmpty() && description.compare(name, Qt::CaseInsensitive) == 0) {
-                m_idents.emplace(channel, Mapped{ident, ShortText(), false});
-                return ident;
-            }
+        if (const auto found = m_descriptions.constFind(name.toCaseFolded());
+            !name.isEmpty() && found != m_descriptions.constEnd()) {
+            m_idents.emplace(channel, Mapped{found.value(), ShortText(), false});
+            return found.value();
         }
     }
     const QString name = GuideChannelName(guideChannel);
     const ShortText ident = m_identMaker.Make(name);
     if (ident.Length() == 0) {
-        // Every identifier of the editor's form is taken: the entries go without a channel.
-        m_idents.emplace(channel, Mapped{ident, ShortText(), false});
-        return ident;
+        throw Failure("No channel identifier is left for the channel " + name.toStdString() +
+                      ": all 69,498 of the form A01 to Z99Z are in use");
     }
     const ShortText line = MakeChannelLine(ident, ToWindows1252(name));
-    m_descriptions.emplace_back(FromWindows1252(TrimRight(TrimLeft(ChannelDescrOf(line)))),
-                                ChannelIdOf(line));
+    NoteDescription(line);
     m_idents.emplace(channel, Mapped{ident, line, false});
     return ident;
 }
@@ -254,6 +269,14 @@ GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& pic
         result.Lines.push_back(line);
         ++result.Added;
         tell(PickOutcome::Added);
+    }
+    // Refused here, before anything is added: a list the next load could not read back is not made.
+    std::size_t saved = entries.SavedSize();
+    for (const ShortText& line : result.Lines) {
+        saved += line.Length() + 2;
+    }
+    if (!ListFits(saved)) {
+        throw Failure("Nothing added: " + ListTooLargeReason(saved));
     }
     std::sort(result.Lines.begin(), result.Lines.end(),
               [](const ShortText& a, const ShortText& b) { return CompareFolded(a.View(), b.View()) < 0; });

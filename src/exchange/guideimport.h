@@ -4,6 +4,7 @@
 // channel identifier found or made for each guide channel, and the check against the entries the
 // list already holds. The guide window and the command-line import share all of it.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -27,15 +28,21 @@ std::string_view CleanGuideBytes(std::string_view utf8, std::string& buffer);
 // The entry title: the title, with " - " and the sub-title when both fit in GuideTitleLimit
 // characters, else the title cut to them; Windows-1252 with "?" for what it cannot hold.
 ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle);
-// The entry line of a programme on the channel ident; false when its start is unreadable or its
-// title empty.
+// The entry line of a programme on the channel ident; false when its start is unreadable, its stop
+// before its start or its title empty.
 bool MakeGuideEntry(const GuideProgramme& programme, ShortText ident, char mark, ShortText& line);
+
+// About the bytes the programme's entry line takes in a saved list, CR LF included, without making
+// it: the columns and the title's characters (its sub-title aside), so that a reader can bound what
+// it keeps by the list it would make.
+std::size_t GuideEntrySizeEstimate(const GuideProgramme& programme) noexcept;
 
 // The name a guide channel goes by: its first display name, else its id.
 QString GuideChannelName(const GuideChannel& channel);
 // Finds or makes the identifier of each guide channel: the channel line whose description equals
 // one of its display names (case ignored), else a new identifier from its name (ChannelIdentMaker),
-// clear of every identifier in use, with a new channel line "<ID> <name>".
+// clear of every identifier in use, with a new channel line "<ID> <name>". Throws Failure when a
+// channel needs a new identifier and every one of the editor's form is in use.
 class GuideChannelMap {
 public:
     GuideChannelMap(const Guide& guide, const ChannelTable& channels, const EntryList& entries);
@@ -53,8 +60,11 @@ private:
         ShortText NewLine; // empty when the table already has the channel
         bool Used = false;
     };
+    void NoteDescription(ShortText line);
+
     const Guide& m_guide;
-    std::vector<std::pair<QString, ShortText>> m_descriptions; // description, identifier
+    // The identifier of each channel line's description, case folded; the first line of one wins.
+    QHash<QString, ShortText> m_descriptions;
     ChannelIdentMaker m_identMaker;
     std::unordered_map<int, Mapped> m_idents;
     std::vector<ShortText> m_newLines;
@@ -71,7 +81,8 @@ struct GuideImport {
     int Skipped = 0;
 };
 
-// The entries for the chosen programmes (indexes into guide.Programmes).
+// The entries for the chosen programmes (indexes into guide.Programmes). Throws Failure "Nothing
+// added: ..." (ListTooLargeReason) when the list with them would be too large to be read back.
 GuideImport PlanGuideImport(const Guide& guide, const std::vector<int>& programmes,
                             const ChannelTable& channels, const EntryList& entries, char mark);
 

@@ -479,7 +479,10 @@ bool ParseFile(const std::string& path, const GuideReadOptions& options, GuidePa
     }
     const auto total = static_cast<std::uint64_t>(info.st_size);
     unsigned char magic[2] = {0, 0};
-    const bool compressed = ::pread(descriptor, magic, 2, 0) == 2 && magic[0] == 0x1f && magic[1] == 0x8b;
+    // A pipe cannot be looked into ahead: its bytes go through the unpacker, which passes plain text
+    // through as it is.
+    const bool compressed = !S_ISREG(info.st_mode) ||
+                            (::pread(descriptor, magic, 2, 0) == 2 && magic[0] == 0x1f && magic[1] == 0x8b);
     std::unique_ptr<gzFile_s, GzCloser> gz;
     if (compressed) {
         gz.reset(gzdopen(::dup(descriptor), "rb"));

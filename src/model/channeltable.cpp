@@ -103,11 +103,11 @@ bool ReadChannelFile(ShortText dataFile, ChannelTable& channels) {
     return ReadChannelFileAt(ChannelFileName(dataFile).Str(), channels);
 }
 
-bool ReadChannelFileAt(const std::string& name, ChannelTable& channels) {
+bool ReadChannelFileAt(const std::string& name, ChannelTable& channels, TextListCuts* cuts) {
     if (!CanOpenForReading(name)) {
         return false;
     }
-    const std::vector<std::string> lines = ReadTextListFile(name);
+    const std::vector<std::string> lines = ReadTextListFile(name, cuts);
     std::vector<ShortText> texts;
     texts.reserve(lines.size());
     for (const std::string& line : lines) {

@@ -10,6 +10,8 @@
 #include "model/fileidentity.h"
 #include "support/shorttext.h"
 
+struct TextListCuts;
+
 ShortText MakeChannelLine(ShortText ident, ShortText descr);
 ShortText ChannelIdOf(ShortText line);
 ShortText ChannelDescrOf(ShortText line);
@@ -37,6 +39,7 @@ ShortText ChannelFileName(ShortText dataFile);
 bool ReadChannelFile(ShortText dataFile, ChannelTable& channels);
 bool WriteChannelFile(ShortText dataFile, const ChannelTable& channels);
 // The same, given the channel file's own path rather than the data file's.
-bool ReadChannelFileAt(const std::string& channelFile, ChannelTable& channels);
+// cuts, when given, gets what a save would lose of the file read (TextListCuts).
+bool ReadChannelFileAt(const std::string& channelFile, ChannelTable& channels, TextListCuts* cuts = nullptr);
 bool WriteChannelFileAt(const std::string& channelFile, const ChannelTable& channels,
                         FileIdentity* written = nullptr);

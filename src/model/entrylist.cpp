@@ -124,6 +124,21 @@ int EntryList::Count() const noexcept {
     return m_count;
 }
 
+std::size_t EntryList::SavedSize() const noexcept {
+    std::size_t bytes = 0;
+    for (const Chunk& chunk : m_chunks) {
+        if (chunk.Shared) {
+            for (std::size_t i = 0; i < chunk.SharedCount; ++i) {
+                bytes += m_sharedLines[chunk.SharedFirst + i] & 0xFF;
+            }
+        } else if (!chunk.Ends.empty()) {
+            bytes += chunk.Ends.back();
+        }
+        bytes += 2 * chunk.Count();
+    }
+    return bytes;
+}
+
 std::size_t EntryList::LongestLineLength() const noexcept {
     std::size_t longest = 0;
     for (const Chunk& chunk : m_chunks) {
@@ -471,7 +486,7 @@ void EntryList::Assign(std::vector<std::string> lines) {
     BuildSorted(records);
 }
 
-void EntryList::BuildFromText(LargeBytes text, std::size_t length) {
+TextListCuts EntryList::BuildFromText(LargeBytes text, std::size_t length) {
     Clear();
     // A file the program saved is already in order: one pass locates its lines and checks the order,
     // and only a file with a line out of place is sorted.
@@ -481,7 +496,7 @@ void EntryList::BuildFromText(LargeBytes text, std::size_t length) {
     const char* const base = text.data();
     std::string_view previous;
     bool inOrder = true;
-    ForEachTextListLine(std::string_view(base, length), [&](std::string_view line) {
+    const TextListCuts cuts = ForEachTextListLine(std::string_view(base, length), [&](std::string_view line) {
         inOrder = inOrder && (lines.empty() || InFoldOrder(previous, line));
         previous = line;
         lines.push_back(static_cast<std::uint64_t>(line.data() - base) << 8 | line.size());
@@ -494,7 +509,7 @@ void EntryList::BuildFromText(LargeBytes text, std::size_t length) {
         }
         m_sharedLines = std::move(lines);
         ShareLoadedLines();
-        return;
+        return cuts;
     }
     SortRecords records;
     records.reserve(lines.size());
@@ -504,6 +519,7 @@ void EntryList::BuildFromText(LargeBytes text, std::size_t length) {
     }
     lines = {};
     BuildSorted(records);
+    return cuts;
 }
 
 void EntryList::BuildSorted(SortRecords& records) {
@@ -578,7 +594,7 @@ void EntryList::ShareLoadedLines() {
     }
 }
 
-void EntryList::LoadFromFile(const std::string& path) {
+TextListCuts EntryList::LoadFromFile(const std::string& path) {
     Clear();
     FileBytes bytes;
     try {
@@ -590,7 +606,7 @@ void EntryList::LoadFromFile(const std::string& path) {
             BuildFromText(std::move(bytes.Data), complete);
             throw;
         }
-        BuildFromText(std::move(bytes.Data), bytes.Size);
+        return BuildFromText(std::move(bytes.Data), bytes.Size);
     } catch (const std::bad_alloc&) {
         Clear();
         throw Failure("Not enough memory to load " + path);

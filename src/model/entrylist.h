@@ -42,6 +42,8 @@ public:
     std::size_t LineViews(int first, std::span<std::string_view> views) const;
     // The length of the longest line, read from the lines' index without visiting the lines.
     std::size_t LongestLineLength() const noexcept;
+    // The bytes a save writes: every line with its CR LF, read from the lines' index likewise.
+    std::size_t SavedSize() const noexcept;
     // The first position whose line does not come before line in the fold order (Count() when none).
     int LowerBound(std::string_view line) const;
     // The first position of a line equal to this one byte for byte, or -1 when there is none.
@@ -67,7 +69,8 @@ public:
     // Replaces the content by these lines, sorted once in bulk.
     void Assign(std::vector<std::string> lines);
     // Reads a text-list file into the list (emptied first); throws Failure as ReadTextListFile.
-    void LoadFromFile(const std::string& path);
+    // Returns what a save of the lines read would lose of the file (TextListCuts).
+    TextListCuts LoadFromFile(const std::string& path);
     // Writes the list as a text-list file; throws Failure as WriteTextListFile.
     void SaveToFile(const std::string& path, FileIdentity* written = nullptr) const;
     // The first position from first on whose line passes the test, -1 when none does. A pass over many
@@ -101,7 +104,7 @@ private:
     std::pair<std::size_t, std::size_t> Locate(int index) const;
     // Replaces the content by the lines of text (kept as the shared bytes), split by the text-list
     // rules, up to length.
-    void BuildFromText(LargeBytes text, std::size_t length);
+    TextListCuts BuildFromText(LargeBytes text, std::size_t length);
     // Replaces the content by the lines the records point to in the shared bytes, sorted once.
     void BuildSorted(SortRecords& records);
     // Makes the chunks over m_sharedLines, which hold the lines in order.

@@ -47,6 +47,12 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
+std::string ListTooLargeReason(std::size_t savedBytes) {
+    constexpr std::size_t MB = std::size_t(1) << 20;
+    return "the list would take " + std::to_string((savedBytes + MB - 1) / MB) + " MB, more than the " +
+           std::to_string(TextListFileLimit / MB) + " MB a data file may hold";
+}
+
 std::string ChannelFileOnDisk(ShortText dataFile) {
     const std::string exact = ChannelFileName(dataFile).Str();
     struct stat info;
@@ -80,15 +86,17 @@ std::string ChannelFileOnDisk(ShortText dataFile) {
 
 void ScheduleDocument::Load(ShortText dataFile) {
     UnreadFile = ShortText();
+    DataCuts = {};
+    ChannelCuts = {};
     RefuseSharedFile(dataFile);
     RemoveSaveLeftovers(FolderOfFile(dataFile.Str()));
     const std::string channelFile = ChannelFileOnDisk(dataFile);
     OnDisk = {dataFile, IdentifyFile(dataFile.Str()), IdentifyFile(channelFile)};
-    if (!ReadChannelFileAt(channelFile, Channels)) {
+    if (!ReadChannelFileAt(channelFile, Channels, &ChannelCuts)) {
         Channels.Clear();
     }
     try {
-        Entries.LoadFromFile(dataFile.Str());
+        DataCuts = Entries.LoadFromFile(dataFile.Str());
     } catch (const Failure&) {
         // A file that does not exist is created by the next save; one that exists keeps what was not read.
         struct stat info;
@@ -105,6 +113,9 @@ void ScheduleDocument::Save(ShortText dataFile) {
     if (UnreadFile.Length() > 0 && dataFile == UnreadFile) {
         throw Failure("Not replacing " + dataFile.Str() + ": it was not read completely");
     }
+    if (const std::size_t size = Entries.SavedSize(); !ListFits(size)) {
+        throw Failure("Not saving " + dataFile.Str() + ": " + ListTooLargeReason(size));
+    }
     if (!(OnDisk.DataFile == dataFile)) {
         OnDisk = {dataFile, std::nullopt, std::nullopt};
     }
@@ -116,6 +127,9 @@ void ScheduleDocument::Save(ShortText dataFile) {
     Entries.SaveToFile(dataFile.Str(), &written);
     OnDisk.Data = written;
     Modified = false;
+    // The files now hold what was read: nothing more is lost.
+    DataCuts = {};
+    ChannelCuts = {};
 }
 
 ShortText ScheduleDocument::ChangedOnDisk(ShortText dataFile) const {
@@ -140,8 +154,32 @@ ScheduleDocument::Versions ScheduleDocument::VersionsOnDisk(ShortText dataFile) 
     return {IdentifyFile(dataFile.Str()), IdentifyFile(ChannelFileOnDisk(dataFile))};
 }
 
+std::string ScheduleDocument::CutsWarning() const {
+    const std::string data = TextListCutsMessage(OnDisk.DataFile.Str(), DataCuts);
+    const std::string channels =
+        ChannelCuts.Any() ? TextListCutsMessage(ChannelFileOnDisk(OnDisk.DataFile), ChannelCuts) : "";
+    return data + (data.empty() || channels.empty() ? "" : "\n") + channels;
+}
+
+void ScheduleDocument::RefuseLosingUnseenLines(bool channelsToo) const {
+    const auto refuse = [](const std::string& path, std::size_t lines) {
+        if (lines > 0) {
+            throw Failure("Not changing " + path + ": " + std::to_string(lines) +
+                          (lines == 1 ? " line" : " lines") +
+                          " after an end-of-text mark (byte 26) would be lost; remove the mark, or open "
+                          "the file in the window and save it");
+        }
+    };
+    refuse(OnDisk.DataFile.Str(), DataCuts.LinesAfterEnd);
+    if (channelsToo) {
+        refuse(ChannelFileOnDisk(OnDisk.DataFile), ChannelCuts.LinesAfterEnd);
+    }
+}
+
 void ScheduleDocument::Clear() {
     UnreadFile = ShortText();
+    DataCuts = {};
+    ChannelCuts = {};
     OnDisk = {};
     Entries.Clear();
     Channels.Clear();

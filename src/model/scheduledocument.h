@@ -9,6 +9,7 @@
 #include "model/channeltable.h"
 #include "model/entrylist.h"
 #include "model/fileidentity.h"
+#include "model/textlistfile.h"
 #include "support/shorttext.h"
 
 // The channel file of a data file, as load and save use it. The old program's file system made no
@@ -16,6 +17,14 @@
 // name equals it ignoring case (week.zvc beside week.zvd) is the channel file, for reading and for
 // writing back. The data file itself never serves, and with several such files none is guessed at.
 std::string ChannelFileOnDisk(ShortText dataFile);
+
+// Why a list of that many bytes as saved is not written: "the list would take 344 MB, more than the
+// 256 MB a data file may hold". A bigger file could not be read back.
+std::string ListTooLargeReason(std::size_t savedBytes);
+// True when a data file of that many bytes can be read back.
+inline bool ListFits(std::size_t savedBytes) noexcept {
+    return savedBytes <= TextListFileLimit;
+}
 
 struct ScheduleDocument {
     EntryList Entries;
@@ -27,10 +36,22 @@ struct ScheduleDocument {
     // Also removes what killed saves left in the data file's folder.
     void Load(ShortText dataFile);
     // Channel file, then data file; Modified false after success. Throws Failure with the reason;
-    // Modified is then unchanged.
+    // Modified is then unchanged. A list too large to be read back is refused before either is written.
     void Save(ShortText dataFile);
     // File New: both lists emptied, Modified false.
     void Clear();
+
+    // What the next save loses of the files the last load read (TextListCuts), so that whoever loads
+    // can say so before anything is written; Save and Clear reset them.
+    TextListCuts DataCuts;
+    TextListCuts ChannelCuts;
+    // One line for each of the two files that loses something (TextListCutsMessage); empty when none.
+    std::string CutsWarning() const;
+    // For a command that rewrites the files with no one to see the list first: lines after an
+    // end-of-text mark never show in the list, so a save would drop them unseen. Throws Failure "Not
+    // changing <path>: ..." when the data file (and, with channelsToo, the channel file) has such
+    // lines; lines cut to 255 characters show, and are only warned of (CutsWarning).
+    void RefuseLosingUnseenLines(bool channelsToo) const;
 
     // A data file that exists but whose last load did not read it completely (too large, a read error,
     // no permission). Save refuses to replace it with the part that was read; Load and Clear reset it.

@@ -407,12 +407,45 @@ std::string_view CompleteLines(std::string_view text) noexcept {
     return lastBreak == std::string_view::npos ? std::string_view() : text.substr(0, lastBreak + 1);
 }
 
-std::vector<std::string> ReadTextListFile(const std::string& path) {
+std::vector<std::string> ReadTextListFile(const std::string& path, TextListCuts* cuts) {
     FileBytes bytes;
     ReadFileBytes(path, bytes);
     std::vector<std::string> lines;
-    ForEachTextListLine(bytes.View(), [&lines](std::string_view line) { lines.emplace_back(line); });
+    const TextListCuts lost =
+        ForEachTextListLine(bytes.View(), [&lines](std::string_view line) { lines.emplace_back(line); });
+    if (cuts != nullptr) {
+        *cuts = lost;
+    }
     return lines;
+}
+
+std::size_t CountLinesAfterEnd(std::string_view rest) noexcept {
+    std::size_t lines = 0;
+    bool inLine = false;
+    for (const char c : rest) {
+        if (c == '\r' || c == '\n') {
+            inLine = false;
+        } else if (c != 26 && !inLine) {
+            inLine = true;
+            ++lines;
+        }
+    }
+    return lines;
+}
+
+std::string TextListCutsMessage(const std::string& path, TextListCuts cuts) {
+    const auto lines = [](std::size_t count) {
+        return std::to_string(count) + (count == 1 ? " line " : " lines ");
+    };
+    std::string message;
+    if (cuts.LinesAfterEnd > 0) {
+        message = lines(cuts.LinesAfterEnd) + "after an end-of-text mark (byte 26) will be dropped";
+    }
+    if (cuts.LongLines > 0) {
+        message += (message.empty() ? "" : ", ") + lines(cuts.LongLines) + "longer than " +
+                   std::to_string(TextListLineLimit) + " characters will be cut";
+    }
+    return message.empty() ? message : path + ": " + message + " when the file is saved";
 }
 
 void SplitTextList(std::string_view text, const std::function<void(std::string_view)>& take) {

@@ -20,8 +20,21 @@
 
 #include "model/fileidentity.h"
 
-// Reads every line of the file, in file order. Throws Failure "Cannot open file <path>".
-std::vector<std::string> ReadTextListFile(const std::string& path);
+// What a save loses of a text read by these rules, since it writes only what was read: the lines
+// after an end-of-text mark (byte 26), which are never read, and the lines longer than
+// TextListLineLimit, which are read cut.
+struct TextListCuts {
+    std::size_t LinesAfterEnd = 0; // lines with any byte after the mark, the rest of the mark's own included
+    std::size_t LongLines = 0;
+    bool Any() const noexcept { return LinesAfterEnd + LongLines > 0; }
+};
+// "<path>: 3 lines after an end-of-text mark will be dropped, 2 lines longer than 255 characters will
+// be cut when the file is saved"; empty when nothing is lost.
+std::string TextListCutsMessage(const std::string& path, TextListCuts cuts);
+
+// Reads every line of the file, in file order; cuts, when given, gets what a save would lose.
+// Throws Failure "Cannot open file <path>".
+std::vector<std::string> ReadTextListFile(const std::string& path, TextListCuts* cuts = nullptr);
 // A folder, a named pipe, a device: what stands at a path where the program reads or writes a file and
 // is not one. Throws Failure "<what> <path>: Is a directory" or "...: is not a regular file" at once,
 // before any work that would be lost; a regular file, or nothing at all, passes. Links are followed.
@@ -89,9 +102,15 @@ void ReadFileBytes(const std::string& path, FileBytes& bytes);
 // The text without a last line that has no line break: what a read stopped half way has for certain.
 std::string_view CompleteLines(std::string_view text) noexcept;
 
+// The lines that follow an end-of-text mark: the text after it split by the same rules, empty lines
+// aside (a mark that ends the file, or one followed by a last line break, drops nothing).
+std::size_t CountLinesAfterEnd(std::string_view rest) noexcept;
+
 // The splitting rules of SplitTextList without a call through std::function, for the bulk loaders:
 // one pass over the text that stops at every line break and at byte 26, sixteen bytes at a time.
-template <class Take> void ForEachTextListLine(std::string_view text, Take&& take) {
+// Returns what a save of the lines taken would lose.
+template <class Take> TextListCuts ForEachTextListLine(std::string_view text, Take&& take) {
+    TextListCuts cuts;
     const char* const begin = text.data();
     const std::size_t size = text.size();
     std::size_t lineStart = 0;
@@ -107,6 +126,7 @@ template <class Take> void ForEachTextListLine(std::string_view text, Take&& tak
             return true;
         }
         const std::size_t length = at - lineStart;
+        cuts.LongLines += length > TextListLineLimit ? 1 : 0;
         take(std::string_view(begin + lineStart, length < TextListLineLimit ? length : TextListLineLimit));
         lineStart = at + 1;
         return true;
@@ -119,8 +139,8 @@ template <class Take> void ForEachTextListLine(std::string_view text, Take&& tak
     const __m128i eof = _mm_set1_epi8(26);
     while (!ended && at + 16 <= size) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
-        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
-                                             _mm_cmpeq_epi8(block, eof));
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)), _mm_cmpeq_epi8(block, eof));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
         for (; mask != 0; mask &= mask - 1) {
             const std::size_t found = at + static_cast<std::size_t>(__builtin_ctz(mask));
@@ -146,6 +166,11 @@ template <class Take> void ForEachTextListLine(std::string_view text, Take&& tak
     const std::size_t end = ended ? at : size;
     if (lineStart < end) {
         const std::size_t length = end - lineStart;
+        cuts.LongLines += length > TextListLineLimit ? 1 : 0;
         take(std::string_view(begin + lineStart, length < TextListLineLimit ? length : TextListLineLimit));
     }
+    if (ended) {
+        cuts.LinesAfterEnd = CountLinesAfterEnd(text.substr(at + 1));
+    }
+    return cuts;
 }

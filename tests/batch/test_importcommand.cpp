@@ -120,6 +120,29 @@ private slots:
         QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden).filter(u"week"_s).size(), 2);
     }
 
+    // A cron run has no one to see the list first: lines after an end-of-text mark, which the list
+    // never shows, stop it with the files untouched; lines that a save cuts are told of on stderr.
+    void whatASaveWouldLoseIsSaidBeforeItIsWritten() {
+        const QByteArray hidden = "2026-03-14 18:00-19:00 R3   - Earlier\r\n\x1A"
+                                  "2026-03-15 18:00-19:00 R3   - Hidden\r\n";
+        QVERIFY(WriteContents(Path(u"week.zvd"_s), hidden));
+        Run run = Zorv({u"guide.xml"_s, u"week.zvd"_s});
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Out, QString());
+        QCOMPARE(run.Err, u"zorv: Not changing week.zvd: 1 line after an end-of-text mark (byte 26) would be "
+                          "lost; remove the mark, or open the file in the window and save it\n"_s);
+        QCOMPARE(Contents(Path(u"week.zvd"_s)), hidden);
+        QVERIFY(!QFile::exists(Path(u"week.ZVC"_s)));
+
+        const QByteArray longLine = "2026-03-14 18:00-19:00 R3   - " + QByteArray(240, 'x');
+        QVERIFY(WriteContents(Path(u"week.zvd"_s), longLine + "\r\n"));
+        run = Zorv({u"guide.xml"_s, u"week.zvd"_s});
+        QCOMPARE(run.Status, 0);
+        QCOMPARE(run.Err, u"zorv: week.zvd: 1 line longer than 255 characters will be cut when the file is "
+                          "saved\n"_s);
+        QVERIFY(Contents(Path(u"week.zvd"_s)).startsWith(longLine.left(255) + "\r\n"));
+    }
+
     void aMissingGuideAndAMissingDataFile() {
         Run run = Zorv({u"nowhere.xml"_s, u"week.zvd"_s});
         QCOMPARE(run.Status, 1);

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules file on real files in a temporary folder: read, written back, and the rules that cannot
 // be used named.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "core/watchrules.h"
+#include "support/failure.h"
 
 namespace {
 
@@ -34,6 +37,8 @@ private slots:
     void pathBesideTheDataFile_data();
     void pathBesideTheDataFile();
     void missingFileHasNoRules();
+    void aFileThatCannotBeTakenSaysWhy_data();
+    void aFileThatCannotBeTakenSaysWhy();
     void readsEveryFieldInOrder();
     void writtenBackReadsTheSame();
     void valuesItCannotReadAreKeptAndNamed();
@@ -78,6 +83,40 @@ void TestWatchRules::pathBesideTheDataFile() {
 
 void TestWatchRules::missingFileHasNoRules() {
     QVERIFY(ReadWatchRules(m_file).empty());
+}
+
+void TestWatchRules::aFileThatCannotBeTakenSaysWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder") << u"folder"_s << u"Is a directory"_s;
+    QTest::newRow("a named pipe") << u"fifo"_s << u"is not a regular file"_s;
+    QTest::newRow("over 16 MB") << u"large"_s << u"larger than 16 MB, more than a settings file holds"_s;
+    // A NUL would hide the rest of its line: a rule's title cut, or a section whose keys join the rule
+    // before it.
+    QTest::newRow("a NUL in a title") << u"[One]\nTitle=Ne\0ws\n"_s << u"a NUL byte on line 2"_s;
+    QTest::newRow("a NUL before a section")
+        << u"[One]\nTitle=News\n\0[Two]\nTitle=Sport\n"_s << u"a NUL byte on line 3"_s;
+}
+
+void TestWatchRules::aFileThatCannotBeTakenSaysWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    if (kind == u"folder"_s) {
+        QVERIFY(QDir().mkdir(QString::fromStdString(m_file)));
+    } else if (kind == u"fifo"_s) {
+        QCOMPARE(::mkfifo(m_file.c_str(), 0600), 0);
+    } else if (kind == u"large"_s) {
+        WriteBytes(m_file, "[One]\nTitle=News\n;" + QByteArray(16 << 20, 'x') + "\n");
+    } else {
+        WriteBytes(m_file, kind.toUtf8());
+    }
+    try {
+        ReadWatchRules(m_file);
+        QFAIL("the file was taken");
+    } catch (const Failure& failure) {
+        QCOMPARE(QString::fromUtf8(failure.what()),
+                 u"Cannot open file "_s + QString::fromStdString(m_file) + u": "_s + reason);
+    }
 }
 
 void TestWatchRules::readsEveryFieldInOrder() {

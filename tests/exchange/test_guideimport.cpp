@@ -7,6 +7,7 @@
 #include "core/cp1252.h"
 #include "exchange/guideimport.h"
 #include "model/entryline.h"
+#include "support/failure.h"
 
 using namespace Qt::StringLiterals;
 
@@ -119,11 +120,42 @@ private slots:
     }
 
     void programmesThatCannotBeEntries() {
-        const Guide guide = ReadText("<tv>" + Programme("whenever", nullptr, "c", "No start") +
-                                     Programme("20260314200000", nullptr, "c", "  ") + "</tv>");
+        const Guide guide = ReadText(
+            "<tv>" + Programme("whenever", nullptr, "c", "No start") +
+            Programme("20260314200000", nullptr, "c", "  ") +
+            Programme("20260314220000 +0100", "20260314210000 +0100", "c", "Stop before start") +
+            Programme("20260314230000 +0100", "20260314230000 +0100", "c", "No time at all") + "</tv>");
         ShortText line;
         QVERIFY(!MakeGuideEntry(guide.Programmes[0], ShortText("C"), '?', line));
         QVERIFY(!MakeGuideEntry(guide.Programmes[1], ShortText("C"), '?', line));
+        QVERIFY(!MakeGuideEntry(guide.Programmes[2], ShortText("C"), '?', line));
+        QVERIFY(MakeGuideEntry(guide.Programmes[3], ShortText("C"), '?', line));
+        QCOMPARE(Latin(line), u"2026-03-14 23:00-23:00 C    ? No time at all"_s);
+    }
+
+    // With every identifier of the editor's form in use, a new channel stops the import with a message.
+    void noIdentifierLeftStopsTheImport() {
+        EntryList list;
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            for (int suffix = 0; suffix <= 26; ++suffix) {
+                for (int number = 1; number <= 99; ++number) {
+                    std::string line = "2026-03-14 20:00-21:00 " + std::string(1, letter) +
+                                       (number < 10 ? "0" : "") + std::to_string(number) +
+                                       (suffix == 0 ? ' ' : static_cast<char>('A' + suffix - 1)) + " ? Taken";
+                    list.Add(ShortText(line));
+                }
+            }
+        }
+        const Guide guide = ReadText("<tv><channel id=\"n\"><display-name>New</display-name></channel>" +
+                                     Programme("20260314200000", nullptr, "n", "First") + "</tv>");
+        try {
+            PlanGuideImport(guide, All(guide), ChannelTable(), list, '?');
+            QFAIL("the import went on without an identifier");
+        } catch (const Failure& failure) {
+            QCOMPARE(QString::fromUtf8(failure.what()),
+                     u"No channel identifier is left for the channel New: all 69,498 of the form A01 to "
+                     "Z99Z are in use"_s);
+        }
     }
 
     void channelMapping_data() {

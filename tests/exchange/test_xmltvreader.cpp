@@ -4,6 +4,10 @@
 
 #include <QDateTime>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "exchange/xmltvreader.h"
 #include "guidefiles.h"
@@ -307,6 +311,38 @@ private slots:
             QCOMPARE(QString::fromUtf8(error.what()),
                      u"Cannot read guide "_s + QString::fromStdString(cut) +
                          u": the file ends before the guide does (cut short?)"_s);
+        }
+    }
+
+    // A guide piped in (zorv --import-xmltv <(tv_grab_x | gzip) or a named pipe): it cannot be looked
+    // into ahead, and is read compressed or not.
+    void guidesFromAPipe() {
+        QTemporaryDir folder;
+        const QByteArray plain = SmallGuide("<programme start=\"20260314200000\" channel=\"one.example\">"
+                                            "<title>Piped</title></programme>\n");
+        const std::string pipe = folder.filePath(u"guide.pipe"_s).toStdString();
+        QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+        for (const QByteArray& bytes : {Gzipped(plain), plain}) {
+            std::thread writer([&pipe, &bytes] {
+                const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+                if (fd >= 0) {
+                    [[maybe_unused]] const ssize_t written =
+                        ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+                    ::close(fd);
+                }
+            });
+            Guide guide;
+            bool read = false;
+            try {
+                read = ReadGuideFile(pipe, {}, guide);
+            } catch (const GuideError& error) {
+                writer.join();
+                QFAIL(error.what());
+            }
+            writer.join();
+            QVERIFY(read);
+            QCOMPARE(guide.Programmes.size(), std::size_t(1));
+            QCOMPARE(Text(guide.Programmes.at(0).Title), u"Piped"_s);
         }
     }
 

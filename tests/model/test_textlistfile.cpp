@@ -107,6 +107,52 @@ TEST(TextListFile, SplitsAtEveryPlaceOfItsBlocksAsByteByByte) {
     }
 }
 
+// What a save of the lines read would lose, counted by the same pass that reads them.
+TEST(TextListFile, CountsTheLinesASaveWouldDropOrCut) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t afterEnd;
+        std::size_t longLines;
+        const char* message;
+    };
+    const std::string longLine(256, 'x');
+    const std::vector<Case> cases = {
+        {"nothing lost", "one\r\ntwo\r\n", 0, 0, ""},
+        {"a mark that ends the file", "one\r\n\x1A", 0, 0, ""},
+        {"a mark and a last break", "one\r\n\x1A\r\n", 0, 0, ""},
+        {"a 255-byte line is whole", std::string(255, 'x') + "\r\n", 0, 0, ""},
+        {"lines after a mark", "one\r\n\x1Atwo\r\n\r\nthree\nfour", 3, 0,
+         "list: 3 lines after an end-of-text mark (byte 26) will be dropped when the file is saved"},
+        {"the rest of the mark's own line",
+         "on\x1A"
+         "e\r\n",
+         1, 0, "list: 1 line after an end-of-text mark (byte 26) will be dropped when the file is saved"},
+        {"long lines, the last without a break", longLine + "\r\nok\r\n" + longLine, 0, 2,
+         "list: 2 lines longer than 255 characters will be cut when the file is saved"},
+        {"both", longLine + "\n\x1A" + longLine, 1, 1,
+         "list: 1 line after an end-of-text mark (byte 26) will be dropped, 1 line longer than 255 "
+         "characters will be cut when the file is saved"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        const std::string path = folder.Path("list");
+        WriteBytes(path, c.bytes);
+        TextListCuts cuts;
+        ReadTextListFile(path, &cuts);
+        EXPECT_EQ(cuts.LinesAfterEnd, c.afterEnd) << c.name;
+        EXPECT_EQ(cuts.LongLines, c.longLines) << c.name;
+        EXPECT_EQ(TextListCutsMessage("list", cuts), c.message) << c.name;
+        // The bulk loaders' pass counts the same, on every place of its sixteen-byte blocks.
+        for (std::size_t shift = 0; shift < 16; ++shift) {
+            const std::string shifted = std::string(shift, '\n') + c.bytes;
+            const TextListCuts bulk = ForEachTextListLine(shifted, [](std::string_view) {});
+            EXPECT_EQ(bulk.LinesAfterEnd, c.afterEnd) << c.name << " shifted " << shift;
+            EXPECT_EQ(bulk.LongLines, c.longLines) << c.name << " shifted " << shift;
+        }
+    }
+}
+
 TEST(TextListFile, AFileThatCannotBeOpenedFails) {
     TempFolder folder;
     const std::string missing = folder.Path("missing");

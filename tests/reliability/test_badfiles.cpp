@@ -146,7 +146,11 @@ private slots:
         QVERIFY(WriteContents(DataPath(), bytes));
         QList<ShownMessage> shown;
         auto window = OpenData(DataPath(), 0, shown);
-        QCOMPARE(shown.size(), 0);
+        // The long lines are told of before anything is written.
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.front().Title, QStringLiteral("Information"));
+        QVERIFY2(shown.front().Text.contains(QStringLiteral("longer than 255 characters will be cut")),
+                 qPrintable(shown.front().Text));
         const QList<QByteArray> expected = SortedLines(bytes);
         QCOMPARE(window->Session().Entries().Count(), expected.size());
         QCOMPARE(SortedLines(window->Session().Entries()), expected);

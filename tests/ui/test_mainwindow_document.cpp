@@ -181,6 +181,29 @@ private slots:
         QCOMPARE(w.Session().Entries().Count(), 1);
     }
 
+    // What the next save would drop or cut is said when the file is opened, before anything is
+    // written; the list loads as it always did.
+    void openingSaysWhatASaveWouldLose() {
+        QueueMessageAnswer(MsgAnswer::Ok);
+        const QByteArray longLine = LineB + QByteArray(250, 'x');
+        m_f.WriteFile(QStringLiteral("week.ZVC"), "BR3  Bayern\r\n\x1A"
+                                                  "BR4  Klassik\r\n");
+        m_f.OpenWith(longLine + "\r\n" + LineA + "\r\n\x1A" + LineC + "\r\n" + LineC + "\r\n");
+        const QList<ShownMessage> shown = TakeShownMessages();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().Title, QStringLiteral("Information"));
+        QCOMPARE(shown.first().Text,
+                 m_f.Path(QStringLiteral("week.zvd")) +
+                     QStringLiteral(": 2 lines after an end-of-text mark (byte 26) will be dropped, 1 line "
+                                    "longer than 255 characters will be cut when the file is saved\n") +
+                     m_f.Path(QStringLiteral("week.ZVC")) +
+                     QStringLiteral(": 1 line after an end-of-text mark (byte 26) will be dropped when the "
+                                    "file is saved"));
+        QCOMPARE(m_f.Lines(),
+                 (QStringList{QString::fromLatin1(LineA), QString::fromLatin1(longLine.left(255))}));
+        QCOMPARE(m_f.Wnd->Session().Channels().Count(), 1);
+    }
+
     void newAndOpen() {
         m_f.OpenWith(LineA + "\r\n");
         TMainWnd& w = *m_f.Wnd;

@@ -191,7 +191,7 @@ void TestRulesDialog::fileThatCannotBeReadIsNamed() {
     QVERIFY(!dialog.EditRules(folder, nullptr));
     const QList<ShownMessage> shown = TakeShownMessages();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].Text, u"Cannot open file "_s + QString::fromStdString(folder));
+    QCOMPARE(shown[0].Text, u"Cannot open file "_s + QString::fromStdString(folder) + u": Is a directory"_s);
 }
 
 void TestRulesDialog::deleteAsksFirst() {

@@ -105,6 +105,10 @@ bool FileCommands::LoadDocument() {
     }
     m_status.Set(stReady);
     emit Loaded();
+    // Told now, while nothing is written yet: what the next save will drop or cut of the files.
+    if (const std::string cuts = m_session.Document().CutsWarning(); !cuts.empty()) {
+        ShowInformationBox(&m_window, QFile::decodeName(QByteArray::fromStdString(cuts)));
+    }
     return true;
 }
 
