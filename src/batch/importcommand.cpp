@@ -16,6 +16,7 @@
 #include "model/datafilecheck.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
+#include "support/pathlimit.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ struct ImportChoice {
 int RunImport(const QString& guideFileName, const QString& dataFileName, const ImportChoice& choice) {
     const std::string guidePath = QFile::encodeName(guideFileName).toStdString();
     const std::string dataPath = QFile::encodeName(dataFileName).toStdString();
-    if (dataPath.size() > ShortText::Capacity) {
-        PrintError("The path is too long (more than 255 bytes): " + dataPath);
+    if (!PathFits(dataPath)) {
+        PrintError(PathTooLongMessage(dataPath));
         return 1;
     }
     if (!FileLooksLikeDataFile(dataPath)) {

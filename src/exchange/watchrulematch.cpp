@@ -10,7 +10,7 @@
 #include "core/cp1252.h"
 #include "exchange/guidetime.h"
 #include "model/foldorder.h"
-#include "model/textlistfile.h"
+#include "model/bulkmemory.h"
 
 namespace {
 

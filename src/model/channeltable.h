@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/fileidentity.h"
+#include "model/safefile.h"
 #include "support/shorttext.h"
 
 ShortText MakeChannelLine(ShortText ident, ShortText descr);
@@ -40,3 +41,5 @@ bool WriteChannelFile(ShortText dataFile, const ChannelTable& channels);
 bool ReadChannelFileAt(const std::string& channelFile, ChannelTable& channels);
 bool WriteChannelFileAt(const std::string& channelFile, const ChannelTable& channels,
                         FileIdentity* written = nullptr);
+// Writes the table's lines into a channel file being replaced, to be committed with the data file.
+void WriteChannelLines(SafeFile& file, const ChannelTable& channels);

@@ -12,6 +12,7 @@
 #include "platform/firstuse.h"
 #include "platform/messagebox.h"
 #include "support/failure.h"
+#include "support/pathlimit.h"
 #include "ui/session/diskchangewatch.h"
 #include "ui/session/edithistory.h"
 #include "ui/session/entrylistmodel.h"
@@ -143,10 +144,8 @@ bool FileCommands::TakeChosenPath(const QFileDialog& dialog) {
 bool FileCommands::TakePath(const QString& chosen) {
     const QString absolute = QFileInfo(chosen).absoluteFilePath();
     const QByteArray path = QFile::encodeName(absolute);
-    if (path.size() > ShortText::Capacity) {
-        ShowErrorBox(&m_host.HostWindow(),
-                     QStringLiteral("The file name is longer than %1 bytes:\r").arg(ShortText::Capacity) +
-                         absolute);
+    if (!PathFits(std::string_view(path.constData(), static_cast<std::size_t>(path.size())))) {
+        ShowErrorBox(&m_host.HostWindow(), QString::fromStdString(PathTooLongMessage(path.toStdString())));
         return false;
     }
     m_dataFile = ShortText(std::string_view(path.constData(), static_cast<std::size_t>(path.size())));
