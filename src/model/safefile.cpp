@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -37,12 +38,6 @@ public:
         }
     }
     int Get() const noexcept { return m_fd; }
-    // Closes now, so that a delayed write error is seen; returns close's result.
-    int Close() noexcept {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
 
 private:
     int m_fd;
@@ -270,9 +265,9 @@ void SyncFolder(const std::string& folder, const std::string& path) {
     }
 }
 
-// The file a replacement of path writes to, refused as RefuseUnwritableFile says; old gets what stands
-// there, and the answer is whether anything does.
-bool UnwritableRefused(const std::string& path, std::string& target, struct stat& old) {
+// Puts into target the file a replacement of path writes to, refused as RefuseUnwritableFile says;
+// old gets what stands there, and the answer is whether anything does.
+bool CheckedTarget(const std::string& path, std::string& target, struct stat& old) {
     target = ResolveLinks(path);
     if (::stat(target.c_str(), &old) != 0) {
         return false;
@@ -301,7 +296,7 @@ void TakeOwnerAndMode(int fd, const struct stat& old, const std::string& path) {
 
 SafeFile::SafeFile(const std::string& path) : m_path(path) {
     struct stat old;
-    m_replacing = UnwritableRefused(path, m_target, old);
+    m_replacing = CheckedTarget(path, m_target, old);
     const std::string folder = FolderOfFile(m_target);
     m_file = std::make_unique<TemporaryFile>(folder, path);
     // After the own file is locked, so that it is never taken for a leftover.
@@ -364,7 +359,7 @@ FileIdentity WriteFileSafely(const std::string& path, std::string_view bytes) {
 void RefuseUnwritableFile(const std::string& path) {
     std::string target;
     struct stat old;
-    UnwritableRefused(path, target, old);
+    CheckedTarget(path, target, old);
 }
 
 void RemoveSaveLeftovers(const std::string& folder) {
