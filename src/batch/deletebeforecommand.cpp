@@ -12,6 +12,7 @@
 #include "model/pastentries.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
+#include "support/pathlimit.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ int RunDeleteBefore(const QString& date, const QString& dataFileName, bool keepM
         if (!day) {
             throw Failure("not a date (yyyy-mm-dd or today): " + date.toStdString());
         }
-        if (dataFile.size() > ShortText::Capacity) {
-            throw Failure("The file name is longer than " + std::to_string(ShortText::Capacity) +
-                          " bytes: " + dataFile);
-        }
+        RefuseLongPath(dataFile);
         ScheduleDocument document;
         document.Load(ShortText(dataFile));
         const std::vector<RowRun> runs = PastEntryRuns(document.Entries, *day, keepMarked);

@@ -13,8 +13,9 @@
 #include "exchange/calendarexport.h"
 #include "model/datafilecheck.h"
 #include "model/scheduledocument.h"
-#include "model/textlistfile.h"
+#include "model/regularfile.h"
 #include "support/failure.h"
+#include "support/pathlimit.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ int RunExportIcs(const QString& dataFileName, const QString& calendarFileName,
     const std::string dataFile = QFile::encodeName(dataFileName).toStdString();
     const std::string calendarFile = QFile::encodeName(calendarFileName).toStdString();
     try {
-        if (dataFile.size() > ShortText::Capacity) {
-            throw Failure("The file name is longer than " + std::to_string(ShortText::Capacity) +
-                          " bytes: " + dataFile);
-        }
+        RefuseLongPath(dataFile);
         CheckCalendarFile(calendarFile, dataFile);
         if (!FileLooksLikeDataFile(dataFile)) {
             throw Failure(NotADataFileMessage(dataFile));

@@ -16,6 +16,7 @@
 #include "model/datafilecheck.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
+#include "support/pathlimit.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ struct ImportChoice {
 
 // The data file's path, refused when it is too long or names a file that is not a list of entries.
 bool CheckDataPath(const std::string& dataPath) {
-    if (dataPath.size() > ShortText::Capacity) {
-        PrintError("The path is too long (more than 255 bytes): " + dataPath);
+    if (!PathFits(dataPath)) {
+        PrintError(PathTooLongMessage(dataPath));
         return false;
     }
     if (!FileLooksLikeDataFile(dataPath)) {

@@ -4,9 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include "model/linktarget.h"
+#include "model/safefile.h"
 #include "support/failure.h"
 
 QString AutostartFilePath() {
@@ -79,17 +78,12 @@ bool SetAutostart(bool on, const QString& programPath, QString& error) {
         error = QStringLiteral("Cannot create the folder ") + QFileInfo(path).path();
         return false;
     }
-    // The entry's own links are followed here, by the rule for links in shared folders.
-    QString target;
     try {
-        target = QFile::decodeName(ResolveLinks(QFile::encodeName(path).toStdString()).c_str());
+        const QByteArray entry = AutostartEntry(programPath);
+        WriteFileSafely(QFile::encodeName(path).toStdString(),
+                        std::string_view(entry.constData(), static_cast<std::size_t>(entry.size())));
     } catch (const Failure& failure) {
         error = QString::fromLocal8Bit(failure.what());
-        return false;
-    }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(AutostartEntry(programPath)) < 0 || !file.commit()) {
-        error = QStringLiteral("Error writing ") + path;
         return false;
     }
     return true;

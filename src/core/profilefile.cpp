@@ -2,17 +2,13 @@
 #include "core/profilefile.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-#include "model/linktarget.h"
+#include "model/safefile.h"
 #include "support/failure.h"
 
 namespace {
@@ -194,55 +190,20 @@ KeyPlace FindKey(const ProfileLines& lines, std::string_view section, std::strin
     return place;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// Writes the lines to a temporary file beside the target and renames it over the target only after
-// the data has reached the disk, so that a failure at any point leaves the old file as it was.
+// Replaces the file with the lines through the one writer of the program's files; false, with the old
+// file as it was, when that fails.
 bool ReplaceFile(const std::string& file, const ProfileLines& lines) {
-    std::filesystem::path target;
     try {
-        target = ResolveLinks(file);
+        SafeFile replacement(file);
+        for (const ProfileLine& line : lines) {
+            replacement.Write(line.Text);
+            replacement.Write(line.EndsWithCr ? "\r\n" : "\n");
+        }
+        replacement.Commit();
+        return true;
     } catch (const Failure&) {
-        return false; // another user's link in a shared folder, or one that cannot be followed
-    }
-    std::string data;
-    for (const ProfileLine& line : lines) {
-        data += line.Text;
-        data += line.EndsWithCr ? "\r\n" : "\n";
-    }
-    std::string temporary = target.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
         return false;
     }
-    // A new file stays private to its user, as the temporary file is made; a replaced file keeps its mode.
-    struct stat old {};
-    const bool keptMode = ::stat(target.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
-    const bool written = keptMode && WriteAll(fd, data) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
 }
 
 bool HasLineBreak(std::string_view s) {

@@ -15,9 +15,10 @@
 #include "model/entryline.h"
 #include "model/entrylist.h"
 #include "model/entrytime.h"
+#include "model/regularfile.h"
 #include "model/reminders.h"
+#include "model/safefile.h"
 #include "model/scheduledocument.h"
-#include "model/textlistfile.h"
 #include "support/failure.h"
 
 namespace {
@@ -252,26 +253,7 @@ CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList&
 }
 
 void WriteCalendarText(const std::string& path, const std::string& text) {
-    // The writer ends every line with CR LF itself; the lines are handed over in order.
-    std::size_t lineCount = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
-        ++lineCount;
-    }
-    std::size_t next = 0;
-    std::size_t nextIndex = 0;
-    WriteTextListFile(path, lineCount, [&](std::size_t index) {
-        if (index != nextIndex) {
-            next = 0;
-            for (nextIndex = 0; nextIndex < index; ++nextIndex) {
-                next = text.find("\r\n", next) + 2;
-            }
-        }
-        const std::size_t end = text.find("\r\n", next);
-        const std::string_view line(text.data() + next, end - next);
-        next = end + 2;
-        nextIndex = index + 1;
-        return line;
-    });
+    WriteFileSafely(path, text);
 }
 
 void TakeReminderAlarm(CalendarExportOptions& options, const ReminderOptions& reminders) {

@@ -47,8 +47,8 @@ std::string MakeCalendarText(const EntryList& entries, const ChannelTable& chann
                              const CalendarExportOptions& options, QDate today, const QDateTime& stamp,
                              CalendarExportCounts& counts);
 
-// Writes the calendar for today and now through the data files' atomic writer. Throws Failure with the
-// reason; the file is then untouched.
+// Writes the calendar for today and now through the one writer of files (safefile). Throws Failure
+// with the reason; the file is then untouched.
 CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList& entries,
                                        const ChannelTable& channels, const CalendarExportOptions& options);
 

@@ -11,7 +11,7 @@
 #include "core/cp1252.h"
 #include "exchange/guidetime.h"
 #include "model/foldorder.h"
-#include "model/textlistfile.h"
+#include "model/bulkmemory.h"
 #include "model/textsearch.h"
 
 namespace {

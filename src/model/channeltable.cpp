@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "model/foldorder.h"
+#include "model/regularfile.h"
 #include "model/textlistfile.h"
 #include "support/failure.h"
+#include "support/pathlimit.h"
 
 namespace {
 
@@ -93,9 +95,7 @@ ShortText ChannelFileName(ShortText dataFile) {
         mark != std::string_view::npos && path[mark] == '.' ? path.substr(0, mark) : path;
     std::string name(base);
     name += ".ZVC";
-    if (name.size() > static_cast<std::size_t>(ShortText::Capacity)) {
-        throw Failure("The channel file name of " + std::string(path) + " would be longer than 255 bytes");
-    }
+    RefuseLongPath(name);
     return ShortText(name);
 }
 
@@ -122,8 +122,16 @@ bool WriteChannelFile(ShortText dataFile, const ChannelTable& channels) {
 }
 
 bool WriteChannelFileAt(const std::string& name, const ChannelTable& channels, FileIdentity* written) {
-    WriteTextListFile(
-        name, static_cast<std::size_t>(channels.Count()),
-        [&channels](std::size_t index) { return channels.LineView(static_cast<int>(index)); }, written);
+    SafeFile file(name);
+    WriteChannelLines(file, channels);
+    file.Commit();
+    if (written != nullptr) {
+        *written = file.Written();
+    }
     return true;
+}
+
+void WriteChannelLines(SafeFile& file, const ChannelTable& channels) {
+    WriteTextListLines(file, static_cast<std::size_t>(channels.Count()),
+                       [&channels](std::size_t index) { return channels.LineView(static_cast<int>(index)); });
 }

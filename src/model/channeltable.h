@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/fileidentity.h"
+#include "model/safefile.h"
 #include "support/shorttext.h"
 
 struct TextListCuts;
@@ -43,3 +44,5 @@ bool WriteChannelFile(ShortText dataFile, const ChannelTable& channels);
 bool ReadChannelFileAt(const std::string& channelFile, ChannelTable& channels, TextListCuts* cuts = nullptr);
 bool WriteChannelFileAt(const std::string& channelFile, const ChannelTable& channels,
                         FileIdentity* written = nullptr);
+// Writes the table's lines into a channel file being replaced, to be committed with the data file.
+void WriteChannelLines(SafeFile& file, const ChannelTable& channels);

@@ -614,25 +614,32 @@ TextListCuts EntryList::LoadFromFile(const std::string& path) {
 }
 
 void EntryList::SaveToFile(const std::string& path, FileIdentity* written) const {
+    SafeFile file(path);
+    WriteTo(file);
+    file.Commit();
+    if (written != nullptr) {
+        *written = file.Written();
+    }
+}
+
+void EntryList::WriteTo(SafeFile& file) const {
     // The writer asks for the lines in order, so a cursor saves looking each one up.
-    WriteTextListFile(
-        path, static_cast<std::size_t>(m_count),
-        [this, chunk = std::size_t(0), local = std::size_t(0)](std::size_t index) mutable {
-            if (chunk >= m_chunks.size() || static_cast<std::size_t>(m_starts[chunk]) + local != index) {
-                std::tie(chunk, local) = Locate(static_cast<int>(index));
-            }
-            const Chunk& current = m_chunks[chunk];
-            // Lines of a loaded file lie anywhere in its bytes; fetching ahead hides the wait.
-            if (current.Shared && local + 16 < current.SharedCount) {
-                const std::uint64_t ahead = m_sharedLines[current.SharedFirst + local + 16];
-                __builtin_prefetch(m_sharedBytes.data() + (ahead >> 8));
-            }
-            const std::string_view line = LineIn(current, local);
-            if (++local == m_chunks[chunk].Count()) {
-                ++chunk;
-                local = 0;
-            }
-            return line;
-        },
-        written);
+    const auto lineAt = [this, chunk = std::size_t(0), local = std::size_t(0)](std::size_t index) mutable {
+        if (chunk >= m_chunks.size() || static_cast<std::size_t>(m_starts[chunk]) + local != index) {
+            std::tie(chunk, local) = Locate(static_cast<int>(index));
+        }
+        const Chunk& current = m_chunks[chunk];
+        // Lines of a loaded file lie anywhere in its bytes; fetching ahead hides the wait.
+        if (current.Shared && local + 16 < current.SharedCount) {
+            const std::uint64_t ahead = m_sharedLines[current.SharedFirst + local + 16];
+            __builtin_prefetch(m_sharedBytes.data() + (ahead >> 8));
+        }
+        const std::string_view line = LineIn(current, local);
+        if (++local == m_chunks[chunk].Count()) {
+            ++chunk;
+            local = 0;
+        }
+        return line;
+    };
+    WriteTextListLines(file, static_cast<std::size_t>(m_count), lineAt);
 }

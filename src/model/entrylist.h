@@ -73,6 +73,8 @@ public:
     TextListCuts LoadFromFile(const std::string& path);
     // Writes the list as a text-list file; throws Failure as WriteTextListFile.
     void SaveToFile(const std::string& path, FileIdentity* written = nullptr) const;
+    // Writes the list's lines into a file being replaced, to be committed with others.
+    void WriteTo(SafeFile& file) const;
     // The first position from first on whose line passes the test, -1 when none does. A pass over many
     // lines: it reads lines ahead of the test, so that lines scattered in memory after a load cost
     // little more than lines side by side.

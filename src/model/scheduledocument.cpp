@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/linktarget.h"
-#include "model/textlistfile.h"
+#include "model/safefile.h"
 #include "support/failure.h"
 
 namespace {
@@ -119,13 +118,26 @@ void ScheduleDocument::Save(ShortText dataFile) {
     if (!(OnDisk.DataFile == dataFile)) {
         OnDisk = {dataFile, std::nullopt, std::nullopt};
     }
-    // A data file that may not be written is refused before its channel file is written.
-    ResolveLinks(dataFile.Str());
-    FileIdentity written;
-    WriteChannelFileAt(ChannelFileOnDisk(dataFile), Channels, &written);
-    OnDisk.Channels = written;
-    Entries.SaveToFile(dataFile.Str(), &written);
-    OnDisk.Data = written;
+    // Both files are written before either replaces its old one: a data file that may not be written,
+    // or a disk that fills up, leaves the old channel file too.
+    SafeFile channelFile(ChannelFileOnDisk(dataFile));
+    SafeFile entryFile(dataFile.Str());
+    WriteChannelLines(channelFile, Channels);
+    Entries.WriteTo(entryFile);
+    // A channel file renamed before the data file's rename failed is this document's version too.
+    const auto noteChannels = [&] {
+        if (channelFile.Written().Exists) {
+            OnDisk.Channels = channelFile.Written();
+        }
+    };
+    try {
+        CommitTogether({&channelFile, &entryFile});
+    } catch (...) {
+        noteChannels();
+        throw;
+    }
+    noteChannels();
+    OnDisk.Data = entryFile.Written();
     Modified = false;
     // The files now hold what was read: nothing more is lost.
     DataCuts = {};

@@ -1,24 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text-list files: one list line per text line, Windows-1252 bytes, CR LF written; CR LF, CR or LF
-// read, byte 26 ends the text, lines cut to 255 bytes. Writes replace the file atomically.
+// read, byte 26 ends the text, lines cut to 255 bytes. Writes go through the one writer (safefile).
 
 #include <cstddef>
-#include <cstring>
 #include <functional>
-#include <new>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
-
-#include <sys/stat.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "model/bulkmemory.h"
 #include "model/fileidentity.h"
+#include "model/safefile.h"
 
 // What a save loses of a text read by these rules, since it writes only what was read: the lines
 // after an end-of-text mark (byte 26), which are never read, and the lines longer than
@@ -35,56 +32,21 @@ std::string TextListCutsMessage(const std::string& path, TextListCuts cuts);
 // Reads every line of the file, in file order; cuts, when given, gets what a save would lose.
 // Throws Failure "Cannot open file <path>".
 std::vector<std::string> ReadTextListFile(const std::string& path, TextListCuts* cuts = nullptr);
-// A folder, a named pipe, a device: what stands at a path where the program reads or writes a file and
-// is not one. Throws Failure "<what> <path>: Is a directory" or "...: is not a regular file" at once,
-// before any work that would be lost; a regular file, or nothing at all, passes. Links are followed.
-inline constexpr const char* NotRegularReason = "is not a regular file";
-void RefuseSpecialFile(const std::string& path, const char* what);
-void RefuseSpecialFile(const struct stat& info, const char* what, const std::string& path);
-// True when path is a regular file that can be opened for reading.
-bool CanOpenForReading(const std::string& path);
 // Splits text already in memory by the same rules, calling take for each line.
 void SplitTextList(std::string_view text, const std::function<void(std::string_view)>& take);
-// Writes the lines, each followed by CR LF, to a temporary file in the same folder, flushes it and
-// renames it over path; written, when given, gets the new file's identity. Throws Failure with the
-// system's reason; the old file is then untouched.
+// Writes the lines, each followed by CR LF, into a file being replaced.
+void WriteTextListLines(SafeFile& file, std::size_t count,
+                        const std::function<std::string_view(std::size_t)>& lineAt);
+// The same as a whole file of its own: WriteTextListLines and SafeFile's Commit. written, when given,
+// gets the new file's identity. Throws Failure with the system's reason; the old file is then untouched.
 void WriteTextListFile(const std::string& path, std::size_t count,
                        const std::function<std::string_view(std::size_t)>& lineAt,
                        FileIdentity* written = nullptr);
-// Removes what saves of this program that were killed in the moment between naming their new file
-// and the rename left in the folder (hidden files of its own name pattern that no save is writing).
-void RemoveSaveLeftovers(const std::string& folder);
-// The folder of a file's path ("." for a bare name).
-std::string FolderOfFile(const std::string& path);
 
 inline constexpr std::size_t TextListLineLimit = 255;
 // The biggest file read: several million entries. Reading a bigger one (a disk image opened by
 // mistake, a file that keeps growing) would take the machine's memory for no list anyone keeps.
 inline constexpr std::size_t TextListFileLimit = std::size_t(256) << 20;
-
-// Memory for the big buffers of a bulk load, in large pages where the system offers them: a file of a
-// million lines then costs a few dozen page faults instead of tens of thousands. Throws std::bad_alloc.
-void* AllocateLarge(std::size_t bytes);
-void FreeLarge(void* memory, std::size_t bytes) noexcept;
-// How many threads share the work of a bulk load (1 to 4, after the machine's cores).
-std::size_t BulkThreads() noexcept;
-
-// An allocator over AllocateLarge whose elements start uninitialised (no zero fill of a buffer that
-// a read overwrites at once).
-template <class T> struct LargePageAllocator {
-    using value_type = T;
-    LargePageAllocator() noexcept = default;
-    template <class U> LargePageAllocator(const LargePageAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(AllocateLarge(n * sizeof(T))); }
-    void deallocate(T* memory, std::size_t n) noexcept { FreeLarge(memory, n * sizeof(T)); }
-    template <class U> void construct(U* place) noexcept { ::new (static_cast<void*>(place)) U; }
-    template <class U, class... Args> void construct(U* place, Args&&... args) {
-        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
-    }
-    template <class U> bool operator==(const LargePageAllocator<U>&) const noexcept { return true; }
-};
-
-using LargeBytes = std::vector<char, LargePageAllocator<char>>;
 
 // A whole file's bytes, read in one go: the first Size bytes of Data.
 struct FileBytes {

@@ -2,8 +2,10 @@
 // The settings file's reader and writer on real files in a temporary folder.
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <fstream>
 #include <random>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "../support/tempfolder.h"
@@ -167,13 +169,22 @@ void TestProfileFile::failedWriteLeavesTheOldFile() {
     QVERIFY(!WriteProfileString(m_file, "ZORV", key.toStdString(), value.toStdString()));
     QCOMPARE(ReadBytes(m_file), old);
 
-    // The temporary file's name would be too long for the file system.
-    const std::string longName = m_folder->filePath(QString(250, QLatin1Char('n'))).toStdString();
-    WriteBytes(longName, old);
-    QVERIFY(!WriteProfileString(longName, "ZORV", "DataFile", "/new.ZVD"));
-    QCOMPARE(ReadBytes(longName), old);
+    // The new content cannot be written: a file-size limit fails the write also for root.
+    {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit oldLimit = limit;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        limit.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = WriteProfileString(m_file, "ZORV", "DataFile", "/new.ZVD");
+        ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!written);
+    }
+    QCOMPARE(ReadBytes(m_file), old);
     // No temporary file is left behind.
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 void TestProfileFile::unwritableFolderFails() {

@@ -85,7 +85,7 @@ void TestSettingsFile::theProgramSectionIsReplacedOnce() {
     QVERIFY(WriteContents(path, "[ZORV]\nDataFile=/tv/old.zvd\n"));
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     QVERIFY(watch >= 0);
-    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_CREATE) >= 0);
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(dir.path()).constData(), IN_MOVED_TO) >= 0);
 
     TSettings settings = DefaultSettings;
     settings.DataFile = ShortText("/tv/week.zvd");
@@ -96,8 +96,8 @@ void TestSettingsFile::theProgramSectionIsReplacedOnce() {
     for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
         for (char* at = buffer; at < buffer + got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(at);
-            // Each replacement is written to a temporary file of its own name beside the file.
-            replacements += event->len > 0 && QByteArray(event->name).startsWith("zorv.INI.");
+            // Each replacement is a new file renamed over the old one.
+            replacements += event->len > 0 && QByteArray(event->name) == "zorv.INI";
             at += sizeof(inotify_event) + event->len;
         }
     }

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "model/regularfile.h"
 #include "model/textlistfile.h"
 #include "support/failure.h"
 #include "../support/tempfolder.h"
@@ -201,165 +199,4 @@ TEST(TextListFile, WritesEachLineWithCrLfAndNothingElse) {
     EXPECT_EQ(FolderEntries(folder.Path()), 1);
 }
 
-TEST(TextListFile, ReplacingKeepsTheOldFilesPermissions) {
-    TempFolder folder;
-    const std::string path = folder.Path("list");
-    WriteBytes(path, "old\r\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    WriteLines(path, {"new"});
-    struct stat info;
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadBytes(path), "new\r\n");
-}
-
-TEST(TextListFile, ALinkedFileStaysALinkAndItsTargetIsReplaced) {
-    TempFolder folder;
-    std::filesystem::create_directory(folder.Path("real"));
-    const std::string target = folder.Path("real/list");
-    const std::string link = folder.Path("list");
-    WriteBytes(target, "old\r\n");
-    std::filesystem::create_symlink("real/list", link);
-    WriteLines(link, {"new"});
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadBytes(target), "new\r\n");
-    EXPECT_EQ(FolderEntries(folder.Path("real")), 1);
-    EXPECT_EQ(FolderEntries(folder.Path()), 2);
-}
-
-TEST(TextListFile, AFolderThatIsAFileFailsWithTheReason) {
-    TempFolder folder;
-    WriteBytes(folder.Path("plain"), "");
-    const std::string path = folder.Path("plain/list");
-    EXPECT_EQ(FailureOf([&path] { WriteLines(path, {"x"}); }),
-              "Cannot write file " + path + ": Not a directory");
-}
-
-void ExpectRefusedAndIntact(const std::string& path) {
-    EXPECT_EQ(FailureOf([&path] { WriteLines(path, {"new"}); }),
-              "Cannot write file " + path + ": Permission denied");
-    EXPECT_EQ(ReadBytes(path), "old\r\n");
-    EXPECT_EQ(FolderEntries(std::filesystem::path(path).parent_path()), 1);
-}
-
-TEST(TextListFile, AReadOnlyFileIsNotReplaced) {
-    TempFolder folder;
-    const std::string path = folder.Path("list");
-    WriteBytes(path, "old\r\n");
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    ExpectRefusedAndIntact(path);
-}
-
-TEST(TextListFile, AReadOnlyFolderLeavesTheOldFileIntact) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP()
-            << "permission bits of a folder do not stop root; the write-limit test covers a failed write";
-    }
-    TempFolder folder;
-    const std::string locked = folder.Path("locked");
-    std::filesystem::create_directory(locked);
-    WriteBytes(locked + "/list", "old\r\n");
-    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-    ExpectRefusedAndIntact(locked + "/list");
-    ::chmod(locked.c_str(), 0755); // so that the folder can be removed
-}
-
-// A file-size limit makes the write itself fail half way, also for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
-TEST(TextListFile, AWriteThatFailsHalfWayLeavesTheOldFileIntact) {
-    TempFolder folder;
-    const std::string path = folder.Path("list");
-    WriteBytes(path, "old\r\n");
-    const Lines many(100000, std::string(200, 'n'));
-    std::string failure;
-    {
-        const FileSizeLimit limit(4096);
-        failure = FailureOf([&] { WriteLines(path, many); });
-    }
-    EXPECT_EQ(failure, "Cannot write file " + path + ": File too large");
-    EXPECT_EQ(ReadBytes(path), "old\r\n");
-    EXPECT_EQ(FolderEntries(folder.Path()), 1);
-}
-
 } // namespace
-
-TEST(TextListFile, ASaveRemovesTheFileAKilledSaveLeftBehind) {
-    TempFolder folder;
-    const std::string left = folder.Path(".zorv-0123456789abcdef.tmp");
-    const std::vector<std::string> others = {folder.Path(".zorv-notes.tmp"),
-                                             folder.Path("zorv-0123456789abcdef.tmp"),
-                                             folder.Path(".zorv-0123456789ABCDEF.tmp")};
-    WriteBytes(left, "half a save");
-    for (const std::string& other : others) {
-        WriteBytes(other, "the user's own");
-    }
-    WriteLines(folder.Path("week.zvd"), {"one"});
-    EXPECT_FALSE(std::filesystem::exists(left));
-    for (const std::string& other : others) {
-        EXPECT_EQ(ReadBytes(other), "the user's own") << other;
-    }
-}
-
-TEST(TextListFile, OnlyLeftoversThatNoSaveHoldsAreRemoved) {
-    TempFolder folder;
-    const std::string left = folder.Path(".zorv-00000000000000aa.tmp");
-    const std::string writing = folder.Path(".zorv-00000000000000bb.tmp");
-    const std::string linked = folder.Path(".zorv-00000000000000cc.tmp");
-    const std::string link = folder.Path(".zorv-00000000000000dd.tmp");
-    const std::string subfolder = folder.Path(".zorv-00000000000000ee.tmp");
-    for (const std::string& path : {left, writing, linked}) {
-        WriteBytes(path, "x");
-    }
-    // A save that is writing holds its file's lock; a file with a second name, a link and a folder are
-    // someone else's.
-    const int held = ::open(writing.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
-    ASSERT_EQ(::link(linked.c_str(), folder.Path("keep").c_str()), 0);
-    std::filesystem::create_symlink(folder.Path("keep"), link);
-    std::filesystem::create_directory(subfolder);
-
-    RemoveSaveLeftovers(folder.Path());
-    EXPECT_FALSE(std::filesystem::exists(left));
-    for (const std::string& path : {writing, linked, link, subfolder}) {
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
-    }
-    // The save ends without renaming: its file is a leftover now.
-    ::close(held);
-    RemoveSaveLeftovers(folder.Path());
-    EXPECT_FALSE(std::filesystem::exists(writing));
-}
-
-TEST(TextListFile, AWriteTellsTheIdentityOfTheFileItWrote) {
-    TempFolder folder;
-    const std::string path = folder.Path("week.zvd");
-    WriteBytes(path, "old");
-    const FileIdentity old = IdentifyFile(path);
-    FileIdentity written;
-    const Lines lines = {"one", "two"};
-    WriteTextListFile(
-        path, lines.size(), [&lines](std::size_t i) { return std::string_view(lines[i]); }, &written);
-    EXPECT_TRUE(written.Exists);
-    EXPECT_EQ(written, IdentifyFile(path));
-    EXPECT_EQ(written.Size, 10u);
-    EXPECT_NE(written.Inode, old.Inode);
-}

@@ -14,6 +14,7 @@
 #include "platform/messagebox.h"
 #include "support/failure.h"
 #include "ui/commands/commandaction.h"
+#include "support/pathlimit.h"
 #include "ui/session/diskchangewatch.h"
 #include "ui/session/edithistory.h"
 #include "ui/session/entrylistmodel.h"
@@ -151,10 +152,8 @@ bool FileCommands::TakeChosenPath(const QFileDialog& dialog) {
 bool FileCommands::TakePath(const QString& chosen) {
     const QString absolute = QFileInfo(chosen).absoluteFilePath();
     const QByteArray path = QFile::encodeName(absolute);
-    if (path.size() > ShortText::Capacity) {
-        ShowErrorBox(&m_window,
-                     QStringLiteral("The file name is longer than %1 bytes:\r").arg(ShortText::Capacity) +
-                         absolute);
+    if (!PathFits(std::string_view(path.constData(), static_cast<std::size_t>(path.size())))) {
+        ShowErrorBox(&m_window, QString::fromStdString(PathTooLongMessage(path.toStdString())));
         return false;
     }
     m_session.SetDataFile(

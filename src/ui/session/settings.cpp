@@ -6,8 +6,7 @@
 #include <QPalette>
 #include <QString>
 
-#include "model/linktarget.h"
-#include "model/textlistfile.h"
+#include "model/safefile.h"
 #include "platform/messagebox.h"
 #include "support/failure.h"
 
@@ -81,10 +80,10 @@ bool SaveSettings(const SettingsFile& file, const TSettings& settings, const TLi
 
 void ShowSettingsWriteError(const SettingsFile& file, QWidget* parent) {
     // Why, on a line of its own, where the program itself refuses the file: another user's link in a
-    // shared folder, or something that is not a regular file.
+    // shared folder, something that is not a regular file, or a file the user made read-only.
     QString reason;
     try {
-        RefuseSpecialFile(ResolveLinks(file.Path()), "Cannot write file");
+        RefuseUnwritableFile(file.Path());
     } catch (const SystemFailure& failure) {
         reason = QLatin1Char('\r') + QString::fromLocal8Bit(failure.Reason());
     }

@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "model/safefile.h"
+#include "support/failure.h"
+#include "../support/tempfolder.h"
+
+namespace {
+
+void WriteText(const std::string& path, std::string_view text) {
+    WriteFileSafely(path, text);
+}
+
+std::string FailureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+    return "no failure";
+}
+
+unsigned ModeOf(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// Sets the process's umask while it lives.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+    ~Umask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+struct ModeCase {
+    bool Exists;
+    unsigned OldMode; // of the file there, when it exists
+    unsigned Mask;
+    unsigned Expected;
+};
+
+class SafeFileModes : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(SafeFileModes, AnExistingFileKeepsItsModeANewOneGetsTheUmasks) {
+    const ModeCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.Path("list");
+    if (c.Exists) {
+        WriteBytes(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), c.OldMode), 0);
+    }
+    {
+        const Umask mask(c.Mask);
+        WriteText(path, "new");
+    }
+    EXPECT_EQ(ModeOf(path), c.Expected);
+    EXPECT_EQ(ReadBytes(path), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SafeFileModes,
+                         testing::Values(ModeCase{false, 0, 022, 0644}, ModeCase{false, 0, 077, 0600},
+                                         ModeCase{false, 0, 002, 0664}, ModeCase{true, 0640, 022, 0640},
+                                         ModeCase{true, 0604, 077, 0604},
+                                         // set-user-ID is not carried over to the new file
+                                         ModeCase{true, 04755, 022, 0755}));
+
+TEST(SafeFile, AnExistingFileKeepsItsOwnerWhereTheProcessMayGiveIt) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only the administrator may give a file to another user";
+    }
+    TempFolder folder;
+    const std::string path = folder.Path("list");
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    WriteText(path, "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 4322u);
+}
+
+TEST(SafeFile, ALinkedFileStaysALinkAndItsTargetIsReplaced) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("real"));
+    const std::string target = folder.Path("real/list");
+    const std::string link = folder.Path("list");
+    WriteBytes(target, "old\r\n");
+    std::filesystem::create_symlink("real/list", link);
+    WriteText(link, "new\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target), "new\r\n");
+    EXPECT_EQ(FolderEntries(folder.Path("real")), 1);
+    EXPECT_EQ(FolderEntries(folder.Path()), 2);
+}
+
+TEST(SafeFile, AFolderThatIsAFileFailsWithTheReason) {
+    TempFolder folder;
+    WriteBytes(folder.Path("plain"), "");
+    const std::string path = folder.Path("plain/list");
+    EXPECT_EQ(FailureOf([&path] { WriteText(path, "x"); }),
+              "Cannot write file " + path + ": Not a directory");
+}
+
+void ExpectRefusedAndIntact(const std::string& path) {
+    EXPECT_EQ(FailureOf([&path] { WriteText(path, "new\r\n"); }),
+              "Cannot write file " + path + ": Permission denied");
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(FolderEntries(std::filesystem::path(path).parent_path()), 1);
+}
+
+TEST(SafeFile, AReadOnlyFileIsNotReplaced) {
+    TempFolder folder;
+    const std::string path = folder.Path("list");
+    WriteBytes(path, "old\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ExpectRefusedAndIntact(path);
+}
+
+TEST(SafeFile, AReadOnlyFolderLeavesTheOldFileIntact) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP()
+            << "permission bits of a folder do not stop root; the write-limit test covers a failed write";
+    }
+    TempFolder folder;
+    const std::string locked = folder.Path("locked");
+    std::filesystem::create_directory(locked);
+    WriteBytes(locked + "/list", "old\r\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    ExpectRefusedAndIntact(locked + "/list");
+    ::chmod(locked.c_str(), 0755); // so that the folder can be removed
+}
+
+// A file-size limit makes the write itself fail half way, also for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST(SafeFile, AWriteThatFailsHalfWayLeavesTheOldFileIntact) {
+    TempFolder folder;
+    const std::string path = folder.Path("list");
+    WriteBytes(path, "old\r\n");
+    const std::string many(20000000, 'n');
+    std::string failure;
+    {
+        const FileSizeLimit limit(4096);
+        failure = FailureOf([&] { WriteText(path, many); });
+    }
+    EXPECT_EQ(failure, "Cannot write file " + path + ": File too large");
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(FolderEntries(folder.Path()), 1);
+}
+
+} // namespace
+
+TEST(SafeFile, ASaveRemovesTheFileAKilledSaveLeftBehind) {
+    TempFolder folder;
+    const std::string left = folder.Path(".zorv-0123456789abcdef.tmp");
+    const std::vector<std::string> others = {folder.Path(".zorv-notes.tmp"),
+                                             folder.Path("zorv-0123456789abcdef.tmp"),
+                                             folder.Path(".zorv-0123456789ABCDEF.tmp")};
+    WriteBytes(left, "half a save");
+    for (const std::string& other : others) {
+        WriteBytes(other, "the user's own");
+    }
+    WriteText(folder.Path("week.zvd"), "one");
+    EXPECT_FALSE(std::filesystem::exists(left));
+    for (const std::string& other : others) {
+        EXPECT_EQ(ReadBytes(other), "the user's own") << other;
+    }
+}
+
+TEST(SafeFile, OnlyLeftoversThatNoSaveHoldsAreRemoved) {
+    TempFolder folder;
+    const std::string left = folder.Path(".zorv-00000000000000aa.tmp");
+    const std::string writing = folder.Path(".zorv-00000000000000bb.tmp");
+    const std::string linked = folder.Path(".zorv-00000000000000cc.tmp");
+    const std::string link = folder.Path(".zorv-00000000000000dd.tmp");
+    const std::string subfolder = folder.Path(".zorv-00000000000000ee.tmp");
+    for (const std::string& path : {left, writing, linked}) {
+        WriteBytes(path, "x");
+    }
+    // A save that is writing holds its file's lock; a file with a second name, a link and a folder are
+    // someone else's.
+    const int held = ::open(writing.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    ASSERT_EQ(::link(linked.c_str(), folder.Path("keep").c_str()), 0);
+    std::filesystem::create_symlink(folder.Path("keep"), link);
+    std::filesystem::create_directory(subfolder);
+
+    RemoveSaveLeftovers(folder.Path());
+    EXPECT_FALSE(std::filesystem::exists(left));
+    for (const std::string& path : {writing, linked, link, subfolder}) {
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
+    }
+    // The save ends without renaming: its file is a leftover now.
+    ::close(held);
+    RemoveSaveLeftovers(folder.Path());
+    EXPECT_FALSE(std::filesystem::exists(writing));
+}
+
+TEST(SafeFile, AWriteTellsTheIdentityOfTheFileItWrote) {
+    TempFolder folder;
+    const std::string path = folder.Path("week.zvd");
+    WriteBytes(path, "old");
+    const FileIdentity old = IdentifyFile(path);
+    const FileIdentity written = WriteFileSafely(path, "one\r\ntwo\r\n");
+    EXPECT_TRUE(written.Exists);
+    EXPECT_EQ(written, IdentifyFile(path));
+    EXPECT_EQ(written.Size, 10u);
+    EXPECT_NE(written.Inode, old.Inode);
+}
+
+TEST(SafeFile, ACheckAloneRefusesAsTheWriterAndWritesNothing) {
+    TempFolder folder;
+    const std::string path = folder.Path("list");
+    RefuseUnwritableFile(path); // nothing there yet: a new file
+    WriteBytes(path, "old");
+    RefuseUnwritableFile(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(FailureOf([&path] { RefuseUnwritableFile(path); }),
+              FailureOf([&path] { WriteText(path, "new"); }));
+    EXPECT_EQ(FailureOf([&path] { RefuseUnwritableFile(path); }),
+              "Cannot write file " + path + ": Permission denied");
+    EXPECT_EQ(FolderEntries(folder.Path()), 1);
+}
+
+TEST(SafeFile, AFileNeverCommittedLeavesTheOldOneAndNothingElse) {
+    TempFolder folder;
+    const std::string path = folder.Path("list");
+    WriteBytes(path, "old");
+    {
+        SafeFile file(path);
+        file.Write("new");
+        file.Flush();
+    }
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(FolderEntries(folder.Path()), 1);
+}
+
+TEST(SafeFile, FilesWrittenTogetherAreRenamedOnlyOnceAllAreWritten) {
+    TempFolder folder;
+    const std::string first = folder.Path("week.ZVC");
+    const std::string second = folder.Path("week.zvd");
+    WriteBytes(first, "old channels");
+    WriteBytes(second, "old entries");
+    // The second file cannot take all its content: the first stays the old one too.
+    {
+        SafeFile channels(first);
+        SafeFile entries(second);
+        channels.Write("new channels");
+        entries.Write(std::string(100000, 'n')); // kept in memory until the files are flushed
+        const FileSizeLimit limit(4096);
+        EXPECT_EQ(FailureOf([&] {
+                      CommitTogether({&channels, &entries});
+                  }),
+                  "Cannot write file " + second + ": File too large");
+    }
+    EXPECT_EQ(ReadBytes(first), "old channels");
+    EXPECT_EQ(ReadBytes(second), "old entries");
+    EXPECT_EQ(FolderEntries(folder.Path()), 2);
+    // A second file that may not be written is refused before the first is written at all.
+    ASSERT_EQ(::chmod(second.c_str(), 0444), 0);
+    EXPECT_EQ(FailureOf([&] {
+                  SafeFile channels(first);
+                  channels.Write("new channels");
+                  SafeFile entries(second);
+                  CommitTogether({&channels, &entries});
+              }),
+              "Cannot write file " + second + ": Permission denied");
+    EXPECT_EQ(ReadBytes(first), "old channels");
+    ASSERT_EQ(::chmod(second.c_str(), 0644), 0);
+    {
+        SafeFile channels(first);
+        SafeFile entries(second);
+        channels.Write("new channels");
+        entries.Write("new entries");
+        CommitTogether({&channels, &entries});
+        EXPECT_EQ(channels.Written(), IdentifyFile(first));
+        EXPECT_EQ(entries.Written(), IdentifyFile(second));
+    }
+    EXPECT_EQ(ReadBytes(first), "new channels");
+    EXPECT_EQ(ReadBytes(second), "new entries");
+    EXPECT_EQ(FolderEntries(folder.Path()), 2);
+}
