@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "model/datafilecheck.h"
 #include "model/entrytime.h"
 #include "model/pastentries.h"
 #include "model/scheduledocument.h"
@@ -43,6 +44,7 @@ int RunDeleteBefore(const QString& date, const QString& dataFileName, bool keepM
             throw Failure("The file name is longer than " + std::to_string(ShortText::Capacity) +
                           " bytes: " + dataFile);
         }
+        RefuseUnlessDataFile(dataFile);
         ScheduleDocument document;
         document.Load(ShortText(dataFile));
         const std::vector<RowRun> runs = PastEntryRuns(document.Entries, *day, keepMarked);
