@@ -48,14 +48,24 @@ QString StartFile(const CommandLine& line, const SettingsFile& settings) {
                                         static_cast<qsizetype>(remembered.DataFile.View().size())));
 }
 
-// True when a running copy has the data file open: it shows its window (unless this start asks for an
-// iconified one) and this start has nothing more to do.
+// True when a running copy has the data file open and answers: it shows its window (unless this start
+// asks for an iconified one) and this start has nothing more to do. A program that holds the file's
+// name and does not answer as a copy does is named on stderr, and the start goes on.
 bool HandedToRunningCopy(const CommandLine& line, const SettingsFile& settings) {
     if (line.NewInstance) {
         return false;
     }
     const QString file = StartFile(line, settings);
-    return !file.isEmpty() && AskRunningCopy(file, !line.Minimized) != RunningCopy::None;
+    if (file.isEmpty()) {
+        return false;
+    }
+    QString holder;
+    const RunningCopy copy = AskRunningCopy(file, !line.Minimized, QDBusConnection::sessionBus(), &holder);
+    if (copy == RunningCopy::Silent) {
+        // This start goes on, and takes over once the holder lets go; the window says so too.
+        std::fprintf(stderr, "zorv: %s\n", RemindersHeldText(file, holder).toLocal8Bit().constData());
+    }
+    return copy == RunningCopy::Running || copy == RunningCopy::Shown;
 }
 
 int RunWindow(CommandLine line, int& argc, char* argv[]) {

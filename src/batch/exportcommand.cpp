@@ -42,9 +42,7 @@ int RunExportIcs(const QString& dataFileName, const QString& calendarFileName,
     try {
         RefuseLongPath(dataFile);
         CheckCalendarFile(calendarFile, dataFile);
-        if (!FileLooksLikeDataFile(dataFile)) {
-            throw Failure(NotADataFileMessage(dataFile));
-        }
+        RefuseUnlessDataFile(dataFile);
         ScheduleDocument document;
         document.Load(ShortText(dataFile));
         // The reminder options of the settings file the window uses.

@@ -40,27 +40,46 @@ void RefuseForeignLink(const std::string& path, const std::string& link, const s
 } // namespace
 
 std::string ResolveLinks(const std::string& path) {
+    // Component by component: a link anywhere on the path, a folder's as much as the file's, is held to
+    // the rule, and what it points to takes its place in the path before the walk goes on.
     std::string current = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info;
-        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return current;
+    int hops = 0;
+    std::size_t start = 0; // where the component to look at begins; all before it are no links
+    while (start < current.size()) {
+        const std::size_t slash = current.find('/', start);
+        const std::size_t end = slash == std::string::npos ? current.size() : slash;
+        if (end == start) {
+            start = end + 1;
+            continue;
         }
-        RefuseForeignLink(path, current, info);
+        const std::string link = current.substr(0, end);
+        struct stat info;
+        if (::lstat(link.c_str(), &info) != 0) {
+            return current; // not there (yet): nothing further on is a link either
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            start = end + 1;
+            continue;
+        }
+        if (++hops > 40) {
+            throw CannotWrite(path, std::strerror(ELOOP));
+        }
+        RefuseForeignLink(path, link, info);
         char target[PATH_MAX];
-        const ssize_t length = ::readlink(current.c_str(), target, sizeof target);
+        const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
         if (length < 0) {
             throw CannotWrite(path, std::strerror(errno));
         }
         if (static_cast<std::size_t>(length) == sizeof target) {
             throw CannotWrite(path, std::strerror(ENAMETOOLONG));
         }
-        std::string next(target, static_cast<std::size_t>(length));
-        if (next.empty() || next.front() != '/') {
-            const std::size_t slash = current.rfind('/');
-            next = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + next;
-        }
-        current = std::move(next);
+        const std::string pointsTo(target, static_cast<std::size_t>(length));
+        const bool absolute = !pointsTo.empty() && pointsTo.front() == '/';
+        // The link's own folder: the path up to it, which holds no link.
+        const std::string folder = absolute ? std::string() : current.substr(0, start);
+        current = folder + pointsTo + current.substr(end);
+        // The target is walked from its beginning: its own components may be links too.
+        start = absolute ? 0 : folder.size();
     }
-    throw CannotWrite(path, std::strerror(ELOOP));
+    return current;
 }

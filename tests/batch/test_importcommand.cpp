@@ -135,7 +135,10 @@ private slots:
         QVERIFY(!QFile::exists(Path(u"week.ZVC"_s)));
 
         const QByteArray longLine = "2026-03-14 18:00-19:00 R3   - " + QByteArray(240, 'x');
-        QVERIFY(WriteContents(Path(u"week.zvd"_s), longLine + "\r\n"));
+        // Among ordinary entries, so that the file is still a list by the guard's measure.
+        const QByteArray ordinary = "2026-03-14 19:00-20:00 R3   - Later\r\n"
+                                    "2026-03-14 20:00-21:00 R3   - Later still\r\n";
+        QVERIFY(WriteContents(Path(u"week.zvd"_s), longLine + "\r\n" + ordinary));
         run = Zorv({u"guide.xml"_s, u"week.zvd"_s});
         QCOMPARE(run.Status, 0);
         QCOMPARE(run.Err, u"zorv: week.zvd: 1 line longer than 255 characters will be cut when the file is "

@@ -20,7 +20,9 @@ class DiskChangesTest(DesktopTest):
             program = Zorv(self.desktop, folder)
             self.addCleanup(program.kill)
             program.write_settings(DataFile=self.path("week.zvd"))
-            program.start(*(["--new-instance"] if programs else []))
+            # Two copies on one file on purpose: where the desktop has a session bus (dbus-x11 starts one
+            # for the display), a plain second start would only bring the first copy's window up.
+            program.start("--new-instance")
             self.desktop.wait_window("Zorv", count=len(programs) + 1)
             programs.append(program)
         return programs

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reminders on a desktop: a notification daemon (dunst) on a session bus of the test's own shows the
 reminder of an entry that starts in three minutes, and its action brings up the iconified window; copies
-of the program on one file remind once, and a second start shows the first copy's window; the entries of
-one minute come as one notification, kept on screen, with an action to remind again."""
+of the program on one file remind once, and a second start shows the first copy's window; a start behind
+another program holding the file's name says so and reminds once it ends; the entries of one minute come
+as one notification, kept on screen, with an action to remind again."""
 
 import datetime
 import json
@@ -182,6 +183,31 @@ class RemindersTest(DesktopTest):
                          [f"{film[11:16].decode()} ZDF Film", f"{concert[11:16].decode()} ARD Christmas concert"])
 
         self.close(second)
+
+    def test_a_program_holding_the_files_name_is_named_and_the_start_takes_over_when_it_ends(self):
+        concert = entry_starting_in(3, "ARD  + Christmas concert")
+        self.write_bytes("week.zvd", concert + b"\r\n")
+        self.zorv.write_settings(DataFile=self.path("week.zvd"))
+        # Another program (the instance test's helper) holds the file's name and answers nothing.
+        holder = subprocess.Popen([os.environ["ZORV_NAME_HOLDER"], "--squat", self.path("week.zvd")],
+                                  env=self.desktop.env, stdout=subprocess.PIPE, text=True)
+        self.addCleanup(self.stop, holder)
+        self.assertEqual(holder.stdout.readline(), "ready\n")
+
+        start = self.start_copy("--minimized")
+        self.wait_for(lambda: self.windows_of(start), "the start did not go on")
+        self.wait_for(lambda: "zorv: Another program holds week.zvd's reminders: " in self.zorv.output(),
+                      "the start did not name the holder on stderr")
+        self.assertIn(f"(pid {holder.pid}, :", self.zorv.output())
+        time.sleep(2)
+        self.assertEqual(self.notifications(), 0)
+
+        # It ends: the start reminds of the concert, which has not begun.
+        self.stop(holder)
+        self.wait_for(lambda: self.notifications() == 1, "the concert was not reminded after the holder ended")
+        self.dunstctl("close-all")
+        self.wait_for(lambda: len(self.history()) == 1, "the notification is not in the history")
+        self.assertEqual(self.history()[0]["summary"], f"{concert[11:16].decode()} ARD Christmas concert")
 
     def test_a_minute_of_entries_comes_as_one_notification_kept_on_screen(self):
         # Notifications that leave it to the server go after two seconds.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of the program on one data file, against a session bus of the test's own: the file's name on
-// the bus, one copy in charge and the next taking over when it ends, and a later start asking the copy in
-// charge to show its window. Another process plays the first copy where its end has to be a real end.
+// the bus, one copy in charge and the next taking over when it ends, a later start asking the copy in
+// charge to show its window, and a holder of the name that gives no answer named. Another process plays
+// the first copy where its end has to be a real end, and the other program that holds the name.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <cstdio>
 
 #include "../support/notificationservice.h"
@@ -33,6 +35,24 @@ int HoldFile(const QString& path) {
     std::fputs(instance.InCharge() ? "ready\n" : "queued\n", stdout);
     std::fflush(stdout);
     return QCoreApplication::exec();
+}
+
+// Another program that took the file's name first: holds it on a connection with no object on it,
+// says "ready", and answers nothing a copy of the program would.
+int SquatFile(const QString& path) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerService(FileBusName(path))) {
+        return 1;
+    }
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+// Starts this test program in one of its helper roles, on path; false unless it says "ready".
+bool StartHelper(QProcess& helper, const char* role, const QString& path) {
+    helper.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(role), path});
+    return helper.waitForReadyRead(10000) && helper.readLine() == "ready\n";
 }
 
 } // namespace
@@ -118,9 +138,7 @@ private slots:
     void theNextCopyTakesOverWhenTheFirstEnds() {
         const QString week = Path(QStringLiteral("week.zvd"));
         QProcess holder;
-        holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), week});
-        QVERIFY(holder.waitForReadyRead(10000));
-        QCOMPARE(holder.readLine(), QByteArray("ready\n"));
+        QVERIFY(StartHelper(holder, "--hold", week));
 
         InstanceBus second(Copy(QStringLiteral("successor")));
         QSignalSpy charge(&second, &InstanceBus::InChargeChanged);
@@ -137,6 +155,53 @@ private slots:
         QTRY_VERIFY(second.InCharge());
         QCOMPARE(charge.size(), 2);
         QCOMPARE(charge.last().first().toBool(), true);
+    }
+
+    // A program holding the file's name that is no copy, or a copy stopped (SIGSTOP), is named to the
+    // user: to a start, which goes on, and by a copy waiting behind it; the copy takes over when it ends.
+    void aHolderThatDoesNotAnswerIsNamed_data() {
+        QTest::addColumn<QByteArray>("role");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("another program") << QByteArray("--squat") << false;
+        QTest::newRow("a copy stopped") << QByteArray("--hold") << true;
+    }
+    void aHolderThatDoesNotAnswerIsNamed() {
+        QFETCH(QByteArray, role);
+        QFETCH(bool, stopped);
+        const QString week = Path(QStringLiteral("week.zvd"));
+        QProcess holder;
+        QVERIFY(StartHelper(holder, role.constData(), week));
+        const QString pid = QStringLiteral("pid %1, :").arg(holder.processId());
+        InstanceBus waiting(Copy(QStringLiteral("waiting-") + QString::fromLatin1(role)));
+        QSignalSpy named(&waiting, &InstanceBus::SilentHolderChanged);
+        if (stopped) {
+            // Running, it answers: what falls due meanwhile is its to remind.
+            QCOMPARE(AskRunningCopy(week, false), RunningCopy::Running);
+            waiting.SetFile(week);
+            QTRY_VERIFY(waiting.RemindedElsewhere());
+            waiting.SetFile(QString());
+            QVERIFY(::kill(static_cast<pid_t>(holder.processId()), SIGSTOP) == 0);
+        }
+        for (const bool show : {true, false}) {
+            QString who;
+            QCOMPARE(AskRunningCopy(week, show, QDBusConnection::sessionBus(), &who), RunningCopy::Silent);
+            QVERIFY2(who.contains(pid), qPrintable(who));
+            QVERIFY2(who.startsWith(QStringLiteral("platform_test")), qPrintable(who));
+        }
+        QCOMPARE(RemindersHeldText(week, QStringLiteral("python3 (pid 7, :1.9)")),
+                 QStringLiteral("Another program holds week.zvd's reminders: python3 (pid 7, :1.9)"));
+
+        waiting.SetFile(week);
+        QVERIFY(!waiting.InCharge());
+        QTRY_VERIFY_WITH_TIMEOUT(waiting.SilentHolder().contains(pid), 20000);
+        QVERIFY(!waiting.RemindedElsewhere());
+        QCOMPARE(named.last().first().toString(), waiting.SilentHolder());
+
+        holder.kill();
+        QVERIFY(holder.waitForFinished(10000));
+        QTRY_VERIFY(waiting.InCharge());
+        QVERIFY(waiting.SilentHolder().isEmpty());
+        QCOMPARE(named.last().first().toString(), QString());
     }
 
     void withoutABusEveryCopyIsInCharge() {
@@ -157,6 +222,10 @@ int main(int argc, char* argv[]) {
     if (argc == 3 && QByteArray(argv[1]) == "--hold") {
         QCoreApplication application(argc, argv);
         return HoldFile(QFile::decodeName(argv[2]));
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "--squat") {
+        QCoreApplication application(argc, argv);
+        return SquatFile(QFile::decodeName(argv[2]));
     }
     TestSessionBus bus;
     if (!bus.Start()) {

@@ -269,7 +269,9 @@ private slots:
         QVERIFY(!today.isEmpty());
         QByteArray lines;
         for (int i = 0; i < 200; ++i) {
-            lines += QStringLiteral("1999-01-01 20:%1-21:00 ARD  + Past")
+            // In the list's order, as the program writes a list.
+            lines += QStringLiteral("1999-01-01 %1:%2-21:00 ARD  + Past")
+                         .arg(10 + i / 60)
                          .arg(i % 60, 2, 10, QLatin1Char('0'))
                          .toLatin1() +
                      "\r\n";

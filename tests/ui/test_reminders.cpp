@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reminders from the main window, against a session bus of the test's own with a small notification
 // service on it: the notification an entry near its start gets, "Show" selecting it, once per line, the
-// entries of one minute in one notification, kept on screen, reminded again in five minutes, and the
-// Reminders dialog with the settings file and the log-in start.
+// entries of one minute in one notification, kept on screen, reminded again in five minutes, taken over
+// from a program that held the file's name, and the Reminders dialog with the settings file and the
+// log-in start.
 #include <QCheckBox>
+#include <QDBusConnection>
 #include <QDateTime>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -190,6 +193,32 @@ private slots:
         QCOMPARE(AskRunningCopy(other, false, start), RunningCopy::Running);
         w.Files().NewClick();
         QCOMPARE(AskRunningCopy(other, false, start), RunningCopy::None);
+    }
+
+    // Another program took the file's name first: the window says so, nothing is reminded meanwhile,
+    // and once the name is free what has not started yet is reminded.
+    void behindAProgramThatRemindsOfNothing() {
+        const QString week = m_f.Path(QStringLiteral("week.zvd"));
+        QDBusConnection squatter = QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"squatter"_s);
+        QVERIFY(squatter.registerService(FileBusName(week)));
+        const QByteArray concert = StartingIn(3, "ARD  + Christmas concert");
+        const QByteArray started = StartingIn(-2, "ZDF  ? Started");
+        m_f.OpenWith(started + "\r\n" + concert + "\r\n");
+        TMainWnd& w = *m_f.Wnd;
+        const QString held = u"Another program holds week.zvd's reminders: "_s;
+        QTRY_VERIFY2(w.Status().FilePanel()->text().startsWith(held), qPrintable(w.Status().FilePanel()->text()));
+        QVERIFY2(w.Status().FilePanel()->text().contains(u"pid %1, :"_s.arg(QCoreApplication::applicationPid())),
+                 qPrintable(w.Status().FilePanel()->text()));
+        QTest::qWait(300);
+        QCOMPARE(m_service->Calls.size(), 0);
+
+        QVERIFY(squatter.unregisterService(FileBusName(week)));
+        QTRY_COMPARE(m_service->Calls.size(), 1);
+        QCOMPARE(m_service->Calls.first().Summary,
+                 QString::fromLatin1(concert.mid(11, 5) + " ARD Christmas concert"));
+        QTest::qWait(300);
+        QCOMPARE(m_service->Calls.size(), 1);
+        QDBusConnection::disconnectFromBus(u"squatter"_s);
     }
 
     void remindersOffInTheSettingsFile() {

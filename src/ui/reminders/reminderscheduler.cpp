@@ -60,11 +60,15 @@ void ReminderScheduler::Plan() {
     const std::int64_t nowUtc = nowMs / 1000;
     const ReminderPlan plan =
         PlanReminders(m_session.Entries(), m_options, nowUtc, SystemUtcOffsetAt, m_reminded);
-    for (const DueReminder& due : plan.Due) {
-        m_reminded.insert(due.Line);
-    }
-    // A copy not in charge of its file leaves the reminders to the one that is.
+    // A copy not in charge of its file leaves the reminders to the one that is, and counts them as
+    // reminded; behind a program that reminds of nothing they are left for this copy, should it take
+    // over before they start.
     const bool inCharge = m_instance.InCharge();
+    if (inCharge || m_instance.RemindedElsewhere()) {
+        for (const DueReminder& due : plan.Due) {
+            m_reminded.insert(due.Line);
+        }
+    }
     if (inCharge) {
         Remind(plan.Due, nowUtc);
     }

@@ -55,6 +55,8 @@ namespace {
 
 constexpr int ButtonSize = 20;
 constexpr int IconSize = 16;
+// Long enough to be read after the window came up: no reminder will come until the holder lets go.
+constexpr int HeldRemindersNoticeMs = 60000;
 
 QString PathText(ShortText path) {
     return QFile::decodeName(QByteArray(path.Data(), path.Length()));
@@ -95,6 +97,12 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
     connect(m_session, &ListSession::DataFileChanged, Instance,
             [this] { Instance->SetFile(PathText(m_session->DataFile())); });
     connect(Instance, &InstanceBus::ShowRequested, this, [this] { BringToFront(*this); });
+    connect(Instance, &InstanceBus::SilentHolderChanged, this, [this](const QString& holder) {
+        if (!holder.isEmpty()) {
+            m_status->ShowNotice(RemindersHeldText(PathText(m_session->DataFile()), holder),
+                                 HeldRemindersNoticeMs);
+        }
+    });
     Reminders = new ReminderScheduler(*m_session, m_settingsFile.ReadReminders(), *Instance);
     if (!startFile.isEmpty()) {
         RunWhenShown(*this, [this, startFile] { m_files->OpenCommandLineFile(startFile); });
