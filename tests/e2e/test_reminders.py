@@ -195,18 +195,18 @@ class RemindersTest(DesktopTest):
         self.assertEqual(holder.stdout.readline(), "ready\n")
 
         start = self.start_copy("--minimized")
-        self.wait_for(lambda: self.windows_of(start), "the start did not go on")
-        self.wait_for(lambda: "zorv: Another program holds week.zvd's reminders: " in self.zorv.output(),
-                      "the start did not name the holder on stderr")
+        wait_for(lambda: self.windows_of(start), "the start did not go on")
+        wait_for(lambda: "zorv: Another program holds week.zvd's reminders: " in self.zorv.output(),
+                 "the start did not name the holder on stderr")
         self.assertIn(f"(pid {holder.pid}, :", self.zorv.output())
         time.sleep(2)
         self.assertEqual(self.notifications(), 0)
 
         # It ends: the start reminds of the concert, which has not begun.
         self.stop(holder)
-        self.wait_for(lambda: self.notifications() == 1, "the concert was not reminded after the holder ended")
+        wait_for(lambda: self.notifications() == 1, "the concert was not reminded after the holder ended")
         self.dunstctl("close-all")
-        self.wait_for(lambda: len(self.history()) == 1, "the notification is not in the history")
+        wait_for(lambda: len(self.history()) == 1, "the notification is not in the history")
         self.assertEqual(self.history()[0]["summary"], f"{concert[11:16].decode()} ARD Christmas concert")
 
     def test_a_minute_of_entries_comes_as_one_notification_kept_on_screen(self):
