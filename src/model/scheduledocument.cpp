@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,11 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 } // namespace
@@ -87,6 +93,8 @@ void ScheduleDocument::Load(ShortText dataFile) {
     if (!ReadChannelFileAt(channelFile, Channels)) {
         Channels.Clear();
     }
+    Links = ReadChannelLinks(ChannelLinksPath(dataFile.Str()));
+    History = ReadImportHistory(ImportHistoryPath(dataFile.Str()));
     try {
         Entries.LoadFromFile(dataFile.Str());
     } catch (const Failure&) {
@@ -115,6 +123,15 @@ void ScheduleDocument::Save(ShortText dataFile) {
     OnDisk.Channels = written;
     Entries.SaveToFile(dataFile.Str(), &written);
     OnDisk.Data = written;
+    // A list that never took anything from a guide gets no side files.
+    const std::string linksFile = ChannelLinksPath(dataFile.Str());
+    if (!Links.Empty() || FileExists(linksFile)) {
+        WriteChannelLinks(linksFile, Links);
+    }
+    const std::string historyFile = ImportHistoryPath(dataFile.Str());
+    if (!History.Empty() || FileExists(historyFile)) {
+        WriteImportHistory(historyFile, History, static_cast<std::int64_t>(std::time(nullptr)));
+    }
     Modified = false;
 }
 
@@ -145,5 +162,7 @@ void ScheduleDocument::Clear() {
     OnDisk = {};
     Entries.Clear();
     Channels.Clear();
+    Links = {};
+    History = {};
     Modified = false;
 }
