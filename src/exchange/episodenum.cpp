@@ -69,9 +69,10 @@ bool DigitsAt(std::string_view text, std::size_t& at, int& value) {
     return at > begin;
 }
 
-void SkipNonDigits(std::string_view text, std::size_t& at, std::size_t most) {
-    for (std::size_t skipped = 0;
-         at < text.size() && skipped < most && std::isdigit(static_cast<unsigned char>(text[at])) == 0;
+// Up to two blanks or punctuation marks ("5, Episode", "Folge. 12").
+void SkipSeparators(std::string_view text, std::size_t& at) {
+    for (int skipped = 0;
+         at < text.size() && skipped < 2 && std::isalnum(static_cast<unsigned char>(text[at])) == 0;
          ++skipped) {
         ++at;
     }
@@ -133,16 +134,16 @@ bool ReadOnscreenEpisode(std::string_view text, EpisodeNumber& number) {
             continue;
         }
         at = seasonWord.size();
-        SkipNonDigits(view, at, 2);
+        SkipSeparators(view, at);
         if (!DigitsAt(view, at, season)) {
             return false;
         }
-        SkipNonDigits(view, at, 2);
+        SkipSeparators(view, at);
         const std::string_view rest = view.substr(at);
         for (const std::string_view episodeWord : {"episode", "folge", "ep", "e"}) {
             if (StartsWith(rest, episodeWord)) {
                 at += episodeWord.size();
-                SkipNonDigits(view, at, 2);
+                SkipSeparators(view, at);
                 if (!DigitsAt(view, at, episode) || at != view.size()) {
                     return false;
                 }
@@ -165,7 +166,7 @@ bool ReadOnscreenEpisode(std::string_view text, EpisodeNumber& number) {
     for (const std::string_view episodeWord : {"episode", "folge", "ep"}) {
         if (StartsWith(view, episodeWord)) {
             at = episodeWord.size();
-            SkipNonDigits(view, at, 2);
+            SkipSeparators(view, at);
             if (DigitsAt(view, at, episode) && at == view.size() && episode > 0) {
                 number = {0, episode, 0, 0};
                 return true;
@@ -206,13 +207,20 @@ std::string GuideEpisodeText(std::string_view xmltvNs, std::string_view onscreen
     }
     constexpr std::size_t OnscreenShown = 16;
     std::string shown;
+    if (onscreen.size() > EpisodeNumLimit) {
+        return shown;
+    }
     bool blankOwed = false;
-    for (const char c : onscreen.substr(0, EpisodeNumLimit)) {
+    for (const char c : onscreen) {
         if (c <= ' ' || c > '~') {
             blankOwed = !shown.empty();
             continue;
         }
         if (shown.size() + (blankOwed ? 2 : 1) > OnscreenShown) {
+            // Cut after a whole word where there is one.
+            if (!blankOwed && shown.rfind(' ') != std::string::npos) {
+                shown.resize(shown.rfind(' '));
+            }
             break;
         }
         if (blankOwed) {
