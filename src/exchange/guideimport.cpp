@@ -9,8 +9,8 @@
 #include "core/cp1252.h"
 #include "exchange/guidetime.h"
 #include "model/entryline.h"
-#include "model/importhistory.h"
 #include "model/foldorder.h"
+#include "model/importhistory.h"
 
 namespace {
 
@@ -183,7 +183,8 @@ ShortText GuideChannelMap::IdentOf(int channel) {
     }
     for (const QString& name : names) {
         for (const auto& [description, ident] : m_descriptions) {
-            if (!name.isEmpty() && description.compare(name, Qt::CaseInsensitive) == 0 && !linkedElsewhere(ident)) {
+            if (!name.isEmpty() && description.compare(name, Qt::CaseInsensitive) == 0 &&
+                !linkedElsewhere(ident)) {
                 m_idents.emplace(channel, Mapped{ident, ShortText(), false});
                 return ident;
             }
@@ -261,12 +262,14 @@ namespace {
 TakenProgramme TakenOf(const Guide& guide, const GuideProgramme& programme, char mark) {
     TakenProgramme taken;
     taken.GuideId = guide.Channels[static_cast<std::size_t>(programme.Channel)].Id;
-    std::replace_if(taken.GuideId.begin(), taken.GuideId.end(), [](char c) { return c >= 0 && c < ' '; }, ' ');
+    std::replace_if(
+        taken.GuideId.begin(), taken.GuideId.end(), [](char c) { return c >= 0 && c < ' '; }, ' ');
     taken.Start = programme.Start;
     taken.Stop = programme.Stop;
     taken.HasStop = programme.HasStop;
     taken.Mark = mark;
-    taken.Title = FromWindows1252(GuideEntryTitle(programme.Title, programme.SubTitle)).toUtf8().toStdString();
+    taken.Title =
+        FromWindows1252(GuideEntryTitle(programme.Title, programme.SubTitle)).toUtf8().toStdString();
     taken.Episode = programme.Episode;
     return taken;
 }
@@ -337,7 +340,8 @@ private:
         const auto [first, last] = m_starts.equal_range(std::pair(channel, taken.Start));
         for (auto at = first; at != last; ++at) {
             const GuideProgramme& programme = m_guide.Programmes[static_cast<std::size_t>(at->second)];
-            if (programme.Episode == taken.Episode && TakenOf(m_guide, programme, taken.Mark).Title == taken.Title) {
+            if (programme.Episode == taken.Episode &&
+                TakenOf(m_guide, programme, taken.Mark).Title == taken.Title) {
                 return true;
             }
         }

@@ -110,7 +110,8 @@ enum class PickOutcome { Added, AlreadyInList, Skipped, Moved, Declined, LeftOut
 // another time of the same day has its entry moved (one the user changed since is left alone).
 GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& picks,
                            const ChannelTable& channels, const EntryList& entries,
-                           std::vector<PickOutcome>* outcomes = nullptr, const ImportMemory* memory = nullptr);
+                           std::vector<PickOutcome>* outcomes = nullptr,
+                           const ImportMemory* memory = nullptr);
 
 // The programmes whose title contains one of titles and whose channel id is one of channelIds (case
 // ignored; an empty list lets all through), as a filter for the reader.

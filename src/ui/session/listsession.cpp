@@ -96,7 +96,8 @@ void ListSession::AddImportedEntries(const std::vector<ShortText>& lines,
         }
     }
     // The step selects the line it inserts last: in reverse list order, the first new entry.
-    ApplyEdit(step, std::move(movedFrom), std::vector<ShortText>(lines.rbegin(), lines.rend()), std::move(channels));
+    ApplyEdit(step, std::move(movedFrom), std::vector<ShortText>(lines.rbegin(), lines.rend()),
+              std::move(channels));
 }
 
 // Here rather than in the folder's shared meta-object file, so that the unit links on its own.
