@@ -120,7 +120,7 @@ bool LoadDocument(const std::string& dataPath, ScheduleDocument& document) {
 
 // Adds what the import takes and saves the files; nothing is written when it takes nothing.
 bool SaveImported(const GuideImport& import, const std::string& dataPath, ScheduleDocument& document) {
-    if (import.Added == 0) {
+    if (import.Added == 0 && import.Moved == 0) {
         return true;
     }
     try {
@@ -135,6 +135,11 @@ bool SaveImported(const GuideImport& import, const std::string& dataPath, Schedu
     for (const ShortText& line : import.NewChannelLines) {
         document.Channels.Add(line);
     }
+    for (const ShortText& line : import.MovedFrom) {
+        document.Entries.RemoveAt(document.Entries.Find(line.View()));
+    }
+    document.Links = import.Links;
+    document.History = import.History;
     for (const ShortText& line : import.Lines) {
         document.Entries.Add(line);
     }
@@ -163,8 +168,15 @@ void PrintSummary(const WatchRuleImport& byRules, const std::optional<WatchRuleM
         std::printf("\n");
     }
     const GuideImport& import = byRules.Import;
-    std::printf("%d added, %d already in the list, %d skipped\n", import.Added, import.AlreadyInList,
-                import.Skipped);
+    std::printf("%d added, ", import.Added);
+    if (import.Moved > 0) {
+        std::printf("%d moved, ", import.Moved);
+    }
+    std::printf("%d already in the list, %d skipped", import.AlreadyInList, import.Skipped);
+    if (import.Declined > 0) {
+        std::printf(", %d declined", import.Declined);
+    }
+    std::printf("\n");
 }
 
 int RunImport(const QString& guideFileName, const QString& dataFileName, const ImportChoice& choice) {
@@ -179,11 +191,16 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
         return 1;
     }
     WatchRuleImport byRules;
+    const ImportMemory memory{document.Links, document.History};
     if (matcher) {
-        byRules = PlanWatchRuleImport(guide, *matcher, document.Channels, document.Entries);
+        byRules = PlanWatchRuleImport(guide, *matcher, document.Channels, document.Entries, &memory);
     } else {
-        byRules.Import = PlanGuideImport(guide, AllGuideProgrammes(guide), document.Channels,
-                                         document.Entries, choice.Mark);
+        // A run from cron is no choice by hand: what the user deleted from the list stays deleted.
+        std::vector<GuidePick> picks;
+        for (const int programme : AllGuideProgrammes(guide)) {
+            picks.push_back({programme, choice.Mark, true, false});
+        }
+        byRules.Import = PlanGuidePicks(guide, picks, document.Channels, document.Entries, nullptr, &memory);
     }
     if (!SaveImported(byRules.Import, dataPath, document)) {
         return 1;

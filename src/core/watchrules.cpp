@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/profilefile.h"
+#include "model/sidefiles.h"
 #include "model/textlistfile.h"
 
 namespace {
@@ -182,10 +183,7 @@ WatchRule RuleOfSection(const ProfileSection& section) {
 } // namespace
 
 std::string WatchRulesPath(const std::string& dataFile) {
-    const std::size_t folderEnd = dataFile.find_last_of("/\\:");
-    const std::size_t dot = dataFile.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd);
-    return (hasExtension ? dataFile.substr(0, dot) : dataFile) + ".zvr";
+    return SideFilePath(dataFile, ".zvr");
 }
 
 std::vector<WatchRule> ReadWatchRules(const std::string& path) {

@@ -2,6 +2,8 @@
 #include "exchange/guideimport.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "core/cp1252.h"
@@ -10,6 +12,7 @@
 #include "model/foldorder.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
+#include "model/importhistory.h"
 
 namespace {
 
@@ -22,6 +25,11 @@ std::string DuplicateKey(ShortText line) {
         key[MarkColumn] = ' ';
     }
     return key;
+}
+
+// An identifier as the table looks it up: blanks after it and letter case do not count.
+QString IdentKey(ShortText ident) {
+    return FromWindows1252(TrimRight(ident)).toCaseFolded();
 }
 
 } // namespace
@@ -87,12 +95,20 @@ ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle) {
     return TrimRight(LeftChars(main, GuideTitleLimit));
 }
 
+ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle, std::string_view episode) {
+    const ShortText main = GuideEntryTitle(title, subTitle);
+    if (episode.empty() || IsEmptyText(main) || main.Length() + 1 + episode.size() > GuideTitleLimit) {
+        return main;
+    }
+    return ShortText(main.Str() + ' ' + std::string(episode));
+}
+
 bool MakeGuideEntry(const GuideProgramme& programme, ShortText ident, char mark, ShortText& line) {
     // A stop before the start is a fault of the guide; taken, it would be read as running overnight.
     if (!programme.HasStart || (programme.HasStop && programme.Stop < programme.Start)) {
         return false;
     }
-    const ShortText title = GuideEntryTitle(programme.Title, programme.SubTitle);
+    const ShortText title = GuideEntryTitle(programme.Title, programme.SubTitle, programme.Episode);
     if (IsEmptyText(title)) {
         return false;
     }
@@ -131,8 +147,9 @@ QString GuideChannelName(const GuideChannel& channel) {
     return CleanGuideText(channel.Id);
 }
 
-GuideChannelMap::GuideChannelMap(const Guide& guide, const ChannelTable& channels, const EntryList& entries)
-    : m_guide(guide) {
+GuideChannelMap::GuideChannelMap(const Guide& guide, const ChannelTable& channels, const EntryList& entries,
+                                 const ChannelLinks* links)
+    : m_guide(guide), m_links(links) {
     for (int i = 0; i < channels.Count(); ++i) {
         const ShortText line = channels.Line(i);
         NoteDescription(line);
@@ -148,10 +165,9 @@ GuideChannelMap::GuideChannelMap(const Guide& guide, const ChannelTable& channel
 }
 
 void GuideChannelMap::NoteDescription(ShortText line) {
-    const QString key = FromWindows1252(TrimRight(TrimLeft(ChannelDescrOf(line)))).toCaseFolded();
-    if (!m_descriptions.contains(key)) {
-        m_descriptions.insert(key, ChannelIdOf(line));
-    }
+    const ShortText ident = ChannelIdOf(line);
+    m_descriptions[FromWindows1252(TrimRight(TrimLeft(ChannelDescrOf(line)))).toCaseFolded()].push_back(ident);
+    m_tableIdents.insert(IdentKey(ident), ident);
 }
 
 ShortText GuideChannelMap::IdentOf(int channel) {
@@ -166,11 +182,33 @@ ShortText GuideChannelMap::IdentOf(int channel) {
     if (names.isEmpty()) {
         names.append(CleanGuideText(guideChannel.Id));
     }
-    for (const QString& name : names) {
-        if (const auto found = m_descriptions.constFind(name.toCaseFolded());
-            !name.isEmpty() && found != m_descriptions.constEnd()) {
+    // The channel the guide channel was linked to, where the user may have renamed it since.
+    const auto linkedElsewhere = [this, &guideChannel](ShortText ident) {
+        if (m_links == nullptr) {
+            return false;
+        }
+        const std::string linked = m_links->GuideIdOf(TrimRight(ident).View());
+        return !linked.empty() && linked != guideChannel.Id;
+    };
+    if (m_links != nullptr) {
+        const ShortText linked(m_links->IdentOf(guideChannel.Id));
+        if (const auto found = m_tableIdents.constFind(IdentKey(linked));
+            linked.Length() > 0 && found != m_tableIdents.constEnd()) {
             m_idents.emplace(channel, Mapped{found.value(), ShortText(), false});
             return found.value();
+        }
+    }
+    for (const QString& name : names) {
+        if (name.isEmpty()) {
+            continue;
+        }
+        if (const auto found = m_descriptions.constFind(name.toCaseFolded()); found != m_descriptions.constEnd()) {
+            for (const ShortText& ident : found.value()) {
+                if (!linkedElsewhere(ident)) {
+                    m_idents.emplace(channel, Mapped{ident, ShortText(), false});
+                    return ident;
+                }
+            }
         }
     }
     const QString name = GuideChannelName(guideChannel);
@@ -227,20 +265,181 @@ bool IsEntryInList(ShortText line, const EntryList& entries) {
 }
 
 GuideImport PlanGuideImport(const Guide& guide, const std::vector<int>& programmes,
-                            const ChannelTable& channels, const EntryList& entries, char mark) {
+                            const ChannelTable& channels, const EntryList& entries, char mark,
+                            const ImportMemory* memory) {
     std::vector<GuidePick> picks;
     picks.reserve(programmes.size());
     for (const int index : programmes) {
         picks.push_back({index, mark});
     }
-    return PlanGuidePicks(guide, picks, channels, entries);
+    return PlanGuidePicks(guide, picks, channels, entries, nullptr, memory);
 }
+
+namespace {
+
+// What an import took of a programme, as the history keeps it.
+TakenProgramme TakenOf(const Guide& guide, const GuideProgramme& programme, char mark) {
+    TakenProgramme taken;
+    taken.GuideId = guide.Channels[static_cast<std::size_t>(programme.Channel)].Id;
+    std::replace_if(
+        taken.GuideId.begin(), taken.GuideId.end(), [](char c) { return c >= 0 && c < ' '; }, ' ');
+    taken.Start = programme.Start;
+    taken.Stop = programme.Stop;
+    taken.HasStop = programme.HasStop;
+    taken.Mark = mark;
+    taken.Title =
+        FromWindows1252(GuideEntryTitle(programme.Title, programme.SubTitle)).toUtf8().toStdString();
+    taken.Episode = programme.Episode;
+    return taken;
+}
+
+// The entry line an import made of a programme in the history, on the channel ident.
+ShortText TakenEntryLine(const TakenProgramme& taken, ShortText ident) {
+    GuideProgramme programme;
+    programme.Start = taken.Start;
+    programme.Stop = taken.Stop;
+    programme.HasStart = true;
+    programme.HasStop = taken.HasStop;
+    programme.Title = taken.Title;
+    programme.Episode = taken.Episode;
+    ShortText line;
+    return MakeGuideEntry(programme, ident, taken.Mark, line) ? line : ShortText();
+}
+
+std::int64_t LocalDay(std::int64_t start) {
+    std::int64_t day = 0;
+    int minute = 0;
+    LocalDayAndMinute(start, day, minute);
+    return day;
+}
+
+// Finds, for a programme the history does not hold at its start, the one it took of the same
+// guide channel, title and episode earlier at another time of the same day whose time the guide no
+// longer has: the programme moved. Each taken programme is found once.
+class MoveFinder {
+public:
+    MoveFinder(const Guide& guide, const ImportHistory& history) : m_guide(guide), m_history(history) {
+        for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
+            const GuideProgramme& programme = guide.Programmes[i];
+            if (programme.HasStart && programme.Channel >= 0) {
+                m_starts.emplace(std::pair(programme.Channel, programme.Start), static_cast<int>(i));
+            }
+        }
+    }
+
+    // The index in the history, or -1.
+    int Find(const GuideProgramme& programme, const TakenProgramme& taken) {
+        int best = -1;
+        std::int64_t bestDistance = 0;
+        const std::int64_t day = LocalDay(programme.Start);
+        const std::vector<TakenProgramme>& all = m_history.Taken();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const TakenProgramme& candidate = all[i];
+            if (candidate.Start == taken.Start || candidate.GuideId != taken.GuideId ||
+                candidate.Title != taken.Title || candidate.Episode != taken.Episode ||
+                m_used.contains(static_cast<int>(i)) || LocalDay(candidate.Start) != day ||
+                StillInGuide(programme.Channel, candidate)) {
+                continue;
+            }
+            const std::int64_t distance =
+                candidate.Start > taken.Start ? candidate.Start - taken.Start : taken.Start - candidate.Start;
+            if (best < 0 || distance < bestDistance) {
+                best = static_cast<int>(i);
+                bestDistance = distance;
+            }
+        }
+        if (best >= 0) {
+            m_used.insert(best);
+        }
+        return best;
+    }
+
+private:
+    bool StillInGuide(int channel, const TakenProgramme& taken) const {
+        const auto [first, last] = m_starts.equal_range(std::pair(channel, taken.Start));
+        for (auto at = first; at != last; ++at) {
+            const GuideProgramme& programme = m_guide.Programmes[static_cast<std::size_t>(at->second)];
+            if (programme.Episode == taken.Episode &&
+                TakenOf(m_guide, programme, taken.Mark).Title == taken.Title) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const Guide& m_guide;
+    const ImportHistory& m_history;
+    std::multimap<std::pair<int, std::int64_t>, int> m_starts; // channel and start: programme
+    std::set<int> m_used;
+};
+
+} // namespace
+
+namespace {
+
+// What the history makes of a programme that is not in the list: Added when it is to be added (the
+// history and links then know it), else what became of it instead.
+PickOutcome FollowHistory(const Guide& guide, const GuideProgramme& programme, const GuidePick& pick,
+                          GuideChannelMap& map, const EntryList& entries, std::optional<MoveFinder>& moves,
+                          GuideImport& result) {
+    TakenProgramme took = TakenOf(guide, programme, pick.Mark);
+    const ShortText ident = map.IdentOf(programme.Channel);
+    int replaced = result.History.Find(took);
+    if (replaced >= 0) {
+        // Taken before at this very time, and not in the list now: the user deleted it.
+        if (pick.ByRule) {
+            ++result.Declined;
+            return PickOutcome::Declined;
+        }
+    } else if (moves && (replaced = moves->Find(programme, took)) >= 0) {
+        const TakenProgramme was = result.History.Taken()[static_cast<std::size_t>(replaced)];
+        const ShortText oldLine = TakenEntryLine(was, ident);
+        ShortText newLine;
+        if (oldLine.Length() > 0 && entries.Find(oldLine.View()) >= 0 &&
+            MakeGuideEntry(programme, ident, was.Mark, newLine)) {
+            took.Mark = was.Mark;
+            result.History.Replace(replaced, took);
+            result.MovedFrom.push_back(oldLine);
+            result.Lines.push_back(newLine);
+            ++result.Moved;
+            return PickOutcome::Moved;
+        }
+        if (oldLine.Length() > 0 && IsEntryInList(oldLine, entries)) {
+            // Its mark was changed by hand: the user's entry stays as it is.
+            ++result.AlreadyInList;
+            return PickOutcome::AlreadyInList;
+        }
+        if (pick.ByRule) {
+            ++result.Declined;
+            return PickOutcome::Declined;
+        }
+    } else if (pick.NewOnly && result.History.HasEpisode(took.Title, took.Episode)) {
+        return PickOutcome::LeftOut;
+    }
+    result.Links.Link(TrimRight(ident).View(), took.GuideId);
+    if (replaced >= 0) {
+        result.History.Replace(replaced, took);
+    } else {
+        result.History.Add(took);
+    }
+    return PickOutcome::Added;
+}
+
+} // namespace
 
 GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& picks,
                            const ChannelTable& channels, const EntryList& entries,
-                           std::vector<PickOutcome>* outcomes) {
+                           std::vector<PickOutcome>* outcomes, const ImportMemory* memory) {
     GuideImport result;
-    GuideChannelMap map(guide, channels, entries);
+    if (memory != nullptr) {
+        result.Links = memory->Links;
+        result.History = memory->History;
+    }
+    GuideChannelMap map(guide, channels, entries, memory != nullptr ? &memory->Links : nullptr);
+    std::optional<MoveFinder> moves;
+    if (memory != nullptr && !memory->History.Empty()) {
+        moves.emplace(guide, memory->History);
+    }
     std::set<std::string> taken;
     if (outcomes != nullptr) {
         outcomes->clear();
@@ -261,9 +460,23 @@ GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& pic
             continue;
         }
         if (IsEntryInList(line, entries) || !taken.insert(DuplicateKey(line)).second) {
+            if (memory != nullptr) {
+                const TakenProgramme took = TakenOf(guide, programme, pick.Mark);
+                result.Links.Link(TrimRight(map.IdentOf(programme.Channel)).View(), took.GuideId);
+                if (result.History.Find(took) < 0) {
+                    result.History.Add(took);
+                }
+            }
             ++result.AlreadyInList;
             tell(PickOutcome::AlreadyInList);
             continue;
+        }
+        if (memory != nullptr) {
+            const PickOutcome outcome = FollowHistory(guide, programme, pick, map, entries, moves, result);
+            if (outcome != PickOutcome::Added) {
+                tell(outcome);
+                continue;
+            }
         }
         map.Use(programme.Channel);
         result.Lines.push_back(line);

@@ -14,8 +14,10 @@
 
 #include "exchange/channelident.h"
 #include "exchange/xmltvreader.h"
+#include "model/channellinks.h"
 #include "model/channeltable.h"
 #include "model/entrylist.h"
+#include "model/importhistory.h"
 #include "support/shorttext.h"
 
 inline constexpr int GuideTitleLimit = 225; // what the entry dialogs' title field holds
@@ -28,6 +30,8 @@ std::string_view CleanGuideBytes(std::string_view utf8, std::string& buffer);
 // The entry title: the title, with " - " and the sub-title when both fit in GuideTitleLimit
 // characters, else the title cut to them; Windows-1252 with "?" for what it cannot hold.
 ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle);
+// The same with " S05E12" after it where it fits in GuideTitleLimit characters.
+ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle, std::string_view episode);
 // The entry line of a programme on the channel ident; false when its start is unreadable, its stop
 // before its start or its title empty.
 bool MakeGuideEntry(const GuideProgramme& programme, ShortText ident, char mark, ShortText& line);
@@ -39,13 +43,15 @@ std::size_t GuideEntrySizeEstimate(const GuideProgramme& programme) noexcept;
 
 // The name a guide channel goes by: its first display name, else its id.
 QString GuideChannelName(const GuideChannel& channel);
-// Finds or makes the identifier of each guide channel: the channel line whose description equals
-// one of its display names (case ignored), else a new identifier from its name (ChannelIdentMaker),
-// clear of every identifier in use, with a new channel line "<ID> <name>". Throws Failure when a
-// channel needs a new identifier and every one of the editor's form is in use.
+// Finds or makes the identifier of each guide channel: the one the links name for its id when the
+// table has it, else the channel line whose description equals one of its display names (case
+// ignored, of a channel not linked to another guide channel), else a new identifier from its name
+// (ChannelIdentMaker), clear of every identifier in use, with a new channel line "<ID> <name>".
+// Throws Failure when a channel needs a new identifier and every one of the editor's form is in use.
 class GuideChannelMap {
 public:
-    GuideChannelMap(const Guide& guide, const ChannelTable& channels, const EntryList& entries);
+    GuideChannelMap(const Guide& guide, const ChannelTable& channels, const EntryList& entries,
+                    const ChannelLinks* links = nullptr);
     // The identifier of a guide channel (an index into guide.Channels).
     ShortText IdentOf(int channel);
     // Marks the channel as used by an added entry: a channel line made for it becomes one of
@@ -63,8 +69,11 @@ private:
     void NoteDescription(ShortText line);
 
     const Guide& m_guide;
-    // The identifier of each channel line's description, case folded; the first line of one wins.
-    QHash<QString, ShortText> m_descriptions;
+    const ChannelLinks* m_links;
+    // The identifiers of the channel lines by their description, case folded, in table order.
+    QHash<QString, std::vector<ShortText>> m_descriptions;
+    // The channel lines' identifiers by their case-folded form.
+    QHash<QString, ShortText> m_tableIdents;
     ChannelIdentMaker m_identMaker;
     std::unordered_map<int, Mapped> m_idents;
     std::vector<ShortText> m_newLines;
@@ -73,29 +82,49 @@ private:
 // True when the list holds the line, its record mark aside.
 bool IsEntryInList(ShortText line, const EntryList& entries);
 
+// What the list remembers of earlier imports: the import follows it, and Links and History of the
+// plan are what the list remembers after it.
+struct ImportMemory {
+    const ChannelLinks& Links;
+    const ImportHistory& History;
+};
+
 struct GuideImport {
     std::vector<ShortText> Lines; // the lines to add, in list order
     std::vector<ShortText> NewChannelLines;
+    // The entries of programmes the guide moved, replaced by their lines in Lines.
+    std::vector<ShortText> MovedFrom;
     int Added = 0;
     int AlreadyInList = 0;
     int Skipped = 0;
+    int Moved = 0;
+    int Declined = 0; // taken before and deleted from the list since: not taken again by a rule
+    ChannelLinks Links;
+    ImportHistory History;
 };
 
-// The entries for the chosen programmes (indexes into guide.Programmes). Throws Failure "Nothing
-// added: ..." (ListTooLargeReason) when the list with them would be too large to be read back.
+// The entries for the chosen programmes (indexes into guide.Programmes), chosen by hand: a programme
+// deleted from the list since an import took it is added again. Throws Failure "Nothing added: ..."
+// (ListTooLargeReason) when the list with them would be too large to be read back.
 GuideImport PlanGuideImport(const Guide& guide, const std::vector<int>& programmes,
-                            const ChannelTable& channels, const EntryList& entries, char mark);
+                            const ChannelTable& channels, const EntryList& entries, char mark,
+                            const ImportMemory* memory = nullptr);
 
 // A programme chosen with the record mark its entry gets.
 struct GuidePick {
     int Programme = 0; // an index into guide.Programmes
     char Mark = '?';
+    bool ByRule = false;  // a programme deleted since an import took it is declined
+    bool NewOnly = false; // an episode taken before is left out
 };
-enum class PickOutcome { Added, AlreadyInList, Skipped };
+enum class PickOutcome { Added, AlreadyInList, Skipped, Moved, Declined, LeftOut };
 // The same for programmes with marks of their own; outcomes, when given, gets what became of each pick.
+// With memory, a programme of a guide channel, title and episode that an import took before at
+// another time of the same day has its entry moved (one the user changed since is left alone).
 GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& picks,
                            const ChannelTable& channels, const EntryList& entries,
-                           std::vector<PickOutcome>* outcomes = nullptr);
+                           std::vector<PickOutcome>* outcomes = nullptr,
+                           const ImportMemory* memory = nullptr);
 
 // The programmes whose title contains one of titles and whose channel id is one of channelIds (case
 // ignored; an empty list lets all through), as a filter for the reader.

@@ -319,7 +319,8 @@ std::vector<int> RulesTakingProgrammes(const Guide& guide, const WatchRuleMatche
 }
 
 WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& matcher,
-                                    const ChannelTable& channels, const EntryList& entries) {
+                                    const ChannelTable& channels, const EntryList& entries,
+                                    const ImportMemory* memory) {
     WatchRuleImport result;
     result.Rules.resize(static_cast<std::size_t>(matcher.RuleCount()));
     std::vector<GuidePick> picks;
@@ -328,12 +329,12 @@ WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& 
     for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
         const int rule = takers[i];
         if (rule >= 0) {
-            picks.push_back({static_cast<int>(i), matcher.Rule(rule).Mark});
+            picks.push_back({static_cast<int>(i), matcher.Rule(rule).Mark, true, matcher.Rule(rule).NewOnly});
             pickRules.push_back(rule);
         }
     }
     std::vector<PickOutcome> outcomes;
-    result.Import = PlanGuidePicks(guide, picks, channels, entries, &outcomes);
+    result.Import = PlanGuidePicks(guide, picks, channels, entries, &outcomes, memory);
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         RuleTally& tally = result.Rules[static_cast<std::size_t>(pickRules[i])];
         switch (outcomes[i]) {
@@ -345,6 +346,14 @@ WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& 
             break;
         case PickOutcome::Skipped:
             ++tally.Skipped;
+            break;
+        case PickOutcome::Moved:
+            ++tally.Moved;
+            break;
+        case PickOutcome::Declined:
+            ++tally.Declined;
+            break;
+        case PickOutcome::LeftOut:
             break;
         }
     }

@@ -63,6 +63,8 @@ struct RuleTally {
     int Added = 0;
     int AlreadyInList = 0;
     int Skipped = 0;
+    int Moved = 0;
+    int Declined = 0;
 };
 
 struct WatchRuleImport {
@@ -75,8 +77,10 @@ struct WatchRuleImport {
 std::vector<int> RulesTakingProgrammes(const Guide& guide, const WatchRuleMatcher& matcher);
 
 // The entries the enabled rules add: each programme once, with the mark of the first rule taking it.
+// With memory, programmes moved are followed and programmes deleted since are declined.
 WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& matcher,
-                                    const ChannelTable& channels, const EntryList& entries);
+                                    const ChannelTable& channels, const EntryList& entries,
+                                    const ImportMemory* memory = nullptr);
 
 // A rule that takes the programme again: its title exactly, on its channel, starting in the same hour,
 // with the mark given; named after the title.

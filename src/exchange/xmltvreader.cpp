@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <zlib.h>
 
+#include "exchange/episodenum.h"
 #include "exchange/guidefault.h"
 #include "exchange/guidetime.h"
 
@@ -312,6 +313,8 @@ private:
                     BeginText(m_desc, attributes);
                 } else if (std::strcmp(name, "previously-shown") == 0) {
                     m_programme.PreviouslyShown = true;
+                } else if (std::strcmp(name, "episode-num") == 0) {
+                    BeginEpisodeNum(attributes);
                 }
             }
         }
@@ -381,7 +384,23 @@ private:
     }
 
     // Keeps the programme when the filter takes it; its start ends the open ones before it either way.
+    // The first episode-num of each system read; a longer text than EpisodeNumLimit is no number.
+    void BeginEpisodeNum(const XML_Char** attributes) {
+        const char* system = Attribute(attributes, "system");
+        std::string* target = system == nullptr                      ? nullptr
+                              : std::strcmp(system, "xmltv_ns") == 0 ? &m_episodeNs
+                              : std::strcmp(system, "onscreen") == 0 ? &m_episodeOnscreen
+                                                                     : nullptr;
+        if (target != nullptr && target->empty()) {
+            m_text = target;
+            m_textLimit = EpisodeNumLimit + 1;
+        }
+    }
+
     void EndProgramme() {
+        m_programme.Episode = GuideEpisodeText(m_episodeNs, m_episodeOnscreen);
+        m_episodeNs.clear();
+        m_episodeOnscreen.clear();
         const bool timed = m_programme.HasStart && m_programme.Channel >= 0;
         const int channel = m_programme.Channel;
         const std::int64_t start = m_programme.Start;
@@ -428,6 +447,8 @@ private:
     Choice m_title;
     Choice m_subTitle;
     Choice m_desc;
+    std::string m_episodeNs;
+    std::string m_episodeOnscreen;
     std::string m_ownError;
     unsigned long m_ownErrorLine = 0;
     std::uint64_t m_fed = 0;       // bytes given to the XML reader

@@ -30,6 +30,8 @@ struct GuideProgramme {
     std::string Desc;
     // It has a <previously-shown> element: a repeat.
     bool PreviouslyShown = false;
+    // Its episode in short ("S05E12"), from its <episode-num> elements; empty when it has none.
+    std::string Episode;
 };
 
 struct Guide {

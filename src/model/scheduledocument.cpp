@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,11 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 } // namespace
@@ -94,6 +100,8 @@ void ScheduleDocument::Load(ShortText dataFile) {
     if (!ReadChannelFileAt(channelFile, Channels, &ChannelCuts)) {
         Channels.Clear();
     }
+    Links = ReadChannelLinks(ChannelLinksPath(dataFile.Str()));
+    History = ReadImportHistory(ImportHistoryPath(dataFile.Str()));
     try {
         DataCuts = Entries.LoadFromFile(dataFile.Str());
     } catch (const Failure&) {
@@ -138,6 +146,15 @@ void ScheduleDocument::Save(ShortText dataFile) {
     }
     noteChannels();
     OnDisk.Data = entryFile.Written();
+    // A list that never took anything from a guide gets no side files.
+    const std::string linksFile = ChannelLinksPath(dataFile.Str());
+    if (!Links.Empty() || FileExists(linksFile)) {
+        WriteChannelLinks(linksFile, Links);
+    }
+    const std::string historyFile = ImportHistoryPath(dataFile.Str());
+    if (!History.Empty() || FileExists(historyFile)) {
+        WriteImportHistory(historyFile, History, static_cast<std::int64_t>(std::time(nullptr)));
+    }
     Modified = false;
     // The files now hold what was read: nothing more is lost.
     DataCuts = {};
@@ -195,5 +212,7 @@ void ScheduleDocument::Clear() {
     OnDisk = {};
     Entries.Clear();
     Channels.Clear();
+    Links = {};
+    History = {};
     Modified = false;
 }

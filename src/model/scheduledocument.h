@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "model/channellinks.h"
 #include "model/channeltable.h"
 #include "model/entrylist.h"
 #include "model/fileidentity.h"
 #include "model/textlistfile.h"
+#include "model/importhistory.h"
 #include "support/shorttext.h"
 
 // The channel file of a data file, as load and save use it. The old program's file system made no
@@ -30,15 +32,19 @@ struct ScheduleDocument {
     EntryList Entries;
     ChannelTable Channels;
     bool Modified = false;
+    // What imports keep beside the data file (<name>.zvm, <name>.zvh); empty for a list without them.
+    ChannelLinks Links;
+    ImportHistory History;
 
     // Channel file first (an empty table when it cannot be opened), then the data file; Modified false
     // after success. Throws Failure ("Cannot open file <path>", ...) leaving what was read so far.
     // Also removes what killed saves left in the data file's folder.
     void Load(ShortText dataFile);
-    // Channel file, then data file; Modified false after success. Throws Failure with the reason;
-    // Modified is then unchanged. A list too large to be read back is refused before either is written.
+    // Channel file, then data file, then the links and the history where there are any (or were, in
+    // files that are there); Modified false after success. Throws Failure with the reason; Modified is
+    // then unchanged. A list too large to be read back is refused before either is written.
     void Save(ShortText dataFile);
-    // File New: both lists emptied, Modified false.
+    // File New: the lists emptied, Modified false.
     void Clear();
 
     // What the next save loses of the files the last load read (TextListCuts), so that whoever loads

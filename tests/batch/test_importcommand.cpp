@@ -57,6 +57,8 @@ private slots:
         QFile::remove(Path(u"week.zvd"_s));
         QFile::remove(Path(u"week.ZVC"_s));
         QFile::remove(Path(u"week.zvr"_s));
+        QFile::remove(Path(u"week.zvm"_s));
+        QFile::remove(Path(u"week.zvh"_s));
     }
 
     void addsThenFindsThemAlreadyThere() {

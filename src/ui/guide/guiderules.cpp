@@ -83,10 +83,12 @@ QString GuideRules::Apply() {
     if (!m_matcher) {
         return m_problem;
     }
-    const WatchRuleImport planned =
-        PlanWatchRuleImport(m_guide, *m_matcher, m_host.Channels(), m_host.Entries());
+    const ImportMemory memory{m_host.Document().Links, m_host.Document().History};
+    WatchRuleImport planned = PlanWatchRuleImport(m_guide, *m_matcher, m_host.Channels(), m_host.Entries(), &memory);
     const GuideImport& import = planned.Import;
-    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, u"Apply watch rules"_s);
+    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, u"Apply watch rules"_s, import.MovedFrom);
+    m_host.Document().Links = import.Links;
+    m_host.Document().History = import.History;
     int rules = 0;
     for (const RuleTally& tally : planned.Rules) {
         rules += tally.Added > 0 ? 1 : 0;
@@ -97,7 +99,11 @@ QString GuideRules::Apply() {
         clashing += row >= 0 && m_host.Overlaps().IsOverlapping(row) ? 1 : 0;
     }
     QString status = QString::number(import.Added) + u" added by "_s + Counted(rules, u"rule"_s, u"rules"_s) +
+                     (import.Moved > 0 ? u", "_s + QString::number(import.Moved) + u" moved"_s : QString()) +
                      u", "_s + QString::number(import.AlreadyInList) + u" already in the list"_s;
+    if (import.Declined > 0) {
+        status += u", "_s + QString::number(import.Declined) + u" declined"_s;
+    }
     if (import.Skipped > 0) {
         status += u", "_s + QString::number(import.Skipped) + u" skipped"_s;
     }

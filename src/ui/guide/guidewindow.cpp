@@ -531,12 +531,17 @@ void TDlgGuide::BtnAddClick() {
         chosen.push_back(m_model->Programme(row.row()));
     }
     std::sort(chosen.begin(), chosen.end());
-    const GuideImport import =
-        PlanGuideImport(m_guide, chosen, m_host.Channels(), m_host.Entries(), GrpRecord->Mark());
-    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, QStringLiteral("Import from guide"));
+    const ImportMemory memory{m_host.Document().Links, m_host.Document().History};
+    GuideImport import =
+        PlanGuideImport(m_guide, chosen, m_host.Channels(), m_host.Entries(), GrpRecord->Mark(), &memory);
+    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, QStringLiteral("Import from guide"),
+                              import.MovedFrom);
+    m_host.Document().Links = std::move(import.Links);
+    m_host.Document().History = std::move(import.History);
     QString status =
         QString::number(import.Added) +
         (import.Added == 1 ? QStringLiteral(" entry added, ") : QStringLiteral(" entries added, ")) +
+        (import.Moved > 0 ? QString::number(import.Moved) + QStringLiteral(" moved, ") : QString()) +
         QString::number(import.AlreadyInList) + QStringLiteral(" already in the list");
     if (import.Skipped > 0) {
         status += QStringLiteral(", ") + QString::number(import.Skipped) + QStringLiteral(" skipped");

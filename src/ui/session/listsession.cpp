@@ -83,7 +83,8 @@ void ListSession::RemoveRows(const QString& step, std::vector<RowRun> runs) {
 }
 
 void ListSession::AddImportedEntries(const std::vector<ShortText>& lines,
-                                     const std::vector<ShortText>& newChannelLines, const QString& step) {
+                                     const std::vector<ShortText>& newChannelLines, const QString& step,
+                                     std::vector<ShortText> movedFrom) {
     if (lines.empty()) {
         return;
     }
@@ -95,7 +96,8 @@ void ListSession::AddImportedEntries(const std::vector<ShortText>& lines,
         }
     }
     // The step selects the line it inserts last: in reverse list order, the first new entry.
-    ApplyEdit(step, {}, std::vector<ShortText>(lines.rbegin(), lines.rend()), std::move(channels));
+    ApplyEdit(step, std::move(movedFrom), std::vector<ShortText>(lines.rbegin(), lines.rend()),
+              std::move(channels));
 }
 
 // Here rather than in the folder's shared meta-object file, so that the unit links on its own.

@@ -62,9 +62,11 @@ public:
     // One step of the history that removes the runs of rows (in list order).
     void RemoveRows(const QString& step, std::vector<RowRun> runs);
     // Entries taken from a guide, with the channel lines made for them: the lines (in list order) are
-    // added as one step named step, the first one selected.
+    // added as one step named step, the first one selected; movedFrom, the entries of programmes the
+    // guide moved, are removed in the same step.
     void AddImportedEntries(const std::vector<ShortText>& lines,
-                            const std::vector<ShortText>& newChannelLines, const QString& step);
+                            const std::vector<ShortText>& newChannelLines, const QString& step,
+                            std::vector<ShortText> movedFrom = {});
 
 signals:
     // The entries or the channel table changed (an edit, a load, New).
