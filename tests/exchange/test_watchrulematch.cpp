@@ -306,7 +306,7 @@ void TestWatchRuleMatch::aBigGuideIsMatchedInPartsAlike() {
         RulesOf(m_folder, "[A]\nTitle=^tat.rt$\nMatch=regex\nDays=Sun\n[B]\nTitle=tatort\nMatch=words\n"
                           "From=22:00\nTo=02:00\n[C]\nTitle=café\nChannels=two.example\nNewOnly=1\n");
     const WatchRuleMatcher matcher(list);
-    const std::vector<int> inParts = RulesTakingProgrammes(guide, matcher);
+    const std::vector<int> inParts = RulesTakingProgrammes(guide, matcher).Takers;
     QCOMPARE(inParts.size(), guide.Programmes.size());
     std::vector<int> taken(4);
     for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
