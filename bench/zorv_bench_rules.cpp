@@ -5,9 +5,13 @@
 // them look into all fields on every channel, day and time, so that each searches every description.
 // zorv_bench_rules GUIDE RULES.zvr: reads the guide as the command-line import reads it for rules and
 // finds the rule of every programme; prints the seconds of the reading, of the matching and of both.
+// zorv_bench_rules catastrophic: two patterns that backtrack without end on ordinary titles, "(a+)+$" on
+// 3,000 titles and "^(\w+\s?)*$" on 200, matched without a bound (as a plain QRegularExpression
+// does) and as a rule; prints the seconds of each and what the rule reports.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -69,16 +73,62 @@ std::vector<WatchRule> FortyRules() {
     return rules;
 }
 
+// Titles on which the pattern backtracks: a long run of what it repeats, then what it cannot take.
+Guide CatastrophicGuide(const char* run, int count) {
+    Guide guide;
+    guide.Channels.push_back({"one.example", {"One"}});
+    for (int i = 0; i < count; ++i) {
+        GuideProgramme programme;
+        programme.Channel = 0;
+        for (int word = 0; word < 4 + i % 3; ++word) {
+            programme.Title += run;
+        }
+        programme.Title += ": part " + std::to_string(i + 1) + "!";
+        guide.Programmes.push_back(std::move(programme));
+    }
+    return guide;
+}
+
+void TimeCatastrophic(const char* pattern, const char* run, int count) {
+    const Guide guide = CatastrophicGuide(run, count);
+    QElapsedTimer timer;
+    timer.start();
+    const QRegularExpression unbounded(QString::fromUtf8(pattern), QRegularExpression::CaseInsensitiveOption |
+                                                                       QRegularExpression::MultilineOption);
+    int matched = 0;
+    for (const GuideProgramme& programme : guide.Programmes) {
+        matched += unbounded.match(QString::fromStdString(programme.Title)).hasMatch() ? 1 : 0;
+    }
+    const double before = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    WatchRule rule;
+    rule.Name = QStringLiteral("Bomb");
+    rule.Title = QString::fromUtf8(pattern);
+    rule.Match = RuleMatch::Regex;
+    const std::vector<WatchRule> rules{rule};
+    timer.restart();
+    const RuleTakers found = RulesTakingProgrammes(guide, WatchRuleMatcher(rules));
+    const double after = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    std::printf("%s on %d titles: unbounded %.3f s (%d matched), as a rule %.3f s: %s\n", pattern, count,
+                before, matched, after,
+                RuleGiveUpMessages(rules, found.GaveUp).join(QStringLiteral("; ")).toUtf8().constData());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "catastrophic") == 0) {
+        TimeCatastrophic("(a+)+$", "aaaaaaa", 3000);
+        TimeCatastrophic("^(\\w+\\s?)*$", "Evening ", 200);
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "write") == 0) {
         WriteWatchRules(argv[2], FortyRules());
         return 0;
     }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: zorv_bench_rules write RULES.zvr | zorv_bench_rules GUIDE RULES.zvr\n");
+        std::fprintf(stderr, "usage: zorv_bench_rules write RULES.zvr | zorv_bench_rules GUIDE RULES.zvr | "
+                             "zorv_bench_rules catastrophic\n");
         return 2;
     }
     QElapsedTimer timer;
@@ -91,7 +141,7 @@ int main(int argc, char** argv) {
     ReadGuideFile(argv[1], options, guide);
     const double read = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     timer.restart();
-    const std::vector<int> takers = RulesTakingProgrammes(guide, matcher);
+    const std::vector<int> takers = RulesTakingProgrammes(guide, matcher).Takers;
     const long taken = std::count_if(takers.begin(), takers.end(), [](int rule) { return rule >= 0; });
     const double matched = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     std::printf("read %.4f s, matched %.4f s, both %.4f s: %ld of %zu programmes taken by %d rules\n", read,

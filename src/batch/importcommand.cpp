@@ -56,15 +56,17 @@ bool ReadRules(const std::string& dataPath, std::optional<WatchRuleMatcher>& mat
     return true;
 }
 
-// The guide, keeping only the programmes asked for while it is read, however long it is.
+// The guide, keeping only the programmes asked for while it is read, however long it is; gaveUp counts
+// the programmes each rule gave up on.
 bool ReadChosenProgrammes(const std::string& guidePath, const std::string& dataPath,
-                          const std::optional<WatchRuleMatcher>& matcher, const ImportChoice& choice, Guide& guide) {
+                          const std::optional<WatchRuleMatcher>& matcher, const ImportChoice& choice, Guide& guide,
+                          RuleGiveUps& gaveUp) {
     GuideReadOptions options;
     options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
     if (matcher) {
         options.KeepDescriptions = matcher->NeedsDescriptions();
-        options.Keep = [&matcher](const Guide& read, const GuideProgramme& programme) {
-            return matcher->RuleTaking(programme, read) >= 0;
+        options.Keep = [&matcher, &gaveUp](const Guide& read, const GuideProgramme& programme) {
+            return matcher->RuleTaking(programme, read, &gaveUp) >= 0;
         };
     } else {
         options.KeepDescriptions = false;
@@ -186,14 +188,20 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
     std::optional<WatchRuleMatcher> matcher;
     Guide guide;
     ScheduleDocument document;
+    RuleGiveUps gaveUp;
     if (!CheckDataPath(dataPath) || (choice.ByRules && !ReadRules(dataPath, matcher)) ||
-        !ReadChosenProgrammes(guidePath, dataPath, matcher, choice, guide) || !LoadDocument(dataPath, document)) {
+        !ReadChosenProgrammes(guidePath, dataPath, matcher, choice, guide, gaveUp) ||
+        !LoadDocument(dataPath, document)) {
         return 1;
     }
     WatchRuleImport byRules;
     const ImportMemory memory{document.Links, document.History};
     if (matcher) {
         byRules = PlanWatchRuleImport(guide, *matcher, document.Channels, document.Entries, &memory);
+        // The whole guide's count, as it was read: the plan saw only the programmes kept.
+        for (std::size_t i = 0; i < byRules.Rules.size(); ++i) {
+            byRules.Rules[i].GaveUp = i < gaveUp.size() ? gaveUp[i] : 0;
+        }
     } else {
         // A run from cron is no choice by hand: what the user deleted from the list stays deleted.
         std::vector<GuidePick> picks;
@@ -206,6 +214,12 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
         return 1;
     }
     PrintSummary(byRules, matcher);
+    // A rule that gave up is named, and the import took what the other rules took.
+    if (matcher) {
+        for (const QString& message : RuleGiveUpMessages(matcher->Rules(), gaveUp)) {
+            PrintError(message.toStdString());
+        }
+    }
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "core/cp1252.h"
+#include "exchange/boundedregex.h"
 #include "exchange/guidetime.h"
 #include "model/foldorder.h"
 #include "model/bulkmemory.h"
@@ -199,9 +200,8 @@ WatchRuleMatcher::WatchRuleMatcher(const std::vector<WatchRule>& rules)
                           RuleClockMinutes(rule.To).value_or(-1),
                           rule.NewOnly};
         if (rule.Match == RuleMatch::Regex) {
-            compiled.Regex = QRegularExpression(rule.Title, QRegularExpression::CaseInsensitiveOption |
-                                                                QRegularExpression::MultilineOption);
-            compiled.Regex.optimize();
+            compiled.Regex = BoundedRegex(rule.Title, QRegularExpression::CaseInsensitiveOption |
+                                                          QRegularExpression::MultilineOption);
         }
         for (const QString& id : rule.Channels) {
             compiled.Channels.push_back(FoldedChannelId(id.toStdString()));
@@ -214,14 +214,22 @@ WatchRuleMatcher::WatchRuleMatcher(const std::vector<WatchRule>& rules)
     m_textFinder = MultiTextFinder(texts);
 }
 
-bool WatchRuleMatcher::TakesText(const Compiled& rule, ProgrammeTexts& texts) {
+bool WatchRuleMatcher::TakesText(const Compiled& rule, ProgrammeTexts& texts, RuleGiveUps* gaveUp) {
     const int fields = rule.AllFields ? ProgrammeTexts::FieldCount : 1;
     switch (rule.Match) {
     case RuleMatch::Regex:
-        return rule.Regex
-            .match(rule.AllFields ? texts.AllText() : texts.Text(0), 0, QRegularExpression::NormalMatch,
-                   QRegularExpression::DontCheckSubjectStringMatchOption)
-            .hasMatch();
+        switch (MatchBounded(rule.Regex, rule.AllFields ? texts.AllText() : texts.Text(0))) {
+        case BoundedMatch::Match:
+            return true;
+        case BoundedMatch::NoMatch:
+            return false;
+        case BoundedMatch::GaveUp:
+            if (gaveUp != nullptr) {
+                ++(*gaveUp)[static_cast<std::size_t>(rule.Index)];
+            }
+            return false;
+        }
+        return false;
     case RuleMatch::Exact:
         for (int field = 0; field < fields; ++field) {
             if (EqualFolded(texts.Bytes(field), rule.Exact)) {
@@ -236,7 +244,11 @@ bool WatchRuleMatcher::TakesText(const Compiled& rule, ProgrammeTexts& texts) {
     return texts.Holds(rule.Text, rule.AllFields);
 }
 
-int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, std::string_view channelId) const {
+int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, std::string_view channelId,
+                                 RuleGiveUps* gaveUp) const {
+    if (gaveUp != nullptr && gaveUp->size() < m_list.size()) {
+        gaveUp->resize(m_list.size());
+    }
     // Ids are plain ASCII as a rule, folded on the fly; others are folded once here.
     const bool asciiId = std::all_of(channelId.begin(), channelId.end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -265,30 +277,36 @@ int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, std::string_vi
         if ((rule.From >= 0 || rule.To >= 0) && (minute < 0 || !InWindow(minute, rule.From, rule.To))) {
             continue;
         }
-        if (TakesText(rule, texts)) {
+        if (TakesText(rule, texts, gaveUp)) {
             return rule.Index;
         }
     }
     return -1;
 }
 
-int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, const Guide& guide) const {
+int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, const Guide& guide,
+                                 RuleGiveUps* gaveUp) const {
     const std::string_view id =
         programme.Channel >= 0 && programme.Channel < static_cast<int>(guide.Channels.size())
             ? std::string_view(guide.Channels[static_cast<std::size_t>(programme.Channel)].Id)
             : std::string_view();
-    return RuleTaking(programme, id);
+    return RuleTaking(programme, id, gaveUp);
 }
 
-std::vector<int> RulesTakingProgrammes(const Guide& guide, const WatchRuleMatcher& matcher) {
+RuleTakers RulesTakingProgrammes(const Guide& guide, const WatchRuleMatcher& matcher,
+                                 const std::atomic<bool>* cancel) {
     constexpr std::size_t MinimumPerThread = 20000;
     const std::size_t count = guide.Programmes.size();
     std::vector<int> rules(count, -1);
     const std::size_t threads = std::max<std::size_t>(1, std::min(BulkThreads(), count / MinimumPerThread));
-    const auto match = [&guide, &rules, count, threads](const WatchRuleMatcher& rulesToUse,
-                                                        std::size_t part) {
+    std::vector<RuleGiveUps> gaveUp(threads, RuleGiveUps(matcher.Rules().size()));
+    const auto match = [&guide, &rules, &gaveUp, cancel, count, threads](const WatchRuleMatcher& rulesToUse,
+                                                                         std::size_t part) {
         for (std::size_t i = count * part / threads; i < count * (part + 1) / threads; ++i) {
-            rules[i] = rulesToUse.RuleTaking(guide.Programmes[i], guide);
+            if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+                return;
+            }
+            rules[i] = rulesToUse.RuleTaking(guide.Programmes[i], guide, &gaveUp[part]);
         }
     };
     std::vector<std::exception_ptr> failures(threads);
@@ -315,21 +333,37 @@ std::vector<int> RulesTakingProgrammes(const Guide& guide, const WatchRuleMatche
             std::rethrow_exception(failure);
         }
     }
-    return rules;
+    RuleTakers found{std::move(rules), std::move(gaveUp[0])};
+    for (std::size_t part = 1; part < threads; ++part) {
+        for (std::size_t rule = 0; rule < found.GaveUp.size(); ++rule) {
+            found.GaveUp[rule] += gaveUp[part][rule];
+        }
+    }
+    return found;
 }
 
 WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& matcher,
                                     const ChannelTable& channels, const EntryList& entries,
                                     const ImportMemory* memory) {
+    return PlanWatchRuleImport(guide, matcher.Rules(), RulesTakingProgrammes(guide, matcher), channels,
+                               entries, memory);
+}
+
+WatchRuleImport PlanWatchRuleImport(const Guide& guide, const std::vector<WatchRule>& rules,
+                                    const RuleTakers& takers, const ChannelTable& channels,
+                                    const EntryList& entries, const ImportMemory* memory) {
     WatchRuleImport result;
-    result.Rules.resize(static_cast<std::size_t>(matcher.RuleCount()));
+    result.Rules.resize(rules.size());
+    for (std::size_t rule = 0; rule < rules.size() && rule < takers.GaveUp.size(); ++rule) {
+        result.Rules[rule].GaveUp = takers.GaveUp[rule];
+    }
     std::vector<GuidePick> picks;
     std::vector<int> pickRules;
-    const std::vector<int> takers = RulesTakingProgrammes(guide, matcher);
-    for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
-        const int rule = takers[i];
+    for (std::size_t i = 0; i < guide.Programmes.size() && i < takers.Takers.size(); ++i) {
+        const int rule = takers.Takers[i];
         if (rule >= 0) {
-            picks.push_back({static_cast<int>(i), matcher.Rule(rule).Mark, true, matcher.Rule(rule).NewOnly});
+            const WatchRule& taking = rules[static_cast<std::size_t>(rule)];
+            picks.push_back({static_cast<int>(i), taking.Mark, true, taking.NewOnly});
             pickRules.push_back(rule);
         }
     }
@@ -358,6 +392,25 @@ WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& 
         }
     }
     return result;
+}
+
+QStringList RuleGiveUpMessages(const std::vector<WatchRule>& rules, const RuleGiveUps& gaveUp) {
+    QStringList messages;
+    for (std::size_t rule = 0; rule < rules.size() && rule < gaveUp.size(); ++rule) {
+        const int count = gaveUp[rule];
+        if (count == 0) {
+            continue;
+        }
+        // Thousands grouped as the message is written, whatever the locale: it goes to logs as well.
+        QString number = QString::number(count);
+        for (qsizetype at = number.size() - 3; at > 0; at -= 3) {
+            number.insert(at, QLatin1Char(','));
+        }
+        messages.append(QStringLiteral("Rule '") + rules[rule].Name + QStringLiteral("' gave up on ") +
+                        number + (count == 1 ? QStringLiteral(" programme") : QStringLiteral(" programmes")) +
+                        QStringLiteral(" (too complex)"));
+    }
+    return messages;
 }
 
 WatchRule RuleFromProgramme(const GuideProgramme& programme, const Guide& guide, char mark) {

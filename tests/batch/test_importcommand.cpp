@@ -195,6 +195,37 @@ private slots:
         QCOMPARE(Contents(Path(u"week.zvr"_s)), rules);
     }
 
+    void aRuleThatGivesUpIsNamedAndTheOthersTakeTheirs() {
+        // 1,200 titles on which "(a+)+$" backtracks without end, and one it decides at once.
+        QByteArray programmes;
+        for (int i = 0; i < 1201; ++i) {
+            const QByteArray title =
+                i == 0 ? "Banana" : QByteArray(30, 'a') + ": part " + QByteArray::number(i);
+            // A quarter of an hour each, from 2026-03-10 00:00 on.
+            programmes +=
+                QString::asprintf("<programme start=\"202603%02d%02d%02d00 +0000\" channel=\"r3.uk\">",
+                                  10 + i / 96, i % 96 / 4, i % 4 * 15)
+                    .toLatin1() +
+                "<title>" + title + "</title></programme>\n";
+        }
+        QVERIFY(WriteContents(Path(u"bombs.xml"_s), "<tv><channel id=\"r3.uk\"><display-name>BBC Radio 3"
+                                                    "</display-name></channel>\n" +
+                                                        programmes + "</tv>\n"));
+        QVERIFY(WriteContents(Path(u"week.zvr"_s),
+                              "[Bomb]\nTitle=(a+)+$\nMatch=regex\nMark=+\n[Parts]\nTitle=part\nMark=-\n"));
+        const Run run = Zorv({u"bombs.xml"_s, u"week.zvd"_s, u"--rules"_s});
+        QCOMPARE(run.Err, u"zorv: Rule 'Bomb' gave up on 1,200 programmes (too complex)\n"_s);
+        QCOMPARE(run.Status, 0);
+        QVERIFY2(run.Out.endsWith(u"1201 added, 0 already in the list, 0 skipped\n"_s), qPrintable(run.Out));
+        const QList<QByteArray> lines = Contents(Path(u"week.zvd"_s)).split('\n');
+        QCOMPARE(lines.count(), 1202);
+        QCOMPARE(std::count_if(lines.begin(), lines.end(),
+                               [](const QByteArray& line) { return line.contains(" - a"); }),
+                 1200);
+        QVERIFY(lines.contains("2026-03-10 00:00-00:15 B01  + Banana\r"));
+        QFile::remove(Path(u"bombs.xml"_s));
+    }
+
     void noRulesFileTakesNothing() {
         const Run run = Zorv({u"guide.xml"_s, u"week.zvd"_s, u"--rules"_s});
         QCOMPARE(run.Status, 0);

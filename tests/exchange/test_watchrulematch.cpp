@@ -83,6 +83,9 @@ private slots:
     void ruleFromProgrammeTakesItAgain();
     void aBigGuideIsMatchedInPartsAlike();
     void manyRulesAgreeWithOneRuleAtATime();
+    void aRuleThatBacktracksWithoutEndGivesUp();
+    void aPatternsOwnLimitCannotRaiseTheBound_data();
+    void aPatternsOwnLimitCannotRaiseTheBound();
 
 private:
     QTemporaryDir m_folder;
@@ -139,6 +142,9 @@ void TestWatchRuleMatch::matching_data() {
         << QByteArray("[R]\nTitle=^é\nMatch=regex") << Programme("Été à Paris") << u"R"_s;
     QTest::newRow("regex, punctuation")
         << QByteArray("[R]\nTitle=\\(\\d+\\)$\nMatch=regex") << Programme("Folge (12)") << u"R"_s;
+    QTest::newRow("regex, start items and a limit of its own")
+        << QByteArray("[R]\nTitle=(*UCP)(*LIMIT_MATCH=5000000)^tat.rt$\nMatch=regex") << Programme("TATORT")
+        << u"R"_s;
     // Where.
     const QByteArray more = "<sub-title>Folge 3</sub-title><desc>Der Kommissar ermittelt.</desc>";
     QTest::newRow("title only") << QByteArray("[R]\nTitle=Kommissar") << Programme("Krimi", sunday, more)
@@ -306,7 +312,7 @@ void TestWatchRuleMatch::aBigGuideIsMatchedInPartsAlike() {
         RulesOf(m_folder, "[A]\nTitle=^tat.rt$\nMatch=regex\nDays=Sun\n[B]\nTitle=tatort\nMatch=words\n"
                           "From=22:00\nTo=02:00\n[C]\nTitle=café\nChannels=two.example\nNewOnly=1\n");
     const WatchRuleMatcher matcher(list);
-    const std::vector<int> inParts = RulesTakingProgrammes(guide, matcher);
+    const std::vector<int> inParts = RulesTakingProgrammes(guide, matcher).Takers;
     QCOMPARE(inParts.size(), guide.Programmes.size());
     std::vector<int> taken(4);
     for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
@@ -358,6 +364,65 @@ void TestWatchRuleMatch::manyRulesAgreeWithOneRuleAtATime() {
         QCOMPARE(WatchRuleMatcher({ordered.front()}).RuleTaking(programme, std::string_view()),
                  expected == 0 ? 0 : -1);
     }
+}
+
+void TestWatchRuleMatch::aRuleThatBacktracksWithoutEndGivesUp() {
+    // Each title a long run of "a" that "(a+)+$" tries every way of splitting; two it decides at once.
+    Guide guide;
+    guide.Channels = {{"one.example", {}}};
+    for (int i = 0; i < 3000; ++i) {
+        GuideProgramme programme;
+        programme.Channel = 0;
+        programme.Title =
+            i % 1500 == 7 ? "Banana" : std::string(28 + i % 5, 'a') + ": part " + std::to_string(i);
+        guide.Programmes.push_back(programme);
+    }
+    const std::vector<WatchRule> list =
+        RulesOf(m_folder,
+                "[Bomb]\nTitle=(a+)+$\nMatch=regex\n[Parts]\nTitle=part\n[Ends]\nTitle=\\d$\nMatch=regex\n");
+    const RuleTakers found = RulesTakingProgrammes(guide, WatchRuleMatcher(list));
+    std::vector<int> taken(list.size());
+    for (const int rule : found.Takers) {
+        QVERIFY(rule >= 0);
+        ++taken[static_cast<std::size_t>(rule)];
+    }
+    // The rules after it took every programme it gave up on, and the third one none.
+    QCOMPARE(taken, (std::vector<int>{2, 2998, 0}));
+    QCOMPARE(found.GaveUp, (RuleGiveUps{2998, 0, 0}));
+    QCOMPARE(RuleGiveUpMessages(list, found.GaveUp),
+             QStringList{u"Rule 'Bomb' gave up on 2,998 programmes (too complex)"_s});
+    QCOMPARE(RuleGiveUpMessages(list, {1, 0, 0}),
+             QStringList{u"Rule 'Bomb' gave up on 1 programme (too complex)"_s});
+}
+
+void TestWatchRuleMatch::aPatternsOwnLimitCannotRaiseTheBound_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("run"); // the title: so many "a" and "!"
+    QTest::addColumn<int>("gaveUp");
+
+    // "(a+)+$" needs about 2^(run + 1) steps to find no match: 20 are beyond the program's bound, 15
+    // within it.
+    QTest::newRow("beyond the bound") << u"(a+)+$"_s << 20 << 1;
+    QTest::newRow("within the bound") << u"(a+)+$"_s << 15 << 0;
+    QTest::newRow("a higher limit of its own") << u"(*LIMIT_MATCH=10000000)(a+)+$"_s << 20 << 1;
+    QTest::newRow("after another start item") << u"(*UTF)(*LIMIT_MATCH=10000000)(a+)+$"_s << 20 << 1;
+    QTest::newRow("with leading zeros") << u"(*LIMIT_MATCH=0000000200000)(a+)+$"_s << 16 << 1;
+    QTest::newRow("a lower limit of its own stays") << u"(*LIMIT_MATCH=20000)(a+)+$"_s << 15 << 1;
+}
+
+void TestWatchRuleMatch::aPatternsOwnLimitCannotRaiseTheBound() {
+    QFETCH(QString, pattern);
+    QFETCH(int, run);
+    QFETCH(int, gaveUp);
+    WatchRule rule;
+    rule.Name = u"R"_s;
+    rule.Title = pattern;
+    rule.Match = RuleMatch::Regex;
+    GuideProgramme programme;
+    programme.Title = std::string(static_cast<std::size_t>(run), 'a') + "!";
+    RuleGiveUps counted;
+    QCOMPARE(WatchRuleMatcher({rule}).RuleTaking(programme, std::string_view(), &counted), -1);
+    QCOMPARE(counted, RuleGiveUps{gaveUp});
 }
 
 QTEST_GUILESS_MAIN(TestWatchRuleMatch)

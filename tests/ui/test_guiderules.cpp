@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Watch rules in the guide window beside a real main window: the programmes a rule takes show its
-// name, "Apply rules" adds them as one step of the history, and a rule made from a programme.
+// name, "Apply rules" adds them as one step of the history while the window stays usable, a rule that
+// gives up is named, and a rule made from a programme.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "core/watchrules.h"
@@ -50,6 +52,21 @@ QStringList Column(const QTableView* view, int column) {
     return rows;
 }
 
+// So many programmes on which "(a+)+$" backtracks without end, from 2026-03-20 on, a quarter of an hour
+// each: searching them with it takes a while.
+QByteArray CostlyGuide(int count) {
+    QByteArray guide = "<tv><channel id=\"r3.uk\"><display-name>BBC Radio 3</display-name></channel>\n";
+    for (int i = 0; i < count; ++i) {
+        guide += QString::asprintf("<programme start=\"202603%02d%02d%02d00 +0000\" channel=\"r3.uk\">"
+                                   "<title>%s: part %d</title></programme>\n",
+                                   20 + i / 96, i % 96 / 4, i % 4 * 15, QByteArray(30, 'a').constData(), i)
+                     .toLatin1();
+    }
+    return guide + "</tv>\n";
+}
+
+const QByteArray CostlyRules = "[Bomb]\nTitle=(a+)+$\nMatch=regex\nMark=+\n[Parts]\nTitle=part\nMark=-\n";
+
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
@@ -63,11 +80,11 @@ private:
     MainWindowFixture m_f;
     std::unique_ptr<TDlgGuide> m_window;
 
-    void OpenGuide() {
+    void OpenGuide(const QByteArray& guide = GuideText, const QByteArray& rules = Rules) {
         m_f.WriteFile(u"week.ZVC"_s, "R3   BBC Radio 3\r\n");
         m_f.OpenWith("2026-03-14 18:00-19:00 R3   - Earlier\r\n");
-        m_f.WriteFile(u"week.zvr"_s, Rules);
-        m_f.WriteFile(u"guide.xml"_s, GuideText);
+        m_f.WriteFile(u"week.zvr"_s, rules);
+        m_f.WriteFile(u"guide.xml"_s, guide);
         m_window = std::make_unique<TDlgGuide>(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
         QSignalSpy done(m_window.get(), &TDlgGuide::ReadingDone);
         m_window->ReadGuide(m_f.Path(u"guide.xml"_s));
@@ -101,7 +118,7 @@ private slots:
 
         // Again: nothing twice.
         m_window->BtnApplyRules->click();
-        QCOMPARE(m_window->LblStatus->text(), u"0 added by 0 rules, 3 already in the list"_s);
+        QTRY_COMPARE(m_window->LblStatus->text(), u"0 added by 0 rules, 3 already in the list"_s);
         // One Undo takes the whole addition back.
         m_f.Wnd->Session().History().undo();
         QCOMPARE(m_f.Lines(), QStringList{u"2026-03-14 18:00-19:00 R3   - Earlier"_s});
@@ -161,7 +178,106 @@ private slots:
         QVERIFY(!m_window->LstProgrammes->isColumnHidden(5));
         m_f.WriteFile(u"week.zvr"_s, "[Off]\nTitle=railway\nEnabled=0\n");
         m_window->BtnApplyRules->click();
-        QVERIFY(m_window->LstProgrammes->isColumnHidden(5));
+        QTRY_VERIFY(m_window->LstProgrammes->isColumnHidden(5));
+    }
+
+    void aRuleThatGivesUpIsNamedAndTheOthersTakeTheirs() {
+        OpenGuide(CostlyGuide(300), CostlyRules);
+        m_window->BtnApplyRules->click();
+        QTRY_COMPARE(
+            m_window->LblStatus->text(),
+            u"300 added by 1 rule, 0 already in the list; Rule 'Bomb' gave up on 300 programmes (too complex)"_s);
+        QCOMPARE(m_f.Lines().size(), 301);
+        // The editor's preview names it alike.
+        bool previewed = false;
+        OnNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TDlgRules*>(modal);
+            QVERIFY(dialog != nullptr);
+            dialog->LstRules->setCurrentItem(dialog->LstRules->topLevelItem(0));
+            OnNextModal([&](QWidget* next) {
+                auto* editor = qobject_cast<TDlgRuleEdit*>(next);
+                QVERIFY(editor != nullptr);
+                QTRY_VERIFY(editor->PreviewDone());
+                QCOMPARE(editor->LblCount->text(),
+                         u"0 programmes; Rule 'Bomb' gave up on 300 programmes (too complex)"_s);
+                previewed = true;
+                editor->BtnCancel->click();
+                dialog->BtnCancel->click();
+            });
+            dialog->BtnChange->click();
+        });
+        m_window->BtnRules->click();
+        QTRY_VERIFY(previewed);
+    }
+
+    void applyRulesWorksInTheBackgroundAndCanBeCancelled() {
+        // Long enough for the work to be under way while the window answers.
+        OpenGuide(CostlyGuide(20000), CostlyRules);
+        const QString undo = m_f.Wnd->Session().History().undoText();
+        m_window->LstProgrammes->setFocus();
+        m_window->BtnApplyRules->click();
+        QVERIFY(m_window->IsApplyingRules());
+        QCOMPARE(m_window->LblStatus->text(), u"Applying the rules..."_s);
+        QCOMPARE(m_window->cursor().shape(), Qt::BusyCursor);
+        QVERIFY(m_window->BtnCancel->isVisible());
+        QVERIFY(!m_window->BtnApplyRules->isEnabled());
+        // An event of the window's own loop is handled while the rules are searched.
+        bool answeredWhileApplying = false;
+        QTimer::singleShot(0, m_window.get(), [&] { answeredWhileApplying = m_window->IsApplyingRules(); });
+        QTRY_VERIFY(answeredWhileApplying);
+
+        Press(Qt::Key_Escape);
+        QTRY_COMPARE(m_window->LblStatus->text(), u"Applying the rules cancelled"_s);
+        QVERIFY(!m_window->IsApplyingRules());
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!m_window->BtnCancel->isVisible());
+        QCOMPARE(m_f.Lines(), QStringList{u"2026-03-14 18:00-19:00 R3   - Earlier"_s});
+        QCOMPARE(m_f.Wnd->Session().History().undoText(), undo);
+
+        // The Cancel button alike.
+        m_window->BtnApplyRules->click();
+        m_window->BtnCancel->click();
+        QTRY_COMPARE(m_window->LblStatus->text(), u"Applying the rules cancelled"_s);
+        QCOMPARE(m_f.Lines().size(), 1);
+    }
+
+    void thePreviewNamesARuleThatGivesUpAndEscCancelsIt() {
+        OpenGuide(CostlyGuide(20000), CostlyRules);
+        bool checked = false;
+        OnNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TDlgRules*>(modal);
+            QVERIFY(dialog != nullptr);
+            dialog->LstRules->setCurrentItem(dialog->LstRules->topLevelItem(0));
+            OnNextModal([&](QWidget* next) {
+                auto* editor = qobject_cast<TDlgRuleEdit*>(next);
+                QVERIFY(editor != nullptr);
+                QTRY_VERIFY(editor->PreviewSearching());
+                QCOMPARE(editor->cursor().shape(), Qt::BusyCursor);
+                QVERIFY(editor->BtnStopPreview->isVisible());
+                // Typing goes on while it searches.
+                editor->TxtTitle->setFocus();
+                QTest::keyClick(editor->TxtTitle, Qt::Key_End);
+                QTest::keyClicks(editor->TxtTitle, u"x"_s);
+                QCOMPARE(editor->TxtTitle->text(), u"(a+)+$x"_s);
+                QTest::keyClick(editor->TxtTitle, Qt::Key_Backspace);
+                QTRY_VERIFY(editor->PreviewSearching());
+                Press(Qt::Key_Escape);
+                QTRY_COMPARE(editor->LblCount->text(), u"Search cancelled"_s);
+                QVERIFY(editor->isVisible());
+                QVERIFY(!editor->PreviewDone());
+                QCOMPARE(editor->cursor().shape(), Qt::ArrowCursor);
+                QVERIFY(!editor->BtnStopPreview->isVisible());
+                // Then Esc closes it.
+                Press(Qt::Key_Escape);
+                QTRY_VERIFY(!editor->isVisible());
+                checked = true;
+                dialog->BtnCancel->click();
+            });
+            dialog->BtnChange->click();
+        });
+        m_window->BtnRules->click();
+        QTRY_VERIFY(checked);
     }
 
     void aNewListHasNoRulesFile() {

@@ -3,22 +3,15 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QThread>
 #include <algorithm>
-#include <atomic>
 
 #include "exchange/guideimport.h"
 #include "exchange/guidetime.h"
+#include "ui/guide/backgroundwork.h"
 
-// What the worker thread reads into; the window takes it over when the thread has ended.
-struct GuideReading::Work {
-    std::string Language;
-    std::atomic<bool> Cancel{false};
-    std::atomic<int> Permille{0};
-    std::shared_ptr<GuideReadOutcome> Outcome = std::make_shared<GuideReadOutcome>();
-};
-
-GuideReading::GuideReading(QObject* parent) : QObject(parent) {}
+GuideReading::GuideReading(QObject* parent) : QObject(parent), m_work(new BackgroundWork(this)) {
+    connect(m_work, &BackgroundWork::Finished, this, &GuideReading::WorkFinished);
+}
 
 GuideReading::~GuideReading() {
     Stop();
@@ -26,68 +19,54 @@ GuideReading::~GuideReading() {
 
 void GuideReading::Start(const QString& path) {
     Stop();
-    auto reading = std::make_shared<Work>();
-    reading->Outcome->Path = QFile::encodeName(path).toStdString();
-    reading->Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
-    m_work = reading;
-    m_thread = QThread::create([reading] {
-        GuideReadOptions options;
-        options.Language = reading->Language;
-        options.Progress = [&reading](std::uint64_t done, std::uint64_t total) {
-            reading->Permille =
+    // The worker thread reads into it; the window takes it over when the thread has ended.
+    auto outcome = std::make_shared<GuideReadOutcome>();
+    outcome->Path = QFile::encodeName(path).toStdString();
+    m_reading = outcome;
+    GuideReadOptions options;
+    options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
+    m_work->Start([outcome, options](BackgroundWork::Control& control) mutable {
+        options.Progress = [&control](std::uint64_t done, std::uint64_t total) {
+            control.Permille =
                 total > 0 ? static_cast<int>(std::min<std::uint64_t>(done * 1000 / total, 1000)) : 0;
-            return !reading->Cancel;
+            return !control.Cancel;
         };
-        GuideReadOutcome& outcome = *reading->Outcome;
         try {
-            if (!ReadGuideFile(outcome.Path, options, outcome.Result)) {
-                outcome.Cancelled = true;
+            if (!ReadGuideFile(outcome->Path, options, outcome->Result)) {
+                outcome->Cancelled = true;
                 return;
             }
-            outcome.Days.reserve(outcome.Result.Programmes.size());
-            outcome.Titles.reserve(outcome.Result.Programmes.size());
-            for (const GuideProgramme& programme : outcome.Result.Programmes) {
-                outcome.Days.push_back(
+            outcome->Days.reserve(outcome->Result.Programmes.size());
+            outcome->Titles.reserve(outcome->Result.Programmes.size());
+            for (const GuideProgramme& programme : outcome->Result.Programmes) {
+                outcome->Days.push_back(
                     programme.HasStart ? static_cast<std::int32_t>(LocalJulianDay(programme.Start)) : 0);
-                outcome.Titles.push_back(CleanGuideText(programme.Title));
+                outcome->Titles.push_back(CleanGuideText(programme.Title));
             }
         } catch (const std::exception& failure) {
-            outcome.Error = QString::fromUtf8(failure.what());
+            outcome->Error = QString::fromUtf8(failure.what());
         }
     });
-    connect(m_thread, &QThread::finished, this, &GuideReading::ThreadFinished);
-    m_thread->start();
+}
+
+bool GuideReading::IsRunning() const {
+    return m_work->IsRunning();
 }
 
 int GuideReading::Permille() const {
-    return m_work ? m_work->Permille.load() : 0;
+    return m_work->Permille();
 }
 
 void GuideReading::Cancel() {
-    if (m_work) {
-        m_work->Cancel = true;
-    }
+    m_work->Cancel();
 }
 
 void GuideReading::Stop() {
-    if (m_thread == nullptr) {
-        return;
-    }
-    m_work->Cancel = true;
-    disconnect(m_thread, nullptr, this, nullptr);
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    m_work.reset();
+    m_work->Stop();
+    m_reading.reset();
 }
 
-void GuideReading::ThreadFinished() {
-    if (m_thread == nullptr || sender() != m_thread) {
-        return;
-    }
-    m_thread->deleteLater();
-    m_thread = nullptr;
-    m_done = std::move(m_work->Outcome);
-    m_work.reset();
+void GuideReading::WorkFinished() {
+    m_done = std::move(m_reading);
     emit Finished();
 }

@@ -12,7 +12,7 @@
 
 #include "exchange/xmltvreader.h"
 
-class QThread;
+class BackgroundWork;
 
 // What a reading ended with: a guide, a failure's message, or cancelled.
 struct GuideReadOutcome {
@@ -33,7 +33,7 @@ public:
 
     // Reads the guide at path in the language of the user's locale; a reading under way is stopped.
     void Start(const QString& path);
-    bool IsRunning() const { return m_thread != nullptr; }
+    bool IsRunning() const;
     // How far the reading has come, in thousandths of the file.
     int Permille() const;
     // Asks the reading to end; Finished follows with the outcome cancelled.
@@ -47,10 +47,9 @@ signals:
     void Finished();
 
 private:
-    struct Work;
-    void ThreadFinished();
+    void WorkFinished();
 
-    std::shared_ptr<Work> m_work;
-    QThread* m_thread = nullptr;
+    BackgroundWork* m_work = nullptr;
+    std::shared_ptr<GuideReadOutcome> m_reading; // what the work under way reads into
     std::shared_ptr<GuideReadOutcome> m_done;
 };

@@ -6,9 +6,10 @@
 
 #include "exchange/watchrulematch.h"
 #include "model/entrylist.h"
+#include "ui/guide/rulesdialog.h"
+#include "ui/guide/rulesearch.h"
 #include "ui/session/listsession.h"
 #include "ui/session/overlapwatch.h"
-#include "ui/guide/rulesdialog.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,7 +75,7 @@ bool GuideRules::NewRuleFrom(QWidget* parent, int programme, char mark) {
     return Edit(parent, std::move(rule));
 }
 
-QString GuideRules::Apply() {
+QString GuideRules::StartApply(RuleSearch& search) {
     // The file as it is now: another window or program may have changed it.
     Reload();
     if (m_path.empty()) {
@@ -83,8 +84,21 @@ QString GuideRules::Apply() {
     if (!m_matcher) {
         return m_problem;
     }
+    search.Start(m_guide, m_rules);
+    return {};
+}
+
+QString GuideRules::FinishApply(const RuleSearchOutcome& found) {
+    if (found.Cancelled) {
+        return u"Applying the rules cancelled"_s;
+    }
+    if (!found.Error.isEmpty()) {
+        return found.Error;
+    }
+    // Against the list as it is now: it may have changed while the rules were searched.
     const ImportMemory memory{m_host.Document().Links, m_host.Document().History};
-    WatchRuleImport planned = PlanWatchRuleImport(m_guide, *m_matcher, m_host.Channels(), m_host.Entries(), &memory);
+    const WatchRuleImport planned =
+        PlanWatchRuleImport(m_guide, found.Rules, found.Found, m_host.Channels(), m_host.Entries(), &memory);
     const GuideImport& import = planned.Import;
     m_host.AddImportedEntries(import.Lines, import.NewChannelLines, u"Apply watch rules"_s, import.MovedFrom);
     m_host.Document().Links = import.Links;
@@ -110,6 +124,9 @@ QString GuideRules::Apply() {
     if (clashing > 0) {
         status += u"; "_s + QString::number(clashing) +
                   (clashing == 1 ? u" of them clashes"_s : u" of them clash"_s);
+    }
+    for (const QString& gaveUp : RuleGiveUpMessages(found.Rules, found.Found.GaveUp)) {
+        status += u"; "_s + gaveUp;
     }
     return status;
 }

@@ -16,7 +16,9 @@
 
 class ListSession;
 class QWidget;
+class RuleSearch;
 class WatchRuleMatcher;
+struct RuleSearchOutcome;
 
 class GuideRules {
 public:
@@ -39,9 +41,13 @@ public:
     bool Edit(QWidget* parent, std::optional<WatchRule> newRule = std::nullopt);
     // A rule from the programme, with the mark, in the rules dialog.
     bool NewRuleFrom(QWidget* parent, int programme, char mark);
-    // Adds what the enabled rules take; answers the status text ("14 added by 3 rules, 2 already in
-    // the list; 1 of them clashes"), or the rules' problem.
-    QString Apply();
+    // Starts the search for what the enabled rules take; answers empty when it started, else why not
+    // (the rules' problem, a list without a data file).
+    QString StartApply(RuleSearch& search);
+    // Adds what the search found to the list as it is now, as one step of its history; answers the
+    // status text ("14 added by 3 rules, 2 already in the list; 1 of them clashes", and each rule that
+    // gave up), or that it was cancelled.
+    QString FinishApply(const RuleSearchOutcome& found);
 
 private:
     ListSession& m_host;

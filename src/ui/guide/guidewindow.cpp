@@ -30,6 +30,7 @@
 #include "ui/guide/guidereading.h"
 #include "ui/guide/guiderules.h"
 #include "ui/guide/programmemodel.h"
+#include "ui/guide/rulesearch.h"
 #include "ui/session/edithistory.h"
 #include "ui/session/entrylistmodel.h"
 #include "ui/session/listsession.h"
@@ -98,6 +99,7 @@ void TDlgGuide::MakeControls() {
 
     MakeFileDialog();
     m_reading = new GuideReading(this);
+    m_applying = new RuleSearch(this);
     m_progressTimer = new QTimer(this);
     m_progressTimer->setInterval(100);
     // The list changes (an edit in the main window, an undo, an addition from here): the programmes'
@@ -192,6 +194,9 @@ void TDlgGuide::ConnectControls() {
     connect(m_reading, &GuideReading::Finished, this, &TDlgGuide::ReadingFinished);
     connect(m_progressTimer, &QTimer::timeout, this, &TDlgGuide::ShowProgress);
     connect(BtnCancel, &QPushButton::clicked, this, &TDlgGuide::BtnCancelClick);
+    // Adding what the rules found may fail as Add to list may.
+    connect(m_applying, &RuleSearch::Finished, this,
+            [this] { RunGuarded(this, [this] { ApplyingFinished(); }); });
     // A failure to add (the list cannot take more lines) goes to the general error report.
     connect(BtnAdd, &QPushButton::clicked, this, &TDlgGuide::AddChosen);
     connect(BtnNewRule, &QPushButton::clicked, this, &TDlgGuide::BtnNewRuleClick);
@@ -227,10 +232,16 @@ void TDlgGuide::ConnectControls() {
 
 TDlgGuide::~TDlgGuide() {
     StopReading();
+    // The search reads the guide, which goes before the window's children do.
+    StopApplying();
 }
 
 bool TDlgGuide::IsReading() const {
     return m_reading->IsRunning();
+}
+
+bool TDlgGuide::IsApplyingRules() const {
+    return m_applying->IsRunning();
 }
 
 void TDlgGuide::ChooseAndRead() {
@@ -280,6 +291,7 @@ void TDlgGuide::ClearGuide() {
 
 void TDlgGuide::ReadGuide(const QString& path) {
     StopReading();
+    StopApplying();
     ShowCentredOnHost();
     ClearGuide();
     m_reading->Start(path);
@@ -299,6 +311,7 @@ void TDlgGuide::ShowProgress() {
 
 void TDlgGuide::BtnCancelClick() {
     m_reading->Cancel();
+    m_applying->Cancel();
 }
 
 void TDlgGuide::StopReading() {
@@ -429,8 +442,8 @@ void TDlgGuide::FollowFilter(bool filtering) {
 }
 
 void TDlgGuide::ShowStatus() {
-    if (m_reading->IsRunning()) {
-        return; // "Reading ..." stays
+    if (m_reading->IsRunning() || m_applying->IsRunning()) {
+        return; // "Reading ..." or "Applying ..." stays
     }
     if (!m_filtering) {
         LblStatus->setText(m_guideSummary);
@@ -470,7 +483,8 @@ void TDlgGuide::UpdateButtons() {
                        LstProgrammes->selectionModel()->hasSelection());
     // The rules dialog's preview searches the guide, which a reading replaces.
     BtnNewRule->setEnabled(!m_reading->IsRunning() && LstProgrammes->currentIndex().isValid());
-    BtnApplyRules->setEnabled(!m_reading->IsRunning() && !m_guide.Programmes.empty());
+    BtnApplyRules->setEnabled(!m_reading->IsRunning() && !m_applying->IsRunning() &&
+                              !m_guide.Programmes.empty());
     BtnRules->setEnabled(!m_reading->IsRunning());
 }
 
@@ -505,8 +519,44 @@ void TDlgGuide::BtnApplyRulesClick() {
     if (!BtnApplyRules->isEnabled()) {
         return;
     }
-    LblStatus->setText(m_rules->Apply());
+    if (const QString problem = m_rules->StartApply(*m_applying); !problem.isEmpty()) {
+        LblStatus->setText(problem);
+        ShowRuleNames();
+        return;
+    }
+    ShowApplying(true);
+}
+
+void TDlgGuide::ShowApplying(bool applying) {
+    // The bar shows work under way without a measure of how far it has come.
+    ProgressBar->setRange(0, applying ? 0 : 1000);
+    ProgressBar->setVisible(applying);
+    ProgressBar->setAccessibleName(applying ? QStringLiteral("Applying the rules")
+                                            : QStringLiteral("Reading the guide"));
+    BtnCancel->setVisible(applying);
+    if (applying) {
+        LblStatus->setText(QStringLiteral("Applying the rules..."));
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+    UpdateButtons();
+}
+
+void TDlgGuide::ApplyingFinished() {
+    ShowApplying(false);
+    const std::shared_ptr<RuleSearchOutcome> found = m_applying->TakeOutcome();
+    LblStatus->setText(m_rules->FinishApply(*found));
     ShowRuleNames();
+}
+
+void TDlgGuide::StopApplying() {
+    if (!m_applying->IsRunning()) {
+        return;
+    }
+    m_applying->Stop();
+    ShowApplying(false);
+    LblStatus->setText(QStringLiteral("Applying the rules cancelled"));
 }
 
 void TDlgGuide::changeEvent(QEvent* event) {
@@ -571,8 +621,19 @@ bool TDlgGuide::eventFilter(QObject* watched, QEvent* event) {
 
 void TDlgGuide::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
+        // Esc first cancels Apply rules under way, then closes the window.
+        if (m_applying->IsRunning()) {
+            m_applying->Cancel();
+        } else {
+            close();
+        }
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TDlgGuide::closeEvent(QCloseEvent* event) {
+    // What the rules would add is not added behind a closed window.
+    StopApplying();
+    QWidget::closeEvent(event);
 }

@@ -29,6 +29,7 @@ class GuideStandings;
 class OverlapWatch;
 class GuideRules;
 class RecordMarkGroup;
+class RuleSearch;
 
 class TDlgGuide final : public QWidget {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
     // Reads the guide at path in the background; the window shows it when done.
     void ReadGuide(const QString& path);
     bool IsReading() const;
+    // True while Apply rules searches the guide in the background.
+    bool IsApplyingRules() const;
     const Guide& CurrentGuide() const { return m_guide; }
 
     // Controls.
@@ -79,6 +82,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -106,6 +110,10 @@ private:
     // The rules file may have changed: the programmes' rule names are found again.
     void RulesChanged();
     void ShowRuleNames();
+    // Apply rules: the window shows that it works while the search runs, and adds what it found.
+    void ShowApplying(bool applying);
+    void ApplyingFinished();
+    void StopApplying();
 
     ListSession& m_host;
     const OverlapWatch& m_overlaps;
@@ -124,4 +132,5 @@ private:
     int m_channelBeforeFilter = 0;
     int m_dayBeforeFilter = 0;
     std::unique_ptr<GuideRules> m_rules;
+    RuleSearch* m_applying = nullptr;
 };

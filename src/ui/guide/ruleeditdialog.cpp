@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -21,6 +22,7 @@
 #include "exchange/watchrulematch.h"
 #include "platform/buddylabel.h"
 #include "ui/dialogs/recordmarkgroup.h"
+#include "ui/guide/rulesearch.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -133,6 +135,8 @@ void TDlgRuleEdit::MakeControls() {
     LblCount->setTextFormat(Qt::PlainText);
     LstPreview = new QListView(this);
     LstPreview->setUniformItemSizes(true);
+    BtnStopPreview = new QPushButton(u"Cancel search"_s, this);
+    BtnStopPreview->hide();
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     BtnOK = m_buttons->button(QDialogButtonBox::Ok);
     BtnCancel = m_buttons->button(QDialogButtonBox::Cancel);
@@ -170,7 +174,10 @@ void TDlgRuleEdit::LayOutControls() {
     layout->addWidget(LblProblem);
     m_previewLabel = BuddyLabel(u"&Programmes the rule takes:"_s, LstPreview, this);
     layout->addWidget(m_previewLabel);
-    layout->addWidget(LblCount);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(LblCount, 1);
+    countRow->addWidget(BtnStopPreview);
+    layout->addLayout(countRow);
     layout->addWidget(LstPreview, 1);
     layout->addWidget(m_buttons);
 
@@ -193,6 +200,7 @@ void TDlgRuleEdit::LayOutControls() {
                         GrpRecord->BtnRecNo,
                         GrpRecord->BtnRecNeutral,
                         ChkEnabled,
+                        BtnStopPreview,
                         LstPreview,
                         BtnOK,
                         BtnCancel};
@@ -205,10 +213,10 @@ void TDlgRuleEdit::ConnectControls() {
     m_delay = new QTimer(this);
     m_delay->setSingleShot(true);
     m_delay->setInterval(PreviewDelayMs);
-    m_step = new QTimer(this);
-    m_step->setInterval(0);
+    m_search = new RuleSearch(this);
     connect(m_delay, &QTimer::timeout, this, &TDlgRuleEdit::StartPreview);
-    connect(m_step, &QTimer::timeout, this, &TDlgRuleEdit::PreviewSomeMore);
+    connect(m_search, &RuleSearch::Finished, this, &TDlgRuleEdit::PreviewFinished);
+    connect(BtnStopPreview, &QPushButton::clicked, m_search, &RuleSearch::Cancel);
     connect(m_buttons, &QDialogButtonBox::accepted, this, [this] {
         if (Problem().isEmpty()) {
             accept();
@@ -227,7 +235,10 @@ void TDlgRuleEdit::ConnectControls() {
     connect(ChkNewOnly, &QCheckBox::toggled, this, &TDlgRuleEdit::FieldChange);
 }
 
-TDlgRuleEdit::~TDlgRuleEdit() = default;
+TDlgRuleEdit::~TDlgRuleEdit() {
+    // The search reads the guide and the rule's texts; it ends before they may go.
+    m_search->Stop();
+}
 
 void TDlgRuleEdit::SetRule(const WatchRule& rule, const QStringList& otherNames) {
     m_rule = rule;
@@ -304,8 +315,8 @@ void TDlgRuleEdit::FieldChange() {
         return;
     }
     // The search of the fields as they were is worth nothing now.
-    m_step->stop();
-    m_matcher.reset();
+    m_search->Stop();
+    ShowSearching(false);
     m_previewDone = false;
     m_preview->Clear();
     LblCount->setText(problem.isEmpty() ? u"Searching the guide..."_s : QString());
@@ -319,36 +330,59 @@ void TDlgRuleEdit::FieldChange() {
 void TDlgRuleEdit::StartPreview() {
     WatchRule rule = Rule();
     rule.Enabled = true; // what it would take when enabled
-    try {
-        m_matcher = std::make_unique<WatchRuleMatcher>(std::vector<WatchRule>{rule});
-    } catch (const WatchRuleError& error) {
-        LblProblem->setText(QString::fromUtf8(error.what()));
-        return;
-    }
-    m_next = 0;
-    m_step->start();
+    m_search->Start(*m_guide, {rule});
+    ShowSearching(true);
 }
 
-void TDlgRuleEdit::PreviewSomeMore() {
-    const std::size_t end = std::min(m_guide->Programmes.size(), m_next + PreviewStep);
+void TDlgRuleEdit::ShowSearching(bool searching) {
+    BtnStopPreview->setVisible(searching);
+    if (searching) {
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void TDlgRuleEdit::PreviewFinished() {
+    ShowSearching(false);
+    const std::shared_ptr<RuleSearchOutcome> found = m_search->TakeOutcome();
+    if (found->Cancelled) {
+        LblCount->setText(u"Search cancelled"_s);
+        return;
+    }
+    if (!found->Error.isEmpty()) {
+        LblCount->clear();
+        LblProblem->setText(found->Error);
+        return;
+    }
     std::vector<int> taken;
-    for (; m_next < end; ++m_next) {
-        if (m_matcher->RuleTaking(m_guide->Programmes[m_next], *m_guide) >= 0) {
-            taken.push_back(static_cast<int>(m_next));
+    for (std::size_t i = 0; i < found->Found.Takers.size(); ++i) {
+        if (found->Found.Takers[i] >= 0) {
+            taken.push_back(static_cast<int>(i));
         }
     }
     m_preview->Append(taken);
+    m_preview->SortByStart();
     const int count = m_preview->rowCount();
-    const QString programmes = count == 1 ? u" programme"_s : u" programmes"_s;
-    if (m_next < m_guide->Programmes.size()) {
-        LblCount->setText(QString::number(count) + programmes + u" so far..."_s);
+    QString text = QString::number(count) + (count == 1 ? u" programme"_s : u" programmes"_s);
+    for (const QString& gaveUp : RuleGiveUpMessages(found->Rules, found->Found.GaveUp)) {
+        text += u"; "_s + gaveUp;
+    }
+    LblCount->setText(text);
+    m_previewDone = true;
+}
+
+void TDlgRuleEdit::keyPressEvent(QKeyEvent* event) {
+    // Esc first cancels the search under way, then closes the dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_search->IsRunning()) {
+        m_search->Cancel();
         return;
     }
-    m_step->stop();
-    m_matcher.reset();
-    m_preview->SortByStart();
-    LblCount->setText(QString::number(count) + programmes);
-    m_previewDone = true;
+    QDialog::keyPressEvent(event);
+}
+
+bool TDlgRuleEdit::PreviewSearching() const {
+    return m_search->IsRunning();
 }
 
 bool TDlgRuleEdit::PreviewDone() const {

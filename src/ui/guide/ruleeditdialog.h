@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor of one watch rule: every field of the rule, checked as it is typed, and, while a guide is
-// open, the programmes the rule takes, searched again shortly after each change in small steps so that
-// typing never waits for a big guide.
+// open, the programmes the rule takes, searched again shortly after each change on a worker thread so
+// that typing never waits for a big guide or a costly rule.
 
 #include <QDialog>
 #include <QStringList>
-#include <cstddef>
-#include <memory>
 
 #include "core/watchrules.h"
 #include "exchange/xmltvreader.h"
@@ -23,7 +21,7 @@ class QPushButton;
 class QTimer;
 class RecordMarkGroup;
 class RulePreviewModel;
-class WatchRuleMatcher;
+class RuleSearch;
 
 class TDlgRuleEdit final : public QDialog {
     Q_OBJECT
@@ -42,6 +40,8 @@ public:
     // True once the preview has searched the whole guide for the fields as they are.
     bool PreviewDone() const;
     int PreviewCount() const;
+    // True while the preview searches.
+    bool PreviewSearching() const;
 
     QLineEdit* TxtName = nullptr;
     QLineEdit* TxtTitle = nullptr;
@@ -57,12 +57,15 @@ public:
     QLabel* LblProblem = nullptr;
     QLabel* LblCount = nullptr;
     QListView* LstPreview = nullptr;
+    QPushButton* BtnStopPreview = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnCancel = nullptr;
 
-    // How long after the last change the preview starts, and how many programmes each step searches.
+    // How long after the last change the preview starts.
     static constexpr int PreviewDelayMs = 200;
-    static constexpr std::size_t PreviewStep = 4000;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void MakeControls();
@@ -70,7 +73,8 @@ private:
     void ConnectControls();
     void FieldChange();
     void StartPreview();
-    void PreviewSomeMore();
+    void PreviewFinished();
+    void ShowSearching(bool searching);
 
     const Guide* m_guide;
     QGroupBox* m_days = nullptr;
@@ -79,9 +83,7 @@ private:
     WatchRule m_rule; // what SetRule gave, for the keys the fields do not show
     QStringList m_otherNames;
     QTimer* m_delay = nullptr;
-    QTimer* m_step = nullptr;
-    std::unique_ptr<WatchRuleMatcher> m_matcher;
-    std::size_t m_next = 0; // the next programme the preview looks at
+    RuleSearch* m_search = nullptr;
     bool m_previewDone = false;
     RulePreviewModel* m_preview = nullptr;
 };
