@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "core/watchrules.h"
 #include "exchange/guideimport.h"
+#include "exchange/guidemerge.h"
 #include "exchange/watchrulematch.h"
 #include "exchange/xmltvreader.h"
 #include "model/datafilecheck.h"
@@ -29,6 +31,9 @@ struct ImportChoice {
     QStringList Channels;
     char Mark = '?';
     bool ByRules = false;
+    // The guides, read as one (a channel in two taken from the first); the coverage line printed.
+    std::vector<std::string> Guides;
+    bool PrintCoverage = false;
 };
 
 // The data file's path, refused when it is too long or names a file that is not a list of entries.
@@ -55,25 +60,38 @@ bool ReadRules(const std::string& dataPath, std::optional<WatchRuleMatcher>& mat
     return true;
 }
 
-// The guide, keeping only the programmes asked for while it is read, however long it is.
-bool ReadChosenProgrammes(const std::string& guidePath, const std::optional<WatchRuleMatcher>& matcher,
-                          const ImportChoice& choice, Guide& guide) {
+// The guides, keeping only the programmes asked for while each is read, however long it is.
+bool ReadChosenProgrammes(const std::optional<WatchRuleMatcher>& matcher, const ImportChoice& choice,
+                          CombinedGuide& combined) {
     GuideReadOptions options;
     options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
+    GuideProgrammeFilter keep;
     if (matcher) {
         options.KeepDescriptions = matcher->NeedsDescriptions();
-        options.Keep = [&matcher](const Guide& read, const GuideProgramme& programme) {
+        keep = [&matcher](const Guide& read, const GuideProgramme& programme) {
             return matcher->RuleTaking(programme, read) >= 0;
         };
     } else {
         options.KeepDescriptions = false;
-        options.Keep = TitleAndChannelFilter(choice.Titles, choice.Channels);
+        keep = TitleAndChannelFilter(choice.Titles, choice.Channels);
     }
-    try {
-        ReadGuideFile(guidePath, options, guide);
-    } catch (const Failure& failure) {
-        PrintError(failure.what());
-        return false;
+    for (const std::string& path : choice.Guides) {
+        GuideEnds ends;
+        options.Keep = keep;
+        if (choice.PrintCoverage) {
+            options.Keep = [&ends, &keep](const Guide& read, const GuideProgramme& programme) {
+                ends.Take(read, programme);
+                return keep(read, programme);
+            };
+        }
+        Guide guide;
+        try {
+            ReadGuideFile(path, options, guide);
+        } catch (const Failure& failure) {
+            PrintError(failure.what());
+            return false;
+        }
+        AddGuide(combined, std::move(guide), ends);
     }
     return true;
 }
@@ -136,17 +154,17 @@ void PrintSummary(const WatchRuleImport& byRules, const std::optional<WatchRuleM
                 import.Skipped);
 }
 
-int RunImport(const QString& guideFileName, const QString& dataFileName, const ImportChoice& choice) {
-    const std::string guidePath = QFile::encodeName(guideFileName).toStdString();
+int RunImport(const QString& dataFileName, const ImportChoice& choice) {
     const std::string dataPath = QFile::encodeName(dataFileName).toStdString();
     // The rules first: a rule that cannot be used stops the run before anything else is read.
     std::optional<WatchRuleMatcher> matcher;
-    Guide guide;
+    CombinedGuide combined;
     ScheduleDocument document;
     if (!CheckDataPath(dataPath) || (choice.ByRules && !ReadRules(dataPath, matcher)) ||
-        !ReadChosenProgrammes(guidePath, matcher, choice, guide) || !LoadDocument(dataPath, document)) {
+        !ReadChosenProgrammes(matcher, choice, combined) || !LoadDocument(dataPath, document)) {
         return 1;
     }
+    const Guide& guide = combined.Whole;
     WatchRuleImport byRules;
     if (matcher) {
         byRules = PlanWatchRuleImport(guide, *matcher, document.Channels, document.Entries);
@@ -157,6 +175,9 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
     if (!SaveImported(byRules.Import, dataPath, document)) {
         return 1;
     }
+    if (choice.PrintCoverage) {
+        std::printf("%s\n", GuideCoverageLine(CoverageOf(combined)).toUtf8().constData());
+    }
     PrintSummary(byRules, matcher);
     return 0;
 }
@@ -165,10 +186,10 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
 
 namespace {
 
-int RunGuarded(const QString& guideFileName, const QString& dataFileName, const ImportChoice& choice) {
+int RunGuarded(const QString& dataFileName, const ImportChoice& choice) {
     // Whatever fails (memory, a file system gone), the files stay as they were and the run says so.
     try {
-        return RunImport(guideFileName, dataFileName, choice);
+        return RunImport(dataFileName, choice);
     } catch (const std::exception& failure) {
         PrintError(failure.what());
         return 1;
@@ -179,9 +200,16 @@ int RunGuarded(const QString& guideFileName, const QString& dataFileName, const 
 
 int RunImportXmltv(const QString& guideFileName, const QString& dataFileName, const QStringList& titles,
                    const QStringList& channels, char mark) {
-    return RunGuarded(guideFileName, dataFileName, {titles, channels, mark, false});
+    return RunGuarded(
+        dataFileName,
+        {titles, channels, mark, false, {QFile::encodeName(guideFileName).toStdString()}, false});
 }
 
 int RunImportByRules(const QString& guideFileName, const QString& dataFileName) {
-    return RunGuarded(guideFileName, dataFileName, {{}, {}, '?', true});
+    return RunGuarded(dataFileName,
+                      {{}, {}, '?', true, {QFile::encodeName(guideFileName).toStdString()}, false});
+}
+
+int RunImportByRules(const std::vector<std::string>& guidePaths, const QString& dataFileName) {
+    return RunGuarded(dataFileName, {{}, {}, '?', true, guidePaths, true});
 }
