@@ -47,6 +47,14 @@ int GuideSourceTimeLimit(const GuideSource& source) {
                                                                           : DownloadTimeLimit;
 }
 
+std::string GuideSourceName(std::string_view location) {
+    if (KindOfGuideSource(location) != GuideSourceKind::Url) {
+        return std::string(location);
+    }
+    const QUrl url(QString::fromUtf8(location.data(), static_cast<qsizetype>(location.size())));
+    return url.adjusted(QUrl::RemoveUserInfo).toString().toStdString();
+}
+
 std::string GuideSourceProblem(std::string_view location) {
     const std::string text(location);
     switch (KindOfGuideSource(location)) {

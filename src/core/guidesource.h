@@ -23,6 +23,8 @@ struct GuideSource {
 GuideSourceKind KindOfGuideSource(std::string_view location);
 // The time limit a fetch of the source has, in seconds.
 int GuideSourceTimeLimit(const GuideSource& source);
+// The source as messages name it: an address without any user name or password.
+std::string GuideSourceName(std::string_view location);
 // Empty when the source can be fetched; else why not, as a sentence. A grabber is named by its program's
 // name alone (no path, no arguments); an address with a user name or password is refused, so that no
 // password is ever kept in the clear; a file is named by its absolute path.

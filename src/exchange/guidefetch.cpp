@@ -89,8 +89,8 @@ GuideFetchOutcome KeepLastGoodGuide(const GuideSource& source, const QString& re
     outcome.HasGuide = state.Present;
     outcome.CachePath = files.Guide;
     outcome.Counts = state.Counts;
-    outcome.Line =
-        Utf8(source.Location) + QStringLiteral(": ") + reason + QStringLiteral("; ") + KeptText(state);
+    outcome.Line = Utf8(GuideSourceName(source.Location)) + QStringLiteral(": ") + reason +
+                   QStringLiteral("; ") + KeptText(state);
     return outcome;
 }
 
@@ -143,7 +143,7 @@ GuideFetchOutcome TakeFetchedGuide(const GuideSource& source, const std::string&
     outcome.HasGuide = true;
     outcome.CachePath = files.Guide;
     outcome.Counts = counts;
-    outcome.Line = GuideCountsLine(Utf8(source.Location), counts);
+    outcome.Line = GuideCountsLine(Utf8(GuideSourceName(source.Location)), counts);
     return outcome;
 }
 
@@ -312,8 +312,8 @@ void GuideFetch::StartDownload() {
             outcome.HasGuide = true;
             outcome.CachePath = m_running->Files.Guide;
             outcome.Counts = state.Counts;
-            outcome.Line =
-                GuideCountsLine(Utf8(m_source.Location), state.Counts) + QStringLiteral(" (unchanged)");
+            outcome.Line = GuideCountsLine(Utf8(GuideSourceName(m_source.Location)), state.Counts) +
+                           QStringLiteral(" (unchanged)");
             Done(outcome);
             return;
         }
@@ -393,7 +393,8 @@ void GuideFetch::Done(GuideFetchOutcome outcome) {
             QNetworkReply* reply = m_running->Reply;
             m_running->Reply = nullptr;
             reply->disconnect(this);
-            reply->abort();
+            // Not at once: the reply may be in the middle of telling what it has received.
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
             reply->deleteLater();
         }
         m_running->Out.close();
