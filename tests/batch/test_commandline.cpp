@@ -86,7 +86,8 @@ private slots:
         QVERIFY(lines.at(6).startsWith(QStringLiteral("usage: zorv --import-xmltv GUIDE ")));
         QCOMPARE(lines.at(9), QStringLiteral("usage: zorv --import-xmltv GUIDE --rules FILE.zvd"));
         QCOMPARE(lines.at(11), QStringLiteral("usage: zorv --delete-before DATE FILE.zvd [--keep-marked]"));
-        QCOMPARE(lines.at(13), QStringLiteral("usage: zorv --update-guides FILE.zvd [--source URL|PATH|tv_grab_NAME]..."));
+        QCOMPARE(lines.at(13),
+                 QStringLiteral("usage: zorv --update-guides FILE.zvd [--source URL|PATH|tv_grab_NAME]..."));
     }
 
     void anUnknownOptionIsNamed_data() {
