@@ -31,6 +31,8 @@ ZORV_TEST_PACKAGES=(xvfb xauth xdotool openbox x11-utils poppler-utils python3 q
     dunst tzdata at-spi2-core python3-gi gir1.2-atspi-2.0 adwaita-qt6 calcurse)
 # The checks of the metainfo and the manual page.
 ZORV_TEST_PACKAGES+=(appstream man-db groff-base)
+# The XMLTV grabbers, asked what they are in the guide source tests.
+ZORV_TEST_PACKAGES+=(xmltv-util)
 # The second compiler, and libFuzzer with the sanitizers' run-time for the fuzz targets.
 ZORV_CLANG_PACKAGES=(clang libclang-rt-14-dev)
 # The Debian package (dpkg-buildflags, dpkg-shlibdeps, readelf) and the checks of what is installed.

@@ -8,6 +8,7 @@
 #include "batch/deletebeforecommand.h"
 #include "batch/exportcommand.h"
 #include "batch/importcommand.h"
+#include "batch/updatecommand.h"
 
 bool StartsWindow(const CommandLine& line) {
     return line.Action == CommandLineAction::Start || line.Action == CommandLineAction::OpenFile;
@@ -37,6 +38,9 @@ int RunWithoutWindow(const CommandLine& line, int& argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("Zorv"));
     if (line.Action == CommandLineAction::DeleteBefore) {
         return RunDeleteBefore(line.Operands.at(0), line.Operands.at(1), line.KeepMarked);
+    }
+    if (line.Action == CommandLineAction::UpdateGuides) {
+        return RunUpdateGuides(line.Operands.at(0), line.Sources);
     }
     if (line.Action == CommandLineAction::ExportIcs) {
         return RunExportIcs(line.Operands.at(0), line.Operands.at(1), line.Export);

@@ -17,7 +17,9 @@ const char UsageText[] =
     "usage: zorv --import-xmltv GUIDE --rules FILE.zvd\n"
     "Adds what the enabled watch rules of FILE.zvr, beside FILE.zvd, take from the guide instead.\n"
     "usage: zorv --delete-before DATE FILE.zvd [--keep-marked]\n"
-    "Deletes the entries of FILE.zvd ending before DATE (yyyy-mm-dd or today; --keep-marked keeps +).\n";
+    "Deletes the entries of FILE.zvd ending before DATE (yyyy-mm-dd or today; --keep-marked keeps +).\n"
+    "usage: zorv --update-guides FILE.zvd [--source URL|PATH|tv_grab_NAME]...\n"
+    "Fetches the saved guide sources and those given, then adds what the watch rules of FILE.zvr take.\n";
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +31,7 @@ const char ImportUsage[] =
     "       zorv --import-xmltv GUIDE --rules FILE.zvd\n";
 
 const char DeleteUsage[] = "usage: zorv --delete-before DATE FILE.zvd [--keep-marked]\n";
+const char UpdateUsage[] = "usage: zorv --update-guides FILE.zvd [--source URL|PATH|tv_grab_NAME]...\n";
 
 const QString EndOfOptions = QStringLiteral("--");
 
@@ -142,6 +145,25 @@ CommandLine ParseDeleteBefore(const QStringList& arguments) {
     return line;
 }
 
+CommandLine ParseUpdateGuides(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption source(QStringLiteral("source"), QString(), QStringLiteral("SOURCE"));
+    parser.addOption(source);
+    if (auto error = Parse(parser, arguments, UpdateUsage)) {
+        return *error;
+    }
+    CommandLine line = Asking(CommandLineAction::UpdateGuides);
+    line.Operands = parser.positionalArguments();
+    if (line.Operands.size() != 1 || line.Operands.contains(QString())) {
+        return UsageError(UpdateUsage, QStringLiteral("one data file is needed"));
+    }
+    line.Sources = parser.values(source);
+    if (line.Sources.contains(QString())) {
+        return UsageError(UpdateUsage, QStringLiteral("--source needs a grabber, an address or a file"));
+    }
+    return line;
+}
+
 CommandLine ParseWindowStart(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -196,6 +218,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (command == QStringLiteral("--delete-before")) {
         return ParseDeleteBefore(rest);
+    }
+    if (command == QStringLiteral("--update-guides")) {
+        return ParseUpdateGuides(rest);
     }
     return ParseWindowStart(arguments);
 }

@@ -10,14 +10,15 @@
 #include "exchange/calendarexport.h"
 
 enum class CommandLineAction {
-    Start,       // no file named: start as usual
-    OpenFile,    // start, then open File
-    Help,        // print the usage message and end with success
-    Version,     // print "zorv 1.7" and end with success
-    Usage,       // wrong arguments: Error (when there is one) and Usage to the error stream, status 2
-    ExportIcs,   // --export-ics
-    ImportXmltv, // --import-xmltv
+    Start,        // no file named: start as usual
+    OpenFile,     // start, then open File
+    Help,         // print the usage message and end with success
+    Version,      // print "zorv 1.7" and end with success
+    Usage,        // wrong arguments: Error (when there is one) and Usage to the error stream, status 2
+    ExportIcs,    // --export-ics
+    ImportXmltv,  // --import-xmltv
     DeleteBefore, // --delete-before
+    UpdateGuides, // --update-guides
 };
 
 struct CommandLine {
@@ -40,6 +41,7 @@ struct CommandLine {
     char Mark = '?';
     bool Rules = false; // --rules: the data file's watch rules choose the programmes
     bool KeepMarked = false;
+    QStringList Sources; // --source: guide sources fetched besides the saved ones
 };
 
 // arguments: the program's name first. "--" ends the options, so a file whose name starts with "-"

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "core/watchrules.h"
 #include "exchange/guideimport.h"
+#include "exchange/guidemerge.h"
 #include "exchange/watchrulematch.h"
 #include "exchange/xmltvreader.h"
 #include "model/datafilecheck.h"
@@ -30,6 +32,9 @@ struct ImportChoice {
     QStringList Channels;
     char Mark = '?';
     bool ByRules = false;
+    // The guides, read as one (a channel in two taken from the first); the coverage line printed.
+    std::vector<std::string> Guides;
+    bool PrintCoverage = false;
 };
 
 // The data file's path, refused when it is too long or names a file that is not a list of entries.
@@ -56,48 +61,55 @@ bool ReadRules(const std::string& dataPath, std::optional<WatchRuleMatcher>& mat
     return true;
 }
 
-// The guide, keeping only the programmes asked for while it is read, however long it is; gaveUp counts
-// the programmes each rule gave up on.
-bool ReadChosenProgrammes(const std::string& guidePath, const std::string& dataPath,
-                          const std::optional<WatchRuleMatcher>& matcher, const ImportChoice& choice, Guide& guide,
-                          RuleGiveUps& gaveUp) {
+// The guides, keeping only the programmes asked for while each is read, however long it is; gaveUp
+// counts the programmes each rule gave up on.
+bool ReadChosenProgrammes(const std::string& dataPath, const std::optional<WatchRuleMatcher>& matcher,
+                          const ImportChoice& choice, CombinedGuide& combined, RuleGiveUps& gaveUp) {
     GuideReadOptions options;
     options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
+    GuideProgrammeFilter keep;
     if (matcher) {
         options.KeepDescriptions = matcher->NeedsDescriptions();
-        options.Keep = [&matcher, &gaveUp](const Guide& read, const GuideProgramme& programme) {
+        keep = [&matcher, &gaveUp](const Guide& read, const GuideProgramme& programme) {
             return matcher->RuleTaking(programme, read, &gaveUp) >= 0;
         };
     } else {
         options.KeepDescriptions = false;
-        options.Keep = TitleAndChannelFilter(choice.Titles, choice.Channels);
+        keep = TitleAndChannelFilter(choice.Titles, choice.Channels);
     }
-    // What is kept is bounded by the list it would make: a guide whose chosen programmes alone make a
-    // list too large to be read back is not read to its end (the list may hold some of them already,
+    // What is kept is bounded by the list it would make: guides whose chosen programmes alone make a
+    // list too large to be read back are not read to their end (the list may hold some of them already,
     // so its own size is allowed on top).
     struct stat info;
     const std::size_t listSize =
         ::stat(dataPath.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
     std::size_t keptSize = 0;
-    options.Keep = [&keptSize, keep = std::move(options.Keep)](const Guide& read,
-                                                               const GuideProgramme& programme) {
-        if (!keep(read, programme)) {
-            return false;
-        }
-        keptSize += GuideEntrySizeEstimate(programme);
-        return true;
-    };
     options.Progress = [&keptSize, listSize](std::uint64_t, std::uint64_t) {
         return ListFits(keptSize > listSize ? keptSize - listSize : 0);
     };
-    try {
-        if (!ReadGuideFile(guidePath, options, guide)) {
-            PrintError("Nothing added: " + ListTooLargeReason(listSize + keptSize));
+    for (const std::string& path : choice.Guides) {
+        GuideEnds ends;
+        options.Keep = [&](const Guide& read, const GuideProgramme& programme) {
+            if (choice.PrintCoverage) {
+                ends.Take(read, programme);
+            }
+            if (!keep(read, programme)) {
+                return false;
+            }
+            keptSize += GuideEntrySizeEstimate(programme);
+            return true;
+        };
+        Guide guide;
+        try {
+            if (!ReadGuideFile(path, options, guide)) {
+                PrintError("Nothing added: " + ListTooLargeReason(listSize + keptSize));
+                return false;
+            }
+        } catch (const Failure& failure) {
+            PrintError(failure.what());
             return false;
         }
-    } catch (const Failure& failure) {
-        PrintError(failure.what());
-        return false;
+        AddGuide(combined, std::move(guide), ends);
     }
     return true;
 }
@@ -181,19 +193,19 @@ void PrintSummary(const WatchRuleImport& byRules, const std::optional<WatchRuleM
     std::printf("\n");
 }
 
-int RunImport(const QString& guideFileName, const QString& dataFileName, const ImportChoice& choice) {
-    const std::string guidePath = QFile::encodeName(guideFileName).toStdString();
+int RunImport(const QString& dataFileName, const ImportChoice& choice) {
     const std::string dataPath = QFile::encodeName(dataFileName).toStdString();
     // The rules first: a rule that cannot be used stops the run before anything else is read.
     std::optional<WatchRuleMatcher> matcher;
-    Guide guide;
+    CombinedGuide combined;
     ScheduleDocument document;
     RuleGiveUps gaveUp;
     if (!CheckDataPath(dataPath) || (choice.ByRules && !ReadRules(dataPath, matcher)) ||
-        !ReadChosenProgrammes(guidePath, dataPath, matcher, choice, guide, gaveUp) ||
+        !ReadChosenProgrammes(dataPath, matcher, choice, combined, gaveUp) ||
         !LoadDocument(dataPath, document)) {
         return 1;
     }
+    const Guide& guide = combined.Whole;
     WatchRuleImport byRules;
     const ImportMemory memory{document.Links, document.History};
     if (matcher) {
@@ -213,6 +225,9 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
     if (!SaveImported(byRules.Import, dataPath, document)) {
         return 1;
     }
+    if (choice.PrintCoverage) {
+        std::printf("%s\n", GuideCoverageLine(CoverageOf(combined)).toUtf8().constData());
+    }
     PrintSummary(byRules, matcher);
     // A rule that gave up is named, and the import took what the other rules took.
     if (matcher) {
@@ -227,10 +242,10 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
 
 namespace {
 
-int RunGuarded(const QString& guideFileName, const QString& dataFileName, const ImportChoice& choice) {
+int RunGuarded(const QString& dataFileName, const ImportChoice& choice) {
     // Whatever fails (memory, a file system gone), the files stay as they were and the run says so.
     try {
-        return RunImport(guideFileName, dataFileName, choice);
+        return RunImport(dataFileName, choice);
     } catch (const std::exception& failure) {
         PrintError(failure.what());
         return 1;
@@ -241,9 +256,16 @@ int RunGuarded(const QString& guideFileName, const QString& dataFileName, const 
 
 int RunImportXmltv(const QString& guideFileName, const QString& dataFileName, const QStringList& titles,
                    const QStringList& channels, char mark) {
-    return RunGuarded(guideFileName, dataFileName, {titles, channels, mark, false});
+    return RunGuarded(
+        dataFileName,
+        {titles, channels, mark, false, {QFile::encodeName(guideFileName).toStdString()}, false});
 }
 
 int RunImportByRules(const QString& guideFileName, const QString& dataFileName) {
-    return RunGuarded(guideFileName, dataFileName, {{}, {}, '?', true});
+    return RunGuarded(dataFileName,
+                      {{}, {}, '?', true, {QFile::encodeName(guideFileName).toStdString()}, false});
+}
+
+int RunImportByRules(const std::vector<std::string>& guidePaths, const QString& dataFileName) {
+    return RunGuarded(dataFileName, {{}, {}, '?', true, guidePaths, true});
 }

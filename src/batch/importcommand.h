@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 // Adds the guide's programmes whose title contains one of titles and whose channel id is one of
 // channels (all when empty) to the data file with the record mark. Returns the exit status.
@@ -14,3 +16,6 @@ int RunImportXmltv(const QString& guideFileName, const QString& dataFileName, co
 // the first rule taking it, and prints a line for each rule that took something. A rule that cannot be
 // used is named and nothing is written. Returns the exit status.
 int RunImportByRules(const QString& guideFileName, const QString& dataFileName);
+// The same over several guides read as one (a channel named by two taken from the first), printing
+// the guide's coverage line before the rules' lines.
+int RunImportByRules(const std::vector<std::string>& guidePaths, const QString& dataFileName);

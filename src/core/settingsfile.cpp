@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::string_view RemindersSection = "Reminders";
 constexpr std::string_view RecordingSection = "Recording";
+constexpr std::string_view GuideSourcesSection = "Guide sources";
 
 // The old profile reader saw a value through a buffer of 255 bytes, its terminator included.
 constexpr std::size_t ValueCapacity = 254;
@@ -272,4 +273,61 @@ int SettingsFile::ReadRecorders() const {
 bool SettingsFile::WriteRecorders(int recorders) const {
     const ProfileEntry key{"Recorders", std::to_string(recorders)};
     return Write(RecordingSection, {&key, 1});
+}
+
+std::vector<GuideSource> SettingsFile::ReadGuideSources() const {
+    std::int32_t count = 0;
+    if (!ParseInteger(Read(GuideSourcesSection, "Count"), count)) {
+        count = 0;
+    }
+    std::vector<GuideSource> sources;
+    for (std::int32_t n = 1; n <= std::min<std::int32_t>(count, 999); ++n) {
+        const std::string number = std::to_string(n);
+        GuideSource source;
+        source.Location = Trimmed(Read(GuideSourcesSection, "Source" + number));
+        if (source.Location.empty()) {
+            continue;
+        }
+        std::int32_t value = 0;
+        if (ParseInteger(Read(GuideSourcesSection, "Days" + number), value) && value >= 1 &&
+            value <= MaxGuideDays) {
+            source.Days = value;
+        }
+        source.Enabled = Trimmed(Read(GuideSourcesSection, "Enabled" + number)) != "0";
+        if (ParseInteger(Read(GuideSourcesSection, "Limit" + number), value) && value > 0) {
+            source.TimeLimit = value;
+        }
+        sources.push_back(std::move(source));
+    }
+    return sources;
+}
+
+bool SettingsFile::WriteGuideSources(const std::vector<GuideSource>& sources) const {
+    std::int32_t old = 0;
+    if (!ParseInteger(Read(GuideSourcesSection, "Count"), old)) {
+        old = 0;
+    }
+    std::vector<ProfileEntry> keys{{"Count", std::to_string(sources.size())}};
+    const std::size_t written =
+        std::max<std::size_t>(sources.size(), static_cast<std::size_t>(std::max(old, 0)));
+    for (std::size_t i = 0; i < std::min<std::size_t>(written, 999); ++i) {
+        const std::string number = std::to_string(i + 1);
+        GuideSource source;
+        if (i < sources.size()) {
+            source = sources[i];
+            if (!GuideSourceProblem(source.Location).empty()) {
+                return false;
+            }
+        } else {
+            source = GuideSource{{}, DefaultGuideDays, false, 0};
+        }
+        keys.push_back({"Source" + number, source.Location});
+        keys.push_back(
+            {"Days" + number, source.Location.empty() ? std::string() : std::to_string(source.Days)});
+        keys.push_back(
+            {"Enabled" + number, source.Location.empty() ? std::string() : FlagText(source.Enabled)});
+        keys.push_back(
+            {"Limit" + number, source.TimeLimit > 0 ? std::to_string(source.TimeLimit) : std::string()});
+    }
+    return Write(GuideSourcesSection, keys);
 }

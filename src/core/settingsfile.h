@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file: where it lives and every section the program keeps in it, [ZORV] (the options,
-// the window placement, the open data file and the list font), [Reminders] and [Recording]. Its
+// the window placement, the open data file and the list font), [Reminders], [Recording] and
+// [Guide sources]. Its
 // folder is made before any write; each section is written in one replacement of the file.
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "core/guidesource.h"
 #include "core/profilefile.h"
 #include "model/reminders.h"
 #include "support/shorttext.h"
@@ -73,6 +76,13 @@ public:
     // or any other value reads as 1.
     int ReadRecorders() const;
     bool WriteRecorders(int recorders) const;
+
+    // [Guide sources]: Count, then for each source n from 1 SourceN (its location), DaysN (1 to 30,
+    // else 7), EnabledN ("1" or "0") and LimitN (seconds; 0 or missing: the kind's own). An empty
+    // SourceN is skipped. Writing replaces every source at once and clears the keys of sources no longer
+    // there; a source with a problem (GuideSourceProblem) is never written and the write is refused.
+    std::vector<GuideSource> ReadGuideSources() const;
+    bool WriteGuideSources(const std::vector<GuideSource>& sources) const;
 
 private:
     std::string Read(std::string_view section, std::string_view key) const;

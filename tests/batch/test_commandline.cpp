@@ -79,13 +79,15 @@ private slots:
 
     void usageTextIsShort() {
         const QStringList lines = QString::fromUtf8(UsageText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines.size(), 15);
         QCOMPARE(lines.first(), QStringLiteral("usage: zorv [--minimized] [--new-instance] [FILE.zvd]"));
         QCOMPARE(lines.at(4),
                  QStringLiteral("usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]"));
         QVERIFY(lines.at(6).startsWith(QStringLiteral("usage: zorv --import-xmltv GUIDE ")));
         QCOMPARE(lines.at(9), QStringLiteral("usage: zorv --import-xmltv GUIDE --rules FILE.zvd"));
         QCOMPARE(lines.at(11), QStringLiteral("usage: zorv --delete-before DATE FILE.zvd [--keep-marked]"));
+        QCOMPARE(lines.at(13),
+                 QStringLiteral("usage: zorv --update-guides FILE.zvd [--source URL|PATH|tv_grab_NAME]..."));
     }
 
     void anUnknownOptionIsNamed_data() {

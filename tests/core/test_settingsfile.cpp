@@ -38,6 +38,7 @@ private slots:
     void otherSectionsAndUnknownLinesAreKept();
     void settingsFileLocation_data();
     void settingsFileLocation();
+    void guideSourcesRoundTripAndNeverAPassword();
 };
 
 void TestSettingsFile::namesComeFromTheProgramFile() {
@@ -179,6 +180,37 @@ void TestSettingsFile::settingsFileLocation() {
     qputenv("HOME", oldHome);
     oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
     QCOMPARE(QString::fromStdString(iniFile), tree.filePath(expected));
+}
+
+void TestSettingsFile::guideSourcesRoundTripAndNeverAPassword() {
+    QTemporaryDir dir;
+    const SettingsFile file(dir.filePath(QStringLiteral("zorv.INI")).toStdString(), ShortText("ZORV"));
+    const std::vector<GuideSource> three = {{"tv_grab_fi", 3, true, 0},
+                                            {"https://example.org/tv/guide.xml.gz", 7, false, 60},
+                                            {"/srv/tv/guide.xml", 7, true, 0}};
+    QVERIFY(file.WriteGuideSources(three));
+    const auto same = [](const GuideSource& a, const GuideSource& b) {
+        return a.Location == b.Location && a.Days == b.Days && a.Enabled == b.Enabled &&
+               a.TimeLimit == b.TimeLimit;
+    };
+    std::vector<GuideSource> read = file.ReadGuideSources();
+    QVERIFY(std::equal(read.begin(), read.end(), three.begin(), three.end(), same));
+    // One removed: its keys go, so that a hand-edited Count cannot bring it back.
+    QVERIFY(file.WriteGuideSources({three[0], three[2]}));
+    const QByteArray written = Contents(QString::fromStdString(file.Path()));
+    QVERIFY2(!written.contains("example.org"), written.constData());
+    read = file.ReadGuideSources();
+    QCOMPARE(read.size(), std::size_t(2));
+    QVERIFY(same(read[1], three[2]));
+    QVERIFY(!file.WriteGuideSources({{"https://me:secret@example.org/guide.xml", 7, true, 0}}));
+    QCOMPARE(Contents(QString::fromStdString(file.Path())), written);
+    // Days outside 1 to 30 read as the default.
+    QVERIFY(WriteContents(QString::fromStdString(file.Path()),
+                          "[Guide sources]\nCount=1\nSource1=tv_grab_fi\nDays1=99\nEnabled1=0\n"));
+    read = file.ReadGuideSources();
+    QCOMPARE(read.size(), std::size_t(1));
+    QCOMPARE(read[0].Days, DefaultGuideDays);
+    QVERIFY(!read[0].Enabled);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

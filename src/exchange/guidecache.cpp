@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/guidecache.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/profilefile.h"
+#include "support/failure.h"
+
+namespace {
+
+constexpr std::string_view StateSection = "Guide";
+
+std::string SystemReason(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+void SyncPath(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        throw Failure(SystemReason("Cannot open " + path));
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!synced) {
+        errno = error;
+        throw Failure(SystemReason("Cannot write " + path));
+    }
+}
+
+std::int64_t ToNumber(const std::string& text) {
+    try {
+        return text.empty() ? 0 : std::stoll(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+std::string GuideCacheFolder() {
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!QDir::isAbsolutePath(cache)) {
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    }
+    const QString folder = cache + QStringLiteral("/zorv/guides");
+    if (!QDir().mkpath(folder)) {
+        throw Failure("Cannot make the guide cache folder " + QFile::encodeName(folder).toStdString());
+    }
+    return QFile::encodeName(folder).toStdString();
+}
+
+GuideCacheFiles GuideCacheFilesOf(std::string_view location) {
+    std::string name(location.substr(location.find_last_of('/') + 1));
+    std::replace_if(
+        name.begin(), name.end(),
+        [](char c) {
+            return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                     c == '-' || c == '.');
+        },
+        '_');
+    name = name.substr(0, 64);
+    // A grabber's name is unique already; addresses and files ending in "guide.xml" are many.
+    if (location.substr(0, 8) != "tv_grab_" || name != location) {
+        const QByteArray hash = QCryptographicHash::hash(
+            QByteArray(location.data(), static_cast<qsizetype>(location.size())), QCryptographicHash::Sha256);
+        name += "-" + hash.toHex().left(8).toStdString();
+    }
+    const std::string stem = GuideCacheFolder() + "/" + name;
+    return {stem + ".xml", stem + ".state", stem + ".log"};
+}
+
+GuideCacheState ReadGuideCacheState(const GuideCacheFiles& files) {
+    GuideCacheState state;
+    const auto value = [&files](std::string_view key) {
+        return ReadProfileString(files.State, StateSection, key, "");
+    };
+    state.Present = ::access(files.Guide.c_str(), R_OK) == 0 && value("Channels") != "";
+    state.Counts.Channels = static_cast<int>(ToNumber(value("Channels")));
+    state.Counts.Programmes = ToNumber(value("Programmes"));
+    state.Counts.Until = ToNumber(value("Until"));
+    state.FetchedAt = ToNumber(value("Fetched"));
+    state.ETag = value("ETag");
+    state.LastModified = value("LastModified");
+    return state;
+}
+
+bool WriteGuideCacheState(const GuideCacheFiles& files, const GuideCacheState& state) {
+    const std::array<ProfileEntry, 6> keys = {{
+        {"Channels", std::to_string(state.Counts.Channels)},
+        {"Programmes", std::to_string(state.Counts.Programmes)},
+        {"Until", std::to_string(state.Counts.Until)},
+        {"Fetched", std::to_string(state.FetchedAt)},
+        {"ETag", state.ETag},
+        {"LastModified", state.LastModified},
+    }};
+    return WriteProfileStrings(files.State, StateSection, keys);
+}
+
+GuideCounts CountGuideFile(const std::string& path) {
+    GuideCounts counts;
+    GuideReadOptions options;
+    options.KeepDescriptions = false;
+    options.Keep = [&counts](const Guide&, const GuideProgramme& programme) {
+        ++counts.Programmes;
+        counts.Until = std::max(counts.Until, programme.HasStop ? programme.Stop : programme.Start);
+        return false;
+    };
+    Guide guide;
+    ReadGuideFile(path, options, guide);
+    counts.Channels = static_cast<int>(guide.Channels.size());
+    return counts;
+}
+
+void ReplaceCachedGuide(const std::string& temporary, const std::string& path) {
+    SyncPath(temporary, O_RDONLY);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        throw Failure(SystemReason("Cannot replace " + path));
+    }
+    const std::size_t slash = path.find_last_of('/');
+    SyncPath(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1),
+             O_RDONLY | O_DIRECTORY);
+}
