@@ -7,36 +7,14 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/profilefile.h"
+#include "model/safefile.h"
 #include "support/failure.h"
 
 namespace {
 
 constexpr std::string_view StateSection = "Guide";
-
-std::string SystemReason(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
-
-void SyncPath(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) {
-        throw Failure(SystemReason("Cannot open " + path));
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!synced) {
-        errno = error;
-        throw Failure(SystemReason("Cannot write " + path));
-    }
-}
 
 std::int64_t ToNumber(const std::string& text) {
     try {
@@ -123,11 +101,20 @@ GuideCounts CountGuideFile(const std::string& path) {
 }
 
 void ReplaceCachedGuide(const std::string& temporary, const std::string& path) {
-    SyncPath(temporary, O_RDONLY);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        throw Failure(SystemReason("Cannot replace " + path));
+    // Through the program's one writer, as every file it writes: the grabber's or the download's file
+    // is the content, and goes once the guide has taken its place.
+    QFile fetched(QFile::decodeName(QByteArray::fromStdString(temporary)));
+    if (!fetched.open(QIODevice::ReadOnly)) {
+        throw Failure("Cannot open " + temporary + ": " + fetched.errorString().toStdString());
     }
-    const std::size_t slash = path.find_last_of('/');
-    SyncPath(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1),
-             O_RDONLY | O_DIRECTORY);
+    SafeFile guide(path);
+    std::array<char, 1 << 16> block;
+    for (qint64 read; (read = fetched.read(block.data(), block.size())) > 0;) {
+        guide.Write(std::string_view(block.data(), static_cast<std::size_t>(read)));
+    }
+    if (fetched.error() != QFileDevice::NoError) {
+        throw Failure("Cannot read " + temporary + ": " + fetched.errorString().toStdString());
+    }
+    guide.Commit();
+    fetched.remove();
 }

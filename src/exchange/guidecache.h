@@ -43,6 +43,6 @@ bool WriteGuideCacheState(const GuideCacheFiles& files, const GuideCacheState& s
 // Reads the guide file for its counts alone, keeping no programme. Throws GuideError.
 GuideCounts CountGuideFile(const std::string& path);
 
-// Puts the fully written file temporary (in the same folder) in the place of path: the file's data on
-// disk first, then the rename, then the folder's entry on disk. Throws Failure; path is then untouched.
+// Puts the content of the fully written file temporary in the place of path through the one writer
+// (SafeFile), then removes temporary. Throws Failure; path is then untouched.
 void ReplaceCachedGuide(const std::string& temporary, const std::string& path);
