@@ -15,33 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "model/filedescriptor.h"
 #include "model/linktarget.h"
 #include "model/regularfile.h"
 #include "support/failure.h"
 
 namespace {
-
-SystemFailure SystemReason(const char* what, const std::string& path, int error) {
-    const std::string reason = std::strerror(error);
-    return SystemFailure(std::string(what) + " " + path + ": " + reason, reason);
-}
-
-// Closes a descriptor on every way out of a scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) noexcept : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    int Get() const noexcept { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 void WriteAll(int fd, const char* data, std::size_t size, const std::string& path) {
     while (size > 0) {

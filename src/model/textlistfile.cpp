@@ -9,34 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/filedescriptor.h"
 #include "model/regularfile.h"
 #include "support/failure.h"
-
-namespace {
-
-SystemFailure SystemReason(const char* what, const std::string& path, int error) {
-    const std::string reason = std::strerror(error);
-    return SystemFailure(std::string(what) + " " + path + ": " + reason, reason);
-}
-
-// Closes a descriptor on every way out of a scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) noexcept : m_fd(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    int Get() const noexcept { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-} // namespace
 
 void ReadFileBytes(const std::string& path, FileBytes& bytes) {
     bytes.Data = {};
