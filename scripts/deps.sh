@@ -33,7 +33,9 @@ ZORV_TEST_PACKAGES=(xvfb xauth xdotool openbox x11-utils poppler-utils python3 q
 ZORV_TEST_PACKAGES+=(appstream man-db groff-base)
 # The second compiler, and libFuzzer with the sanitizers' run-time for the fuzz targets.
 ZORV_CLANG_PACKAGES=(clang libclang-rt-14-dev)
-# The Debian package (dpkg-buildflags, dpkg-shlibdeps, readelf) and the checks of what is installed.
-ZORV_PACKAGE_PACKAGES=(dpkg-dev binutils file desktop-file-utils libxml2-utils lintian)
+# The Debian package (dpkg-buildpackage, debhelper) and the checks of what is installed (readelf, lintian,
+# autopkgtest on the machine itself).
+ZORV_PACKAGE_PACKAGES=(dpkg-dev debhelper binutils file desktop-file-utils libxml2-utils lintian
+    autopkgtest)
 # The screenshots of the README.
 ZORV_SCREENSHOT_PACKAGES=(xvfb xdotool openbox imagemagick adwaita-qt6)

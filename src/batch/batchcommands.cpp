@@ -8,6 +8,7 @@
 #include "batch/deletebeforecommand.h"
 #include "batch/exportcommand.h"
 #include "batch/importcommand.h"
+#include "zorvversion.h"
 
 bool StartsWindow(const CommandLine& line) {
     return line.Action == CommandLineAction::Start || line.Action == CommandLineAction::OpenFile;
