@@ -95,13 +95,13 @@ if [ "$(id -u)" -eq 0 ]; then
     # the test needs, and runs it. The package goes again also when the test fails.
     trap 'dpkg -r zorv >/dev/null || true; rm -rf "$stage"' EXIT
     status=0
-    autopkgtest --quiet --output-dir="$stage/autopkgtest" "$deb" "$(dirname "$deb")/zorv-$upstream/" -- null ||
-        status=$?
+    autopkgtest --output-dir="$stage/autopkgtest" "$deb" "$(dirname "$deb")/zorv-$upstream/" -- null \
+        >"$stage/autopkgtest.out" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
-        tail -n 60 "$stage/autopkgtest/log" >&2
+        tail -n 60 "$stage/autopkgtest.out" >&2
         fail "autopkgtest failed (status $status)"
     fi
-    echo "autopkgtest passed"
+    echo "autopkgtest: $(grep -E '^installed-program +[A-Z]+' "$stage/autopkgtest/summary")"
     dpkg -r zorv >/dev/null
     trap 'rm -rf "$stage"' EXIT
 else
