@@ -8,7 +8,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 . "$top/scripts/deps.sh"
-zorv_need_packages clang-format
+zorv_need_packages "${ZORV_FORMAT_PACKAGES[@]}"
 formatter=$(command -v clang-format-14 || command -v clang-format)
 "$formatter" --version | grep -q 'version 14\.' || {
     echo "error: $formatter is not clang-format 14: $("$formatter" --version)" >&2

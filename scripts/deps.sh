@@ -37,5 +37,7 @@ ZORV_CLANG_PACKAGES=(clang libclang-rt-14-dev)
 # autopkgtest on the machine itself).
 ZORV_PACKAGE_PACKAGES=(dpkg-dev debhelper binutils file desktop-file-utils libxml2-utils lintian
     autopkgtest)
+# The formatting check: the version the root .clang-format is written for.
+ZORV_FORMAT_PACKAGES=(clang-format)
 # The screenshots of the README.
 ZORV_SCREENSHOT_PACKAGES=(xvfb xdotool openbox imagemagick adwaita-qt6)
