@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program icon to the PNG sizes of the desktop's icon theme at build time.
 // Usage: zorv_svgtopng ICON.svg SIZE OUT.png
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Lists every source, script and CMake file of the project whose first three lines (after a #! line)
-# lack the line "SPDX-License-Identifier: GPL-3.0-or-later", and fails when there is any.
+# Lists every source, script and CMake file of the project (resources' and debian/rules among them)
+# whose first three lines (after a #! line) lack the line "SPDX-License-Identifier: GPL-3.0-or-later",
+# and fails when there is any.
 # Usage: scripts/check-licence.sh
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +12,7 @@ tag='SPDX-License-Identifier: GPL-3.0-or-later'
 
 # The project's files as git knows them, committed or new, without what .gitignore leaves out.
 candidates() {
-    git ls-files -z --cached --others --exclude-standard -- CMakeLists.txt src tests bench fuzz scripts .ci cmake |
+    git ls-files -z --cached --others --exclude-standard -- CMakeLists.txt src tests bench fuzz resources scripts .ci cmake debian |
         while IFS= read -r -d '' file; do
             [ -f "$file" ] || continue # deleted but not yet committed
             case $file in

@@ -19,8 +19,12 @@ zorv_need_packages() {
             return 1
         fi
     fi
-    "${sudo[@]}" apt-get update -qq &&
-        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another apt run (a fresh machine's automatic updates, a second script) holds the lock for a while:
+    # wait for it rather than fail.
+    local wait=(-o DPkg::Lock::Timeout=600)
+    "${sudo[@]}" apt-get "${wait[@]}" update -qq &&
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait[@]}" install -y -qq --no-install-recommends \
+            "${missing[@]}"
 }
 
 ZORV_BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev
@@ -35,7 +39,11 @@ ZORV_TEST_PACKAGES+=(appstream man-db groff-base)
 ZORV_TEST_PACKAGES+=(xmltv-util)
 # The second compiler, and libFuzzer with the sanitizers' run-time for the fuzz targets.
 ZORV_CLANG_PACKAGES=(clang libclang-rt-14-dev)
-# The Debian package (dpkg-buildflags, dpkg-shlibdeps, readelf) and the checks of what is installed.
-ZORV_PACKAGE_PACKAGES=(dpkg-dev binutils file desktop-file-utils libxml2-utils lintian)
+# The Debian package (dpkg-buildpackage, debhelper) and the checks of what is installed (readelf, lintian,
+# autopkgtest on the machine itself).
+ZORV_PACKAGE_PACKAGES=(dpkg-dev debhelper binutils file desktop-file-utils libxml2-utils lintian
+    autopkgtest)
+# The formatting check: the version the root .clang-format is written for.
+ZORV_FORMAT_PACKAGES=(clang-format)
 # The screenshots of the README.
 ZORV_SCREENSHOT_PACKAGES=(xvfb xdotool openbox imagemagick adwaita-qt6)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the built program into a temporary prefix and from its Debian package, and checks both:
-# the desktop entry, the file type, the AppStream metainfo and the manual page validate, the installed
-# program runs, and the package is built hardened, holds what Debian asks for and passes lintian with
-# no error and no warning.
+# Installs the built program into a temporary prefix and checks it: the desktop entry, the file type,
+# the AppStream metainfo and the manual page validate, the installed program runs. Then builds the
+# Debian package (scripts/deb.sh: dpkg-buildpackage) and checks that it is built hardened, holds what
+# Debian asks for, names one version everywhere and passes lintian with no error and no warning; as
+# root, its autopkgtest runs on this machine (the package installed, then removed).
 # Usage: scripts/install-check.sh [BUILD-FOLDER]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,6 +46,11 @@ for size in 16 22 24 32 48 64 128 256; do
     file "$png" | grep -q "PNG image data, $size x $size," || fail "not a $size x $size PNG: $png"
 done
 python3 "$top/tests/e2e/installed_check.py" "$stage/usr/bin/zorv"
+# The program names the project's version, which the package's changelog names too.
+upstream=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)
+upstream=${upstream%-*}
+[ "$("$stage/usr/bin/zorv" --version)" = "zorv $upstream" ] ||
+    fail "zorv --version does not name version $upstream of debian/changelog"
 
 echo "--- the Debian package"
 deb=$("$top/scripts/deb.sh")
@@ -59,7 +65,6 @@ for f in usr/share/doc/zorv/copyright usr/share/doc/zorv/changelog.Debian.gz usr
 done
 # The changelog, the metainfo's releases and the manual page name the version packaged.
 version=$(dpkg-deb --field "$deb" Version)
-upstream=${version%-*}
 zcat "$unpacked/usr/share/doc/zorv/changelog.Debian.gz" | head -n 1 | grep -qF "zorv ($version)" ||
     fail "the changelog's first entry is not version $version"
 grep -qF "<release version=\"$upstream\"" "$unpacked/usr/share/metainfo/org.zorv.zorv.metainfo.xml" ||
@@ -79,17 +84,24 @@ grep -Eq '__[a-z_]+_chk@' <<<"$symbols" || fail "zorv is built without fortified
 # lintian: every error and warning fails; its notes (I:) are shown.
 # (Its exit status is 1 for errors, 2 when lintian itself fails.)
 status=0
-lintian_report=$(lintian --display-info "$deb") || status=$?
+lintian_report=$(lintian --display-info "${deb%_*.deb}_$(dpkg --print-architecture).changes") || status=$?
 [ -z "$lintian_report" ] || echo "$lintian_report"
 [ "$status" -le 1 ] || fail "lintian failed"
 ! grep -Eq '^[EW]: ' <<<"$lintian_report" || fail "lintian found errors or warnings in $deb"
 echo "lintian: no error, no warning"
 
 if [ "$(id -u)" -eq 0 ]; then
-    # The package goes again also when the check fails.
+    # The package's own test (debian/tests) on this machine: autopkgtest installs the package and what
+    # the test needs, and runs it. The package goes again also when the test fails.
     trap 'dpkg -r zorv >/dev/null || true; rm -rf "$stage"' EXIT
-    dpkg -i "$deb" >/dev/null
-    python3 "$top/tests/e2e/installed_check.py" /usr/bin/zorv
+    status=0
+    autopkgtest --output-dir="$stage/autopkgtest" "$deb" "$(dirname "$deb")/zorv-$upstream/" -- null \
+        >"$stage/autopkgtest.out" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+        tail -n 60 "$stage/autopkgtest.out" >&2
+        fail "autopkgtest failed (status $status)"
+    fi
+    echo "autopkgtest: $(grep -E '^installed-program +[A-Z]+' "$stage/autopkgtest/summary")"
     dpkg -r zorv >/dev/null
     trap 'rm -rf "$stage"' EXIT
 else

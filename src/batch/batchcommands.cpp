@@ -9,6 +9,7 @@
 #include "batch/exportcommand.h"
 #include "batch/importcommand.h"
 #include "batch/updatecommand.h"
+#include "zorvversion.h"
 
 bool StartsWindow(const CommandLine& line) {
     return line.Action == CommandLineAction::Start || line.Action == CommandLineAction::OpenFile;

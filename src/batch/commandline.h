@@ -13,7 +13,7 @@ enum class CommandLineAction {
     Start,        // no file named: start as usual
     OpenFile,     // start, then open File
     Help,         // print the usage message and end with success
-    Version,      // print "zorv 1.7" and end with success
+    Version,      // print "zorv" and the version and end with success
     Usage,        // wrong arguments: Error (when there is one) and Usage to the error stream, status 2
     ExportIcs,    // --export-ics
     ImportXmltv,  // --import-xmltv

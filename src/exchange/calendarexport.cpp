@@ -20,10 +20,11 @@
 #include "model/safefile.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
+#include "zorvversion.h"
 
 namespace {
 
-constexpr const char* ProductId = "-//Zorv//Zorv 1.7//EN";
+constexpr const char* ProductId = "-//Zorv//Zorv " ZORV_VERSION "//EN";
 constexpr qint64 SecondsPerDay = 24 * 60 * 60;
 constexpr qint64 JulianDayOf1970 = 2440588; // 1970-01-01
 

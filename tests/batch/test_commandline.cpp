@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "batch/commandline.h"
+#include "zorvversion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -153,7 +154,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("version") << u"--version"_s << 0 << u"zorv 1.7\n"_s << QString();
+        QTest::newRow("version") << u"--version"_s << 0 << QStringLiteral("zorv " ZORV_VERSION "\n")
+                                 << QString();
         QTest::newRow("help") << u"--help"_s << 0 << QString::fromUtf8(UsageText) << QString();
         QTest::newRow("unknown") << u"--bogus"_s << 2 << QString()
                                  << u"zorv: unknown option --bogus\n"_s + QString::fromUtf8(UsageText);

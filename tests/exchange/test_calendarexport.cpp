@@ -20,6 +20,7 @@
 #include "model/entrylist.h"
 #include "model/reminders.h"
 #include "support/failure.h"
+#include "zorvversion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -211,7 +212,7 @@ private slots:
         QCOMPARE(lines.first(), u"BEGIN:VCALENDAR"_s);
         QVERIFY(lines.contains(u"VERSION:2.0"_s));
         QVERIFY(lines.contains(u"CALSCALE:GREGORIAN"_s));
-        QVERIFY(lines.contains(u"PRODID:-//Zorv//Zorv 1.7//EN"_s));
+        QVERIFY(lines.contains(QStringLiteral("PRODID:-//Zorv//Zorv " ZORV_VERSION "//EN")));
         QVERIFY(lines.contains(u"DTSTAMP:20260102T083015Z"_s));
         const std::vector<Event> events = ParseEvents(text);
         QCOMPARE(events.size(), std::size_t{1});

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "zorvversion.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -17,6 +19,7 @@ namespace {
 struct Seen {
     QString caption;
     QStringList lines;
+    bool addressShown = false; // the project has no mail address or web site to give
     bool iconShown = false;
     bool okHasFocus = false;
     bool okIsDefault = false;
@@ -32,9 +35,12 @@ void ReadAndClose(Seen& seen, bool withEscape) {
             return;
         }
         seen.caption = box->windowTitle();
-        for (QLabel* label : {box->LblProgName, box->LblProgTitle, box->LblCopyright, box->LblAuthorEmail,
-                              box->LblAuthorURL}) {
+        for (QLabel* label : {box->LblProgName, box->LblProgTitle, box->LblCopyright}) {
             seen.lines << label->text();
+        }
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            seen.addressShown =
+                seen.addressShown || label->text().contains(u'@') || label->text().contains(u"://"_s);
         }
         seen.iconShown = !box->ProgramIcon->pixmap().isNull() && box->ProgramIcon->pixmap().width() >= 32;
         seen.okHasFocus = box->focusWidget() == box->OKButton;
@@ -58,11 +64,10 @@ class TestAboutBox : public QObject {
 private slots:
     void showsTheSameTextsEachTime() {
         TAboutBox box;
-        const QStringList expected = {u"ZORV v1.7"_s, u"Zorv reminder"_s,
+        const QStringList expected = {QStringLiteral("ZORV v" ZORV_VERSION), u"Zorv reminder"_s,
                                       u"Copyright \u00a9 2026 The Zorv developers\n"
                                       u"Free software under the GNU General Public License,\n"
-                                      u"version 3 or later (GPL-3.0-or-later)"_s,
-                                      u"zorv@zorv.example.org"_s, u"https://zorv.example.org"_s};
+                                      u"version 3 or later (GPL-3.0-or-later)"_s};
         for (bool withEscape : {false, true}) {
             Seen seen;
             ReadAndClose(seen, withEscape);
@@ -70,6 +75,7 @@ private slots:
             QVERIFY(!box.isVisible());
             QCOMPARE(seen.caption, u"About this program"_s);
             QCOMPARE(seen.lines, expected);
+            QVERIFY(!seen.addressShown);
             QVERIFY(seen.iconShown);
             QVERIFY(seen.okHasFocus);
             QVERIFY(seen.okIsDefault);

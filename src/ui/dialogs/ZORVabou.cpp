@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "zorvversion.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -21,7 +23,7 @@ QLabel* CentredLine(QWidget* parent, int pixelSize) {
     font.setBold(true);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
-    // Plain text that nothing in it can be clicked or followed, addresses included.
+    // Plain text that nothing in it can be clicked or followed.
     label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
@@ -44,8 +46,6 @@ TAboutBox::TAboutBox(QWidget* parent)
     ProgramIcon->setAlignment(Qt::AlignCenter);
     ProgramIcon->setPixmap(QIcon(u":/icons/zorv.svg"_s).pixmap(32, 32));
     LblCopyright = CentredLine(panel, 13);
-    LblAuthorEmail = CentredLine(panel, 13);
-    LblAuthorURL = CentredLine(panel, 13);
 
     auto* lines = new QVBoxLayout(panel);
     lines->setContentsMargins(24, 16, 24, 16);
@@ -54,8 +54,6 @@ TAboutBox::TAboutBox(QWidget* parent)
     lines->addWidget(LblProgTitle);
     lines->addWidget(ProgramIcon);
     lines->addWidget(LblCopyright);
-    lines->addWidget(LblAuthorEmail);
-    lines->addWidget(LblAuthorURL);
 
     OKButton = new QPushButton(u"OK"_s, this);
     OKButton->setDefault(true);
@@ -74,14 +72,12 @@ TAboutBox::TAboutBox(QWidget* parent)
 
 void TAboutBox::ShowAbout() {
     setWindowTitle(u"About this program"_s);
-    LblProgName->setText(u"ZORV v1.7"_s);
+    LblProgName->setText(QStringLiteral("ZORV v" ZORV_VERSION));
     LblProgTitle->setText(u"Zorv reminder"_s);
     // The licence stands with the copyright it grants.
     LblCopyright->setText(u"Copyright \u00a9 2026 The Zorv developers\n"
                           u"Free software under the GNU General Public License,\n"
                           u"version 3 or later (GPL-3.0-or-later)"_s);
-    LblAuthorEmail->setText(u"zorv@zorv.example.org"_s);
-    LblAuthorURL->setText(u"https://zorv.example.org"_s);
     OKButton->setFocus();
 
     adjustSize();

@@ -16,8 +16,6 @@ public:
     QLabel* LblProgTitle = nullptr;
     QLabel* ProgramIcon = nullptr;
     QLabel* LblCopyright = nullptr;
-    QLabel* LblAuthorEmail = nullptr;
-    QLabel* LblAuthorURL = nullptr;
     QPushButton* OKButton = nullptr;
     // Fills the texts anew and shows the box modally.
     void ShowAbout();
