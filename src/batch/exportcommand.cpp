@@ -10,9 +10,9 @@
 #include "core/settingsfile.h"
 #include "exchange/calendarexport.h"
 #include "model/datafilecheck.h"
-#include "model/scheduledocument.h"
 #include "model/regularfile.h"
 #include "model/safefile.h"
+#include "model/scheduledocument.h"
 #include "support/failure.h"
 #include "support/pathlimit.h"
 

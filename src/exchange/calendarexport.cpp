@@ -190,8 +190,9 @@ QDateTime WallClockToUtc(QDate date, int minutesOfDay, const QTimeZone& zone) {
 }
 
 CalendarExportCounts WriteCalendarTo(const EntryList& entries, const ChannelTable& channels,
-                                   const CalendarExportOptions& options, QDate today, const QDateTime& stamp,
-                                   const std::function<void(std::string_view)>& write) {
+                                     const CalendarExportOptions& options, QDate today,
+                                     const QDateTime& stamp,
+                                     const std::function<void(std::string_view)>& write) {
     CalendarExportCounts counts;
     const Component calendar(icalcomponent_new_vcalendar());
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(ProductId));
@@ -249,7 +250,7 @@ std::string MakeCalendarText(const EntryList& entries, const ChannelTable& chann
                              CalendarExportCounts& counts) {
     std::string text;
     counts = WriteCalendarTo(entries, channels, options, today, stamp,
-                           [&text](std::string_view bytes) { text += bytes; });
+                             [&text](std::string_view bytes) { text += bytes; });
     return text;
 }
 
@@ -264,7 +265,7 @@ CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList&
 CalendarExportCounts WriteCalendarInto(SafeFile& file, const EntryList& entries, const ChannelTable& channels,
                                        const CalendarExportOptions& options) {
     return WriteCalendarTo(entries, channels, options, QDate::currentDate(), QDateTime::currentDateTimeUtc(),
-                         [&file](std::string_view bytes) { file.Write(bytes); });
+                           [&file](std::string_view bytes) { file.Write(bytes); });
 }
 
 void TakeReminderAlarm(CalendarExportOptions& options, const ReminderOptions& reminders) {

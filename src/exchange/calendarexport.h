@@ -49,8 +49,9 @@ QDateTime WallClockToUtc(QDate date, int minutesOfDay, const QTimeZone& zone);
 // the date "from today on" counts from; stamp: the time of the export (DTSTAMP). Times are converted
 // with QTimeZone::systemTimeZone().
 CalendarExportCounts WriteCalendarTo(const EntryList& entries, const ChannelTable& channels,
-                                   const CalendarExportOptions& options, QDate today, const QDateTime& stamp,
-                                   const std::function<void(std::string_view)>& write);
+                                     const CalendarExportOptions& options, QDate today,
+                                     const QDateTime& stamp,
+                                     const std::function<void(std::string_view)>& write);
 // The whole calendar of WriteCalendarTo as one text.
 std::string MakeCalendarText(const EntryList& entries, const ChannelTable& channels,
                              const CalendarExportOptions& options, QDate today, const QDateTime& stamp,

@@ -140,8 +140,8 @@ EntryList LongList(int count) {
             std::snprintf(head, sizeof head, "%04d-%02d-%02d %02u:%02u       ", date.year(), date.month(),
                           date.day(), start / 60, start % 60);
         } else {
-            std::snprintf(head, sizeof head, "%04d-%02d-%02d %02u:%02u-%02u:%02u ", date.year(),
-                          date.month(), date.day(), start / 60, start % 60, end / 60, end % 60);
+            std::snprintf(head, sizeof head, "%04d-%02d-%02d %02u:%02u-%02u:%02u ", date.year(), date.month(),
+                          date.day(), start / 60, start % 60, end / 60, end % 60);
         }
         std::string line = next(50) == 0 ? std::string("2026-13-40 25:00-26:00 ") : std::string(head);
         line += channels[next(4)];

@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <string>
 #include <sched.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -15,9 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/tempfolder.h"
 #include "model/safefile.h"
 #include "support/failure.h"
-#include "../support/tempfolder.h"
 
 namespace {
 
@@ -163,10 +163,12 @@ int OnReadOnlyFileSystem(const std::string& folder, const std::function<bool(con
             return (fd < 0 || ::close(fd) == 0) && written;
         };
         const bool isolated =
-            uid == 0 ? ::unshare(CLONE_NEWNS) == 0
-                     : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeFile("/proc/self/setgroups", "deny") &&
-                           writeFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
-                           writeFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+            uid == 0
+                ? ::unshare(CLONE_NEWNS) == 0
+                : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeFile("/proc/self/setgroups", "deny") &&
+                      writeFile("/proc/self/uid_map",
+                                std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+                      writeFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
         // Private first, so that nothing mounted here is seen outside.
         if (!isolated || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("zorv-test", folder.c_str(), "tmpfs", 0, nullptr) != 0) {
@@ -188,8 +190,7 @@ TEST(SafeFile, AReadOnlyFileSystemIsNamedAsTheReason) {
     const int status = OnReadOnlyFileSystem(folder.Path(), [](const std::string& path) {
         const std::string expected = "Cannot write file " + path + ": Read-only file system";
         return FailureOf([&path] { WriteText(path, "new\r\n"); }) == expected &&
-               FailureOf([&path] { RefuseUnwritableFile(path); }) == expected &&
-               ReadBytes(path) == "old\r\n";
+               FailureOf([&path] { RefuseUnwritableFile(path); }) == expected && ReadBytes(path) == "old\r\n";
     });
     if (status == 77) {
         GTEST_SKIP() << "no mount namespace can be made here";
