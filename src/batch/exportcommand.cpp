@@ -2,8 +2,6 @@
 #include "batch/exportcommand.h"
 
 #include <QCoreApplication>
-#include <QDate>
-#include <QDateTime>
 #include <QFile>
 #include <cstdio>
 #include <exception>
@@ -12,8 +10,9 @@
 #include "core/settingsfile.h"
 #include "exchange/calendarexport.h"
 #include "model/datafilecheck.h"
-#include "model/scheduledocument.h"
 #include "model/regularfile.h"
+#include "model/safefile.h"
+#include "model/scheduledocument.h"
 #include "support/failure.h"
 #include "support/pathlimit.h"
 
@@ -50,12 +49,12 @@ int RunExportIcs(const QString& dataFileName, const QString& calendarFileName,
             QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
         RefuseSpecialFile(settings.Path(), "Cannot read file");
         TakeReminderAlarm(options, settings.ReadReminders());
-        CalendarExportCounts counts;
-        const std::string calendar =
-            MakeCalendarText(document.Entries, document.Channels, options, QDate::currentDate(),
-                             QDateTime::currentDateTimeUtc(), counts);
+        // Written event by event; refused, the new file goes and the old one stays.
+        SafeFile calendar(calendarFile);
+        const CalendarExportCounts counts =
+            WriteCalendarInto(calendar, document.Entries, document.Channels, options);
         RefuseMostlySkipped(counts, calendarFile);
-        WriteCalendarText(calendarFile, calendar);
+        calendar.Commit();
         std::printf("%s\n", ExportSummaryText(counts, true).toUtf8().constData());
         return 0;
     } catch (const std::exception& failure) {

@@ -306,6 +306,11 @@ std::string ReadProfileString(const std::string& file, std::string_view section,
     return std::string(KeyValueOf((*lines)[*place.Key].Text)->Value);
 }
 
+std::string ProfileFileUnreadableReason(const std::string& file) {
+    std::string why;
+    return ReadLines(file, &why) ? std::string() : why;
+}
+
 bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value) {
     const ProfileEntry entry{std::string(key), std::string(value)};

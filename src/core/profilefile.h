@@ -12,6 +12,8 @@
 // The value of key in section, or def when the file, the section or the key is missing.
 std::string ReadProfileString(const std::string& file, std::string_view section, std::string_view key,
                               std::string_view def);
+// Why the file cannot be read; empty when it can or does not exist. Such a file is never written.
+std::string ProfileFileUnreadableReason(const std::string& file);
 // Creates the file, the section or the key as needed and replaces an existing value. False on failure.
 bool WriteProfileString(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view value);

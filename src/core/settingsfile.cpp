@@ -83,10 +83,10 @@ bool ParseInteger(std::string_view text, std::int32_t& value) {
     return true;
 }
 
-std::int32_t ReadInteger(const std::string& value) {
+std::int32_t ReadInteger(const std::string& value, std::string_view key, const std::string& file) {
     std::int32_t number = 0;
     if (!ParseInteger(value, number)) {
-        throw Failure("'" + value + "' is not a valid integer value");
+        throw Failure("'" + value + "' is not a valid integer value for " + std::string(key) + " in " + file);
     }
     return number;
 }
@@ -141,6 +141,10 @@ SettingsFile SettingsFile::ForProgram(const std::string& programPath, const std:
     return SettingsFile(path.empty() ? MakeIniFileName(programPath) : path, MakeIniSection(programPath));
 }
 
+std::string SettingsFile::UnreadableReason() const {
+    return ProfileFileUnreadableReason(m_path);
+}
+
 std::string SettingsFile::Read(std::string_view section, std::string_view key) const {
     return ReadProfileString(m_path, section, key, "");
 }
@@ -169,10 +173,10 @@ void SettingsFile::ReadMain(TSettings& settings, TStoredFont& font) const {
             flag = text == "1";
         }
     };
-    const auto readSmallInteger = [&value](std::string_view key, std::int16_t& field) {
+    const auto readSmallInteger = [this, &value](std::string_view key, std::int16_t& field) {
         const std::string text = value(key);
         if (!text.empty()) {
-            field = Low16(ReadInteger(text));
+            field = Low16(ReadInteger(text, key, m_path));
         }
     };
     // A path is never cut: a value longer than a path can be is not taken.
@@ -197,7 +201,7 @@ void SettingsFile::ReadMain(TSettings& settings, TStoredFont& font) const {
     font.Size = fontSize;
     const std::string fontColor = value("FontColor");
     if (!fontColor.empty()) {
-        font.Color = ReadInteger(fontColor);
+        font.Color = ReadInteger(fontColor, "FontColor", m_path);
     }
     bool bold = false;
     bool italic = false;

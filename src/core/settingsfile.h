@@ -59,8 +59,12 @@ public:
     const std::string& Path() const { return m_path; }
     ShortText Section() const { return m_section; }
 
-    // [ZORV]. Throws Failure "'<value>' is not a valid integer value" at the first bad integer; the
-    // keys before it have been taken.
+    // Why the file cannot be read ("Permission denied", "Is a directory"); empty when it can, or when
+    // there is none yet. A file that cannot be read reads as empty and is never written.
+    std::string UnreadableReason() const;
+
+    // [ZORV]. Throws Failure "'<value>' is not a valid integer value for <key> in <file>" at the first
+    // bad integer; the keys before it have been taken.
     void ReadMain(TSettings& settings, TStoredFont& font) const;
     // Writes the thirteen keys in their order, all at once; false when the file could not be written.
     bool WriteMain(const TSettings& settings, const TStoredFont& font) const;

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QTime>
 #include <cstddef>
+#include <functional>
 #include <libical/ical.h>
 #include <memory>
 #include <string_view>
@@ -33,8 +34,8 @@ struct ComponentDeleter {
 };
 using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
-// The component's text as libical writes it (folded, escaped, CR LF), appended to out.
-void AppendComponentText(icalcomponent* component, std::string& out) {
+// The component's text as libical writes it (folded, escaped, CR LF).
+std::string ComponentText(icalcomponent* component) {
     char* text = icalcomponent_as_ical_string_r(component);
     if (text == nullptr) {
         throw Failure("Cannot write the calendar: " + std::string(icalerror_strerror(icalerrno)));
@@ -50,7 +51,7 @@ void AppendComponentText(icalcomponent* component, std::string& out) {
          at = written.find(brokenEnd, at)) {
         written.replace(at, brokenEnd.size(), "\r\n");
     }
-    out += written;
+    return written;
 }
 
 // The UTC time field by field, as libical keeps it.
@@ -117,9 +118,9 @@ QByteArray EntryUid(std::string_view line, int order) {
 }
 
 // end: empty when the event has no end of its own.
-void AppendEvent(std::string_view lineBytes, int order, const QDateTime& start, const QDateTime& end,
-                 const ChannelTable& channels, const CalendarExportOptions& options,
-                 const icaltimetype& stamp, std::string& out) {
+std::string EventText(std::string_view lineBytes, int order, const QDateTime& start, const QDateTime& end,
+                      const ChannelTable& channels, const CalendarExportOptions& options,
+                      const icaltimetype& stamp) {
     const ShortText line(lineBytes);
 
     const Component event(icalcomponent_new_vevent());
@@ -150,7 +151,7 @@ void AppendEvent(std::string_view lineBytes, int order, const QDateTime& start, 
             alarm, icalproperty_new_description(title.isEmpty() ? "Zorv" : title.constData()));
         icalcomponent_add_component(event.get(), alarm);
     }
-    AppendComponentText(event.get(), out);
+    return ComponentText(event.get());
 }
 
 // True when both paths name one existing file.
@@ -189,24 +190,24 @@ QDateTime WallClockToUtc(QDate date, int minutesOfDay, const QTimeZone& zone) {
     return QDateTime::fromSecsSinceEpoch(first, QTimeZone::utc());
 }
 
-std::string MakeCalendarText(const EntryList& entries, const ChannelTable& channels,
-                             const CalendarExportOptions& options, QDate today, const QDateTime& stamp,
-                             CalendarExportCounts& counts) {
-    counts = {};
+CalendarExportCounts WriteCalendarTo(const EntryList& entries, const ChannelTable& channels,
+                                     const CalendarExportOptions& options, QDate today,
+                                     const QDateTime& stamp,
+                                     const std::function<void(std::string_view)>& write) {
+    CalendarExportCounts counts;
     const Component calendar(icalcomponent_new_vcalendar());
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(ProductId));
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-    std::string frame;
-    AppendComponentText(calendar.get(), frame);
-    // The events go before the calendar's last line; each is written and freed on its own, so that a
-    // long list never stands in memory as libical's objects.
+    const std::string frame = ComponentText(calendar.get());
+    // The events go before the calendar's last line; each is made, written and freed on its own, so
+    // that a long list never stands in memory as libical's objects nor as calendar text.
     const std::string_view endLine = "END:VCALENDAR\r\n";
     const std::size_t endAt = frame.rfind(endLine);
     if (endAt == std::string::npos) {
         throw Failure("Cannot write the calendar");
     }
-    std::string out = frame.substr(0, endAt);
+    write(std::string_view(frame).substr(0, endAt));
 
     const icaltimetype stampTime = IcalUtc(stamp.toUTC());
     const QTimeZone zone = QTimeZone::systemTimeZone();
@@ -238,23 +239,34 @@ std::string MakeCalendarText(const EntryList& entries, const ChannelTable& chann
             ++counts.Skipped;
             continue;
         }
-        AppendEvent(lineBytes, order, startUtc, endUtc, channels, options, stampTime, out);
+        write(EventText(lineBytes, order, startUtc, endUtc, channels, options, stampTime));
         ++counts.Exported;
     }
-    out += endLine;
-    return out;
+    write(endLine);
+    return counts;
+}
+
+std::string MakeCalendarText(const EntryList& entries, const ChannelTable& channels,
+                             const CalendarExportOptions& options, QDate today, const QDateTime& stamp,
+                             CalendarExportCounts& counts) {
+    std::string text;
+    counts = WriteCalendarTo(entries, channels, options, today, stamp,
+                             [&text](std::string_view bytes) { text += bytes; });
+    return text;
 }
 
 CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList& entries,
                                        const ChannelTable& channels, const CalendarExportOptions& options) {
-    CalendarExportCounts counts;
-    WriteCalendarText(path, MakeCalendarText(entries, channels, options, QDate::currentDate(),
-                                             QDateTime::currentDateTimeUtc(), counts));
+    SafeFile file(path);
+    const CalendarExportCounts counts = WriteCalendarInto(file, entries, channels, options);
+    file.Commit();
     return counts;
 }
 
-void WriteCalendarText(const std::string& path, const std::string& text) {
-    WriteFileSafely(path, text);
+CalendarExportCounts WriteCalendarInto(SafeFile& file, const EntryList& entries, const ChannelTable& channels,
+                                       const CalendarExportOptions& options) {
+    return WriteCalendarTo(entries, channels, options, QDate::currentDate(), QDateTime::currentDateTimeUtc(),
+                           [&file](std::string_view bytes) { file.Write(bytes); });
 }
 
 void TakeReminderAlarm(CalendarExportOptions& options, const ReminderOptions& reminders) {

@@ -7,11 +7,14 @@
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class ChannelTable;
 class EntryList;
+class SafeFile;
 struct ReminderOptions;
 
 // Which entries are written, and the alarm they carry.
@@ -41,8 +44,15 @@ struct CalendarExportCounts {
 // repeats is its first occurrence (02:30 on the autumn night is 00:30 UTC in Berlin, still summer time).
 QDateTime WallClockToUtc(QDate date, int minutesOfDay, const QTimeZone& zone);
 
-// The whole calendar, lines ended by CR LF, UTF-8. today: the date "from today on" counts from;
-// stamp: the time of the export (DTSTAMP). Times are converted with QTimeZone::systemTimeZone().
+// The calendar, lines ended by CR LF, UTF-8, handed to write piece by piece (its head, then an event
+// at a time, then its end), so that what it holds is bounded by the list, not by the calendar. today:
+// the date "from today on" counts from; stamp: the time of the export (DTSTAMP). Times are converted
+// with QTimeZone::systemTimeZone().
+CalendarExportCounts WriteCalendarTo(const EntryList& entries, const ChannelTable& channels,
+                                     const CalendarExportOptions& options, QDate today,
+                                     const QDateTime& stamp,
+                                     const std::function<void(std::string_view)>& write);
+// The whole calendar of WriteCalendarTo as one text.
 std::string MakeCalendarText(const EntryList& entries, const ChannelTable& channels,
                              const CalendarExportOptions& options, QDate today, const QDateTime& stamp,
                              CalendarExportCounts& counts);
@@ -52,8 +62,10 @@ std::string MakeCalendarText(const EntryList& entries, const ChannelTable& chann
 CalendarExportCounts WriteCalendarFile(const std::string& path, const EntryList& entries,
                                        const ChannelTable& channels, const CalendarExportOptions& options);
 
-// A calendar made by MakeCalendarText written as WriteCalendarFile writes it.
-void WriteCalendarText(const std::string& path, const std::string& text);
+// The calendar for today and now written into a file being replaced, for a caller that decides by the
+// counts whether to commit it. Throws as SafeFile::Write.
+CalendarExportCounts WriteCalendarInto(SafeFile& file, const EntryList& entries, const ChannelTable& channels,
+                                       const CalendarExportOptions& options);
 
 // Throws Failure "The calendar file would replace the data file <path>" when the calendar file is the
 // data file or the channel file a load of it reads (by the file itself, whatever the name says), and

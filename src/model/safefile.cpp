@@ -253,8 +253,12 @@ bool CheckedTarget(const std::string& path, std::string& target, struct stat& ol
     }
     RefuseSpecialFile(old, "Cannot write file", path);
     // The rename could replace a file the user made read-only, which writing it in place would not.
-    if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+    // Where writing is refused for another reason (a read-only file system), that reason is given.
+    if ((old.st_mode & 0222) == 0) {
         throw SystemReason("Cannot write file", path, EACCES);
+    }
+    if (::access(target.c_str(), W_OK) != 0) {
+        throw SystemReason("Cannot write file", path, errno);
     }
     return true;
 }

@@ -35,9 +35,6 @@ constexpr NamedColor NamedColors[] = {
     {u"Silver", 0xC0C0C0}, {u"Red", 0xFF0000},     {u"Lime", 0x00FF00},  {u"Yellow", 0xFFFF00},
     {u"Blue", 0x0000FF},   {u"Fuchsia", 0xFF00FF}, {u"Aqua", 0x00FFFF},  {u"White", 0xFFFFFF}};
 
-constexpr int MinimumSize = 1;
-constexpr int MaximumSize = 999;
-
 QIcon Swatch(const QColor& color) {
     QPixmap pixmap(16, 16);
     pixmap.fill(color);
@@ -87,7 +84,7 @@ void FontDialog::MakeControls() {
 
     w.Size = new QSpinBox(this);
     w.Size->setObjectName(QStringLiteral("TxtSize"));
-    w.Size->setRange(MinimumSize, MaximumSize);
+    w.Size->setRange(FontDialogMinimumSize, FontDialogMaximumSize);
 
     w.Color = new QComboBox(this);
     w.Color->setObjectName(QStringLiteral("CmbColor"));

@@ -7,6 +7,10 @@
 #include <QDialog>
 #include <QFont>
 
+// The point sizes the dialog offers.
+inline constexpr int FontDialogMinimumSize = 1;
+inline constexpr int FontDialogMaximumSize = 999;
+
 class FontDialog final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FontDialog)

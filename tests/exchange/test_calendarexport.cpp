@@ -3,10 +3,13 @@
 // daylight-saving nights, skipped entries, stable UIDs, the alarm, the choice of entries, the file.
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <libical/ical.h>
@@ -112,6 +115,53 @@ ChannelTable Channels() {
     channels.Add(MakeChannelLine("ARD", "Das Erste"));
     channels.Add(MakeChannelLine("ZDF", ""));
     return channels;
+}
+
+// A long list with what the calendar text varies by: both daylight-saving nights, entries without an
+// end or running past midnight, titles short and long (folded lines), accented letters, all three
+// marks, channels known and unknown, equal lines and lines that cannot become events.
+EntryList LongList(int count) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    const char* const channels[] = {"ARD ", "ZDF ", "3SAT", "    "};
+    const char* const marks = "+-?";
+    for (int i = 0; i < count; ++i) {
+        char head[40];
+        const unsigned day = next(365);
+        const unsigned start = next(24 * 60);
+        const unsigned length = next(5) == 0 ? 0 : 1 + next(300);
+        const unsigned end = (start + length) % (24 * 60);
+        const QDate date = QDate(2026, 1, 1).addDays(day);
+        if (length == 0) {
+            std::snprintf(head, sizeof head, "%04d-%02d-%02d %02u:%02u       ", date.year(), date.month(),
+                          date.day(), start / 60, start % 60);
+        } else {
+            std::snprintf(head, sizeof head, "%04d-%02d-%02d %02u:%02u-%02u:%02u ", date.year(), date.month(),
+                          date.day(), start / 60, start % 60, end / 60, end % 60);
+        }
+        std::string line = next(50) == 0 ? std::string("2026-13-40 25:00-26:00 ") : std::string(head);
+        line += channels[next(4)];
+        line += ' ';
+        line += marks[next(3)];
+        line += ' ';
+        const unsigned words = 1 + next(next(10) == 0 ? 40 : 6);
+        for (unsigned w = 0; w < words; ++w) {
+            line += w == 0 ? "" : " ";
+            line += next(7) == 0 ? "K\xe4se;,\\" : "Abend";
+        }
+        lines.push_back(line.substr(0, ShortText::Capacity));
+        if (next(100) == 0) {
+            lines.push_back(lines.back());
+        }
+    }
+    EntryList list;
+    list.Assign(std::move(lines));
+    return list;
 }
 
 QStringList Lines(const std::string& text) {
@@ -418,6 +468,22 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(u"folder.ics"_s));
         QVERIFY_THROWS_EXCEPTION(Failure, WriteCalendarFile(folder, list, Channels(), {}));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"week.ics"_s});
+    }
+
+    void aLongListGivesTheSameCalendarAsEver() {
+        const EntryList list = LongList(30000);
+        CalendarExportOptions options;
+        options.AlarmMinutesBefore = 10;
+        options.AlarmMarks = "+?";
+        CalendarExportCounts counts;
+        const std::string text = Export(list, Channels(), counts, options);
+        QCOMPARE(counts.Exported + counts.Skipped, list.Count());
+        QVERIFY(counts.Skipped > 0);
+        // The calendar as it was written when the whole text stood in memory at once.
+        QCOMPARE(QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
+                                          QCryptographicHash::Sha256)
+                     .toHex(),
+                 QByteArray("5c326b3566dd28068b1ccf852112a8672273aa56b2a08b88589c653cdd77e5ba"));
     }
 
     void theSummaryLine_data() {

@@ -18,6 +18,7 @@ private slots:
         QTest::addColumn<QString>("letter");
         QTest::newRow("a plain name") << u"Das Erste"_s << u"D"_s;
         QTest::newRow("lower case") << u"arte"_s << u"A"_s;
+        QTest::newRow("the last letter") << u"ZDF"_s << u"Z"_s;
         QTest::newRow("digits first") << u"3sat"_s << u"S"_s;
         QTest::newRow("digits only") << u"123"_s << u"A"_s;
         QTest::newRow("an accent dropped") << u"\u00c9cole TV"_s << u"E"_s;
@@ -40,6 +41,7 @@ private slots:
         QCOMPARE(maker.Make(u"3sat"_s).Str(), std::string("S01"));
         QCOMPARE(maker.Make(u"123"_s).Str(), std::string("A01"));
         QCOMPARE(maker.Make(u"Sport 1"_s).Str(), std::string("S02"));
+        QCOMPARE(maker.Make(u"ZDF"_s).Str(), std::string("Z01"));
     }
 
     // Past D99 comes D01A; the made ones stay in the editor's form (a letter, two digits, a letter).

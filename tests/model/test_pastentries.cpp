@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,22 @@ TEST(PastEntryRuns, RunsInListOrderWithAndWithoutTheMarkedOnes) {
     EXPECT_EQ(PastEntryRuns(entries, Day("2026-03-15"), true), (std::vector<RowRun>{{1, 2}}));
     EXPECT_EQ(RowsIn(PastEntryRuns(entries, Day("2026-03-17"), true)), 3);
     EXPECT_TRUE(PastEntryRuns(entries, Day("2026-03-13"), false).empty());
+
+    // Over the 512 lines read at a time: the rows past the first block keep their place.
+    std::vector<std::string> many;
+    std::vector<RowRun> unmarked;
+    for (int i = 0; i < 1200; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "2026-03-13 %02d:%02d-      ARD  %c x", i / 60, i % 60,
+                      i % 2 == 0 ? '+' : '?');
+        many.push_back(line);
+        if (i % 2 == 1) {
+            unmarked.push_back({i, 1});
+        }
+    }
+    entries.Assign(many);
+    EXPECT_EQ(PastEntryRuns(entries, Day("2026-03-15"), false), (std::vector<RowRun>{{0, 1200}}));
+    EXPECT_EQ(PastEntryRuns(entries, Day("2026-03-15"), true), unmarked);
 }
 
 } // namespace

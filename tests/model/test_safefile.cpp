@@ -4,16 +4,20 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sched.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "../support/tempfolder.h"
 #include "model/safefile.h"
 #include "support/failure.h"
-#include "../support/tempfolder.h"
 
 namespace {
 
@@ -144,6 +148,54 @@ TEST(SafeFile, AReadOnlyFolderLeavesTheOldFileIntact) {
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
     ExpectRefusedAndIntact(locked + "/list");
     ::chmod(locked.c_str(), 0755); // so that the folder can be removed
+}
+
+// Runs check in a child process that has a mount namespace of its own, where folder is a read-only
+// file system holding the file "list"; the child's exit status, or 77 where no namespace can be made.
+int OnReadOnlyFileSystem(const std::string& folder, const std::function<bool(const std::string&)>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        const auto writeFile = [](const char* path, const std::string& text) {
+            const int fd = ::open(path, O_WRONLY);
+            const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            return (fd < 0 || ::close(fd) == 0) && written;
+        };
+        const bool isolated =
+            uid == 0
+                ? ::unshare(CLONE_NEWNS) == 0
+                : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeFile("/proc/self/setgroups", "deny") &&
+                      writeFile("/proc/self/uid_map",
+                                std::to_string(uid) + " " + std::to_string(uid) + " 1") &&
+                      writeFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+        // Private first, so that nothing mounted here is seen outside.
+        if (!isolated || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("zorv-test", folder.c_str(), "tmpfs", 0, nullptr) != 0) {
+            ::_exit(77);
+        }
+        WriteBytes(folder + "/list", "old\r\n");
+        if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            ::_exit(77);
+        }
+        ::_exit(check(folder + "/list") ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+TEST(SafeFile, AReadOnlyFileSystemIsNamedAsTheReason) {
+    TempFolder folder;
+    const int status = OnReadOnlyFileSystem(folder.Path(), [](const std::string& path) {
+        const std::string expected = "Cannot write file " + path + ": Read-only file system";
+        return FailureOf([&path] { WriteText(path, "new\r\n"); }) == expected &&
+               FailureOf([&path] { RefuseUnwritableFile(path); }) == expected && ReadBytes(path) == "old\r\n";
+    });
+    if (status == 77) {
+        GTEST_SKIP() << "no mount namespace can be made here";
+    }
+    EXPECT_EQ(status, 0);
 }
 
 // A file-size limit makes the write itself fail half way, also for root.

@@ -112,6 +112,21 @@ private:
                     shown);
     }
 
+    // The same for a remembered file that does not look like a list: the start asks, and Yes opens it.
+    std::unique_ptr<TMainWnd> OpenDataAnyway(const QString& dataPath, int expectedBoxes,
+                                             QList<ShownMessage>& shown) {
+        QueueMessageAnswer(MsgAnswer::Yes);
+        auto window = OpenData(dataPath, expectedBoxes, shown);
+        if (shown.isEmpty() ||
+            shown.front().Text != dataPath + QStringLiteral(" does not look like a Zorv "
+                                                            "data file.\rOpen it anyway?")) {
+            QTest::qFail("the start did not ask about the file", __FILE__, __LINE__);
+        } else {
+            shown.removeFirst();
+        }
+        return window;
+    }
+
     // Such a file does not look like a list, so a save over it asks first; Yes saves.
     void ExpectSavedOverTheFileAfterAsking(TMainWnd& window) const {
         QueueMessageAnswer(MsgAnswer::Yes);
@@ -145,7 +160,7 @@ private slots:
         bytes.insert(5000, QByteArray(300, '\0'));
         QVERIFY(WriteContents(DataPath(), bytes));
         QList<ShownMessage> shown;
-        auto window = OpenData(DataPath(), 0, shown);
+        auto window = OpenDataAnyway(DataPath(), 0, shown);
         // The long lines are told of before anything is written.
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.front().Title, QStringLiteral("Information"));
@@ -167,7 +182,7 @@ private slots:
         QVERIFY(WriteContents(DataPath(), data));
         QVERIFY(WriteContents(ChannelPath(), channels));
         QList<ShownMessage> shown;
-        auto window = OpenData(DataPath(), 0, shown);
+        auto window = OpenDataAnyway(DataPath(), 0, shown);
         QCOMPARE(shown.size(), 0);
         QCOMPARE(window->Session().Entries().Count(), 3);
         QCOMPARE(window->Session().Channels().Count(), 1);
@@ -185,7 +200,7 @@ private slots:
             QVERIFY(file.resize(qint64(2) << 30));
         }
         QList<ShownMessage> shown;
-        auto window = OpenData(DataPath(), 1, shown);
+        auto window = OpenDataAnyway(DataPath(), 1, shown);
         ExpectReport(shown, QStringLiteral("File too large (more than 256 MB): ") + DataPath() + u'.');
         QCOMPARE(window->Session().Entries().Count(), 0);
         QVERIFY(!window->Session().Modified());
@@ -245,10 +260,15 @@ private slots:
             << SettingsSection() + dataFile + "DataFile=/nowhere/other.zvd\n"
             << true << 1 << QString();
         // The start stops at the report, before the data file is loaded.
-        QTest::newRow("not a number") << SettingsSection() + dataFile + "WndLeft=12ab\n"
-                                      << true << 0 << QStringLiteral("'12ab' is not a valid integer value.");
+        QTest::newRow("not a number")
+            << SettingsSection() + dataFile + "WndLeft=12ab\n"
+            << true << 0
+            << QStringLiteral("'12ab' is not a valid integer value for WndLeft in ") + IniPath() + u'.';
         QTest::newRow("bigger than any settings file")
-            << SettingsSection() + dataFile + QByteArray(17 << 20, ';') << false << 0 << QString();
+            << SettingsSection() + dataFile + QByteArray(17 << 20, ';') << false << 0
+            << QStringLiteral("Cannot read the settings file ") + IniPath() +
+                   QStringLiteral(": larger than 16 MB, more than a settings file holds\rZorv starts with "
+                                  "its default settings and leaves the file as it is.");
     }
 
     // The window opens with the values it can read and the defaults for the rest.
@@ -262,12 +282,61 @@ private slots:
         auto window = Open(settings, report.isEmpty() ? 0 : 1, shown);
         if (report.isEmpty()) {
             QCOMPARE(shown.size(), 0);
+        } else if (report.startsWith(QStringLiteral("Cannot read the settings file"))) {
+            // Said as an error of its own, and the start goes on.
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown.front().Title, QStringLiteral("Error"));
+            QCOMPARE(shown.front().Text, report);
         } else {
             ExpectReport(shown, report);
         }
         QCOMPARE(window->Settings().DataFile.Str() == QFile::encodeName(DataPath()).toStdString(),
                  dataFileTaken);
         QCOMPARE(window->Session().Entries().Count(), entries);
+    }
+
+    // A settings file that cannot be read (here one larger than any settings file) is said once at the
+    // start, and the exit does not write the defaults over it, also when it could be read by then.
+    void anUnreadableSettingsFileIsSaidAndKept() {
+        const QByteArray settings = SettingsSection() + "ShowHints=0\n" + QByteArray(17 << 20, ';');
+        QList<ShownMessage> shown;
+        auto window = Open(settings, 1, shown);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.front().Title, QStringLiteral("Error"));
+        QCOMPARE(shown.front().Text,
+                 QStringLiteral("Cannot read the settings file ") + IniPath() +
+                     QStringLiteral(": larger than 16 MB, more than a settings file holds\rZorv starts "
+                                    "with its default settings and leaves the file as it is."));
+        QVERIFY(window->Settings().ShowHints);
+        const QByteArray small = SettingsSection() + "ShowHints=0\n";
+        QVERIFY(WriteContents(IniPath(), small));
+        window->close();
+        window.reset();
+        QCOMPARE(TakeShownMessages().size(), 0);
+        QCOMPARE(Contents(IniPath()), small);
+    }
+
+    // The remembered data file is opened as File Open opens one: a file that does not look like a
+    // list is asked about first; No leaves the list empty, without a file, and the file as it was.
+    void aRememberedFileThatIsNoListIsAskedAbout_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void aRememberedFileThatIsNoListIsAskedAbout() {
+        QFETCH(bool, open);
+        const QByteArray secret = "root:$6$salt$hash:19000:0:99999:7:::\ndaemon:*:19000:0:99999:7:::\n";
+        QVERIFY(WriteContents(DataPath(), secret));
+        QList<ShownMessage> shown;
+        QueueMessageAnswer(open ? MsgAnswer::Yes : MsgAnswer::No);
+        auto window = OpenData(DataPath(), 0, shown);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.front().Text,
+                 DataPath() + QStringLiteral(" does not look like a Zorv data file.\rOpen it anyway?"));
+        QCOMPARE(window->Session().Entries().Count(), open ? 2 : 0);
+        QCOMPARE(window->Session().DataFile().Length() > 0, open);
+        QVERIFY(!window->Session().Modified());
+        QCOMPARE(Contents(DataPath()), secret);
     }
 
     // The channel file's name is taken by a folder: the entries load with an empty channel table, and

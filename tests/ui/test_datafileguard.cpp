@@ -118,12 +118,14 @@ private slots:
         QVERIFY(IsEmptyText(w.Settings().DataFile));
     }
 
-    void theRememberedFileOpensButIsNotReplacedUnasked() {
-        // Opened anyway in an earlier run: it opens again, and a save still asks.
+    void theRememberedFileIsAskedAboutAndNotReplacedUnasked() {
+        // Opened anyway in an earlier run: the start asks again, as File Open does, and after a Yes
+        // a save still asks.
         m_f.WriteFile(u"guide.xml"_s, GuideText);
         m_f.WriteIni("DataFile=" + QFile::encodeName(m_f.Path(u"guide.xml"_s)) + "\n");
+        QueueMessageAnswer(MsgAnswer::Yes);
         m_f.Open();
-        QVERIFY(TakeShownMessages().isEmpty());
+        QCOMPARE(Texts(TakeShownMessages()), QStringList{OpenQuestion(u"guide.xml"_s)});
         QCOMPARE(m_f.Wnd->Session().Entries().Count(), 6);
         QueueMessageAnswer(MsgAnswer::No);
         m_f.Wnd->Files().SaveClick();

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,7 +98,9 @@ private slots:
             LoadSettings(m_file, settings, font);
             QFAIL("no failure");
         } catch (const Failure& failure) {
-            QCOMPARE(QString::fromUtf8(failure.what()), QStringLiteral("'3O' is not a valid integer value"));
+            QCOMPARE(QString::fromUtf8(failure.what()),
+                     QStringLiteral("'3O' is not a valid integer value for WndLeft in ") +
+                         QString::fromStdString(m_file.Path()));
         }
         QVERIFY(!settings.ShowDuration);
         QCOMPARE(settings.WndLeft, 20);
@@ -104,6 +108,34 @@ private slots:
         // The style step did not run either.
         QVERIFY(font.Font.underline());
         QVERIFY(!font.Font.bold());
+    }
+
+    // The font dialog's sizes are taken; any other size keeps the list's and is said, except the 0
+    // that a missing key reads as.
+    void aFontSizeOutsideTheDialogsSizesIsSaid_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("smallest") << QByteArray("1") << 1 << false;
+        QTest::newRow("largest") << QByteArray("999") << 999 << false;
+        QTest::newRow("one more") << QByteArray("1000") << 11 << true;
+        QTest::newRow("the largest the file holds") << QByteArray("32767") << 11 << true;
+        QTest::newRow("negative") << QByteArray("-4") << 11 << true;
+        QTest::newRow("zero") << QByteArray("0") << 11 << false;
+    }
+    void aFontSizeOutsideTheDialogsSizesIsSaid() {
+        QFETCH(QByteArray, value);
+        QFETCH(int, size);
+        QFETCH(bool, said);
+        WriteIni("FontSize=" + value + "\n");
+        TSettings settings = DefaultSettings;
+        TListFont font = DefaultListFont();
+        const QString notice = LoadSettings(m_file, settings, font);
+        QCOMPARE(font.Font.pointSize(), size);
+        QCOMPARE(notice, said ? QStringLiteral("FontSize=") + QString::fromLatin1(value) +
+                                    QStringLiteral(" in ") + QString::fromStdString(m_file.Path()) +
+                                    QStringLiteral(" is not a size from 1 to 999: the list keeps 11 points.")
+                              : QString());
     }
 
     void integersOutsideThirtyTwoBitsAreInvalid_data() {
@@ -174,8 +206,9 @@ private slots:
         QVERIFY(!SaveSettings(m_file, DefaultSettings, DefaultListFont(), nullptr));
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().Text,
-                 QStringLiteral("Error writing ") + QString::fromStdString(m_file.Path()));
+        QCOMPARE(shown.first().Text, QStringLiteral("Error writing ") +
+                                         QString::fromStdString(m_file.Path()) + QLatin1Char('\r') +
+                                         QString::fromLocal8Bit(std::strerror(ENOTDIR)));
     }
 
     void aRefusedFileSaysWhy() {

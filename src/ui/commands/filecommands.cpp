@@ -7,14 +7,16 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "model/datafilecheck.h"
 #include "model/scheduledocument.h"
 #include "platform/busycursor.h"
 #include "platform/errorreport.h"
 #include "platform/firstuse.h"
 #include "platform/messagebox.h"
+#include "platform/whenshown.h"
 #include "support/failure.h"
-#include "ui/commands/commandaction.h"
 #include "support/pathlimit.h"
+#include "ui/commands/commandaction.h"
 #include "ui/session/diskchangewatch.h"
 #include "ui/session/edithistory.h"
 #include "ui/session/entrylistmodel.h"
@@ -223,6 +225,24 @@ void FileCommands::OpenCommandLineFile(const QString& path) {
 }
 
 // A failed load goes on to the general error report.
+void FileCommands::OpenRememberedFile() {
+    const ShortText remembered = m_session.DataFile();
+    if (IsEmptyText(remembered) || FileLooksLikeDataFile(remembered.Str())) {
+        LoadDocument();
+        return;
+    }
+    // Nothing can be saved over the file before the answer.
+    m_session.SetDataFile(ShortText());
+    const QString path = PathText(remembered);
+    RunWhenShown(m_window, [this, path] {
+        RunGuarded(&m_window, [this, &path] {
+            if (m_guard.MayOpen(&m_window, path) && TakePath(path)) {
+                OpenTakenPath();
+            }
+        });
+    });
+}
+
 void FileCommands::OpenTakenPath() {
     LoadDocument();
 }

@@ -41,6 +41,10 @@ public:
     void SaveAsClick();
     // The data file named on the command line, opened as File Open opens the chosen file.
     void OpenCommandLineFile(const QString& path);
+    // The data file the settings remember, at the start: read at once when it looks like a list;
+    // else the document has no file until the window is on screen and the user answers Open's
+    // question about it.
+    void OpenRememberedFile();
 
     QFileDialog& OpenDialog();
     QFileDialog& SaveAsDialog();

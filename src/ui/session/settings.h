@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 #include "core/settingsfile.h"
 
@@ -19,9 +20,13 @@ struct TListFont {
 // The list's initial font: "Courier" 11 points, navy, regular.
 TListFont DefaultListFont();
 
-// Reads [ZORV]. Throws Failure "'<value>' is not a valid integer value" at the first bad integer; the
-// keys before it have been taken.
-void LoadSettings(const SettingsFile& file, TSettings& settings, TListFont& listFont);
+// Reads [ZORV]. Throws Failure "'<value>' is not a valid integer value for <key> in <file>" at the
+// first bad integer; the keys before it have been taken. Returns what the user is to be told of a
+// value not taken (a font size outside the font dialog's sizes), empty when there is nothing.
+QString LoadSettings(const SettingsFile& file, TSettings& settings, TListFont& listFont);
+// "Cannot read the settings file <file>: <reason>" with what follows from it; empty when the file
+// can be read or does not exist yet.
+QString UnreadableSettingsText(const SettingsFile& file);
 // Writes the thirteen keys in order, in one write; on failure shows "Error writing <file>".
 bool SaveSettings(const SettingsFile& file, const TSettings& settings, const TListFont& listFont,
                   QWidget* parent);

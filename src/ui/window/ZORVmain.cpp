@@ -27,6 +27,7 @@
 #include "platform/helpviewer.h"
 #include "platform/instancebus.h"
 #include "platform/menuhelpkey.h"
+#include "platform/messagebox.h"
 #include "platform/whenshown.h"
 #include "ui/commands/deletepastcommand.h"
 #include "ui/commands/entrycommands.h"
@@ -361,7 +362,15 @@ void TMainWnd::FormCreate(bool loadRemembered) {
     m_session->Document().Channels.Clear();
     m_settings = DefaultSettings;
     m_status->Set(stNone);
-    LoadSettings(m_settingsFile, m_settings, m_listFont);
+    // A settings file that cannot be read is said once, and never written over with the defaults.
+    const QString unreadable = UnreadableSettingsText(m_settingsFile);
+    m_keepSettingsFile = !unreadable.isEmpty();
+    if (m_keepSettingsFile) {
+        RunWhenShown(*this, [this, unreadable] { ShowErrorBox(this, unreadable); });
+    }
+    if (const QString notice = LoadSettings(m_settingsFile, m_settings, m_listFont); !notice.isEmpty()) {
+        RunWhenShown(*this, [this, notice] { ShowInformationBox(this, notice); });
+    }
     m_session->Overlaps().SetRecorders(m_settingsFile.ReadRecorders());
     ApplyWindowPlacement();
     m_session->Document().Modified = false;
@@ -370,7 +379,7 @@ void TMainWnd::FormCreate(bool loadRemembered) {
     // until it is open the document has no file, so nothing can be saved over the remembered one.
     m_session->SetDataFile(loadRemembered ? m_settings.DataFile : ShortText());
     if (loadRemembered) {
-        m_files->LoadDocument();
+        m_files->OpenRememberedFile();
     }
     ApplyOptions();
 }
@@ -579,7 +588,9 @@ bool TMainWnd::FormCloseQuery() {
 
 void TMainWnd::FormClose() {
     StoreWindowPlacement();
-    SaveSettings(m_settingsFile, m_settings, m_listFont, this);
+    if (!m_keepSettingsFile) {
+        SaveSettings(m_settingsFile, m_settings, m_listFont, this);
+    }
     QuitHelp();
 }
 

@@ -116,6 +116,7 @@ private:
 
     const SettingsFile m_settingsFile;
     TSettings m_settings = DefaultSettings;
+    bool m_keepSettingsFile = false; // it could not be read at the start
     TListFont m_listFont = DefaultListFont();
     int m_rowHeight = 20;
     ListSession* m_session = nullptr;
