@@ -190,6 +190,17 @@ bool LooksLikeDataFile(std::string_view text, bool complete) {
         changed += !line.EndsWithCrLf || kept.size() != line.Text.size() ? 1 : 0;
         read.push_back(kept);
     }
+    // The line the sample cuts in two is judged only where it is too long for a line already: a file
+    // without a line end in its whole sample is no list.
+    if (!complete) {
+        const std::size_t lastEnd = text.find_last_of("\r\n");
+        const std::size_t tail = lastEnd == std::string_view::npos ? text.size() : text.size() - lastEnd - 1;
+        if (tail > TextListLineLimit) {
+            ++lines;
+            ++odd;
+            ++changed;
+        }
+    }
     changed += LinesOutOfOrder(read);
     return odd * 2 <= lines && changed <= FewLinesOf(read.size());
 }

@@ -476,14 +476,18 @@ private slots:
         options.AlarmMinutesBefore = 10;
         options.AlarmMarks = "+?";
         CalendarExportCounts counts;
-        const std::string text = Export(list, Channels(), counts, options);
+        std::string text = Export(list, Channels(), counts, options);
         QCOMPARE(counts.Exported + counts.Skipped, list.Count());
         QVERIFY(counts.Skipped > 0);
-        // The calendar as it was written when the whole text stood in memory at once.
+        // The calendar as it was written when the whole text stood in memory at once (the
+        // program's version in PRODID aside).
+        const std::size_t prodid = text.find("PRODID:");
+        QVERIFY(prodid != std::string::npos);
+        text.erase(prodid, text.find("\r\n", prodid) + 2 - prodid);
         QCOMPARE(QCryptographicHash::hash(QByteArrayView(text.data(), qsizetype(text.size())),
                                           QCryptographicHash::Sha256)
                      .toHex(),
-                 QByteArray("5c326b3566dd28068b1ccf852112a8672273aa56b2a08b88589c653cdd77e5ba"));
+                 QByteArray("03932a5e086f347f306ebffedb7b869db1d9a557d5e917c94518953102b78847"));
     }
 
     void theSummaryLine_data() {
