@@ -2,10 +2,13 @@
 #include "ui/guide/guiderules.h"
 
 #include <QFile>
+#include <QLocale>
 #include <algorithm>
 
 #include "exchange/watchrulematch.h"
 #include "model/entrylist.h"
+#include "model/overlaps.h"
+#include "platform/messagebox.h"
 #include "ui/session/listsession.h"
 #include "ui/session/overlapwatch.h"
 #include "ui/guide/rulesdialog.h"
@@ -18,6 +21,19 @@ constexpr std::int32_t NotKnown = -2;
 
 QString Counted(int count, const QString& one, const QString& more) {
     return QString::number(count) + u' ' + (count == 1 ? one : more);
+}
+
+// "Add 6,844 entries taken by 4 rules? 3,910 of them clash.", No the default; true for Yes.
+bool AskToAdd(QWidget* parent, int added, int rules, int clashing) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    QString question = u"Add "_s + locale.toString(added) + u" entries taken by "_s + locale.toString(rules) +
+                       (rules == 1 ? u" rule?"_s : u" rules?"_s);
+    if (clashing > 0) {
+        question += u' ' + locale.toString(clashing) +
+                    (clashing == 1 ? u" of them clashes."_s : u" of them clash."_s);
+    }
+    return AskYesNo(parent, question) == MsgAnswer::Yes;
 }
 
 } // namespace
@@ -74,7 +90,7 @@ bool GuideRules::NewRuleFrom(QWidget* parent, int programme, char mark) {
     return Edit(parent, std::move(rule));
 }
 
-QString GuideRules::Apply() {
+QString GuideRules::Apply(QWidget* parent) {
     // The file as it is now: another window or program may have changed it.
     Reload();
     if (m_path.empty()) {
@@ -86,16 +102,15 @@ QString GuideRules::Apply() {
     const WatchRuleImport planned =
         PlanWatchRuleImport(m_guide, *m_matcher, m_host.Channels(), m_host.Entries());
     const GuideImport& import = planned.Import;
-    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, u"Apply watch rules"_s);
     int rules = 0;
     for (const RuleTally& tally : planned.Rules) {
         rules += tally.Added > 0 ? 1 : 0;
     }
-    int clashing = 0;
-    for (const ShortText& line : import.Lines) {
-        const int row = m_host.Entries().Find(line.View());
-        clashing += row >= 0 && m_host.Overlaps().IsOverlapping(row) ? 1 : 0;
+    const int clashing = ClashingOnceAdded(m_host.Entries(), import.Lines, m_host.Overlaps().Recorders());
+    if (import.Added > AskBeforeAdding && !AskToAdd(parent, import.Added, rules, clashing)) {
+        return u"Nothing added"_s;
     }
+    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, u"Apply watch rules"_s);
     QString status = QString::number(import.Added) + u" added by "_s + Counted(rules, u"rule"_s, u"rules"_s) +
                      u", "_s + QString::number(import.AlreadyInList) + u" already in the list"_s;
     if (import.Skipped > 0) {

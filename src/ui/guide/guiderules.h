@@ -39,9 +39,11 @@ public:
     bool Edit(QWidget* parent, std::optional<WatchRule> newRule = std::nullopt);
     // A rule from the programme, with the mark, in the rules dialog.
     bool NewRuleFrom(QWidget* parent, int programme, char mark);
-    // Adds what the enabled rules take; answers the status text ("14 added by 3 rules, 2 already in
-    // the list; 1 of them clashes"), or the rules' problem.
-    QString Apply();
+    // Adds what the enabled rules take, asking first when that is more than AskBeforeAdding entries;
+    // answers the status text ("14 added by 3 rules, 2 already in the list; 1 of them clashes"),
+    // "Nothing added" when the user said No, or the rules' problem.
+    QString Apply(QWidget* parent);
+    static constexpr int AskBeforeAdding = 50;
 
 private:
     ListSession& m_host;

@@ -505,7 +505,7 @@ void TDlgGuide::BtnApplyRulesClick() {
     if (!BtnApplyRules->isEnabled()) {
         return;
     }
-    LblStatus->setText(m_rules->Apply());
+    LblStatus->setText(m_rules->Apply(this));
     ShowRuleNames();
 }
 
