@@ -263,7 +263,8 @@ QString WatchRuleProblem(const WatchRule& rule, QString (*fieldName)(const QStri
         return RuleMessage(rule.Name, QStringLiteral("the ") + field("Title") + QStringLiteral(" is empty"));
     }
     if (rule.Title.back().isSpace()) {
-        return RuleMessage(rule.Name, QStringLiteral("the ") + field("Title") + QStringLiteral(" cannot end with a blank"));
+        return RuleMessage(rule.Name, QStringLiteral("the ") + field("Title") +
+                                          QStringLiteral(" cannot end with a blank"));
     }
     if (rule.Match == RuleMatch::Regex) {
         const QRegularExpression expression(rule.Title, QRegularExpression::CaseInsensitiveOption);

@@ -9,9 +9,9 @@
 #include "model/entrylist.h"
 #include "model/overlaps.h"
 #include "platform/messagebox.h"
+#include "ui/guide/rulesdialog.h"
 #include "ui/session/listsession.h"
 #include "ui/session/overlapwatch.h"
-#include "ui/guide/rulesdialog.h"
 
 using namespace Qt::Literals::StringLiterals;
 
