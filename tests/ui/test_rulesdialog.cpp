@@ -291,8 +291,7 @@ void TestRulesDialog::channelsByNameAndIdsTyped() {
     QCOMPARE(Checked(editor.LstChannels), (QStringList{u"One"_s, u"Three"_s}));
     QVERIFY(editor.LblChannelsMissing->isVisible());
     QCOMPARE(editor.LblChannelsMissing->text(), u"Not in the open guide: gone.example"_s);
-    QCOMPARE(editor.Rule().Channels,
-             (QStringList{u"ONE.example"_s, u"three.example"_s, u"gone.example"_s}));
+    QCOMPARE(editor.Rule().Channels, (QStringList{u"ONE.example"_s, u"three.example"_s, u"gone.example"_s}));
     QVERIFY(editor.BtnOK->isEnabled());
     QTRY_VERIFY(editor.PreviewDone());
     QCOMPARE(editor.PreviewCount(), 2);
