@@ -113,6 +113,9 @@ private slots:
         const std::optional<QString> left = EditMask(TimeMask).TypedAndLeft(typed);
         QCOMPARE(left.value_or(u"-"_s), text);
     }
+    void typedAndLeftFinishesTheLastGroup() {
+        QCOMPARE(EditMask(DateMask).TypedAndLeft(u"2026-03-9"_s), u"2026-03-09"_s);
+    }
 
     void typedOverIsAllOrNothingAndStopsAtALineBreak() {
         const EditMask time(TimeMask);
