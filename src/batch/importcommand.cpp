@@ -50,10 +50,16 @@ bool CheckDataPath(const std::string& dataPath) {
     return true;
 }
 
-// The rules beside the data file; a rule that cannot be used stops the run.
+// The rules beside the data file; no rules file, an empty one or a rule that cannot be used stops the run.
 bool ReadRules(const std::string& dataPath, std::optional<WatchRuleMatcher>& matcher) {
     try {
-        matcher.emplace(ReadWatchRules(WatchRulesPath(dataPath)));
+        const std::string rulesPath = WatchRulesPath(dataPath);
+        std::vector<WatchRule> rules = ReadWatchRules(rulesPath);
+        if (rules.empty()) {
+            PrintError("no watch rules in " + rulesPath);
+            return false;
+        }
+        matcher.emplace(rules);
     } catch (const Failure& failure) {
         PrintError(failure.what());
         return false;
@@ -166,15 +172,19 @@ bool SaveImported(const GuideImport& import, const std::string& dataPath, Schedu
     return true;
 }
 
-// A line for each rule that took something, then the totals.
+// A line for each enabled rule, "0 taken" for one that took nothing, then the totals.
 void PrintSummary(const WatchRuleImport& byRules, const std::optional<WatchRuleMatcher>& matcher) {
     for (std::size_t i = 0; i < byRules.Rules.size(); ++i) {
-        const RuleTally& tally = byRules.Rules[i];
-        if (tally.Added + tally.AlreadyInList + tally.Skipped == 0) {
+        const WatchRule& rule = matcher->Rule(static_cast<int>(i));
+        if (!rule.Enabled) {
             continue;
         }
-        std::printf("%s: %d added, %d already in the list",
-                    matcher->Rule(static_cast<int>(i)).Name.toUtf8().constData(), tally.Added,
+        const RuleTally& tally = byRules.Rules[i];
+        if (tally.Added + tally.AlreadyInList + tally.Skipped == 0) {
+            std::printf("%s: 0 taken\n", rule.Name.toUtf8().constData());
+            continue;
+        }
+        std::printf("%s: %d added, %d already in the list", rule.Name.toUtf8().constData(), tally.Added,
                     tally.AlreadyInList);
         if (tally.Skipped > 0) {
             std::printf(", %d skipped", tally.Skipped);

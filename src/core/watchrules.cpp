@@ -48,12 +48,7 @@ QString ReadWhere(WatchRule& rule, const QString& value) {
 }
 
 QString ReadChannels(WatchRule& rule, const QString& value) {
-    rule.Channels.clear();
-    for (const QString& id : value.split(QLatin1Char(','))) {
-        if (!id.trimmed().isEmpty()) {
-            rule.Channels.append(id.trimmed());
-        }
-    }
+    rule.Channels = RuleChannelIds(value);
     return {};
 }
 
@@ -250,7 +245,10 @@ QString RuleNameProblem(const QString& name) {
     return {};
 }
 
-QString WatchRuleProblem(const WatchRule& rule) {
+QString WatchRuleProblem(const WatchRule& rule, QString (*fieldName)(const QString& key)) {
+    const auto field = [fieldName](const char* key) {
+        return fieldName != nullptr ? fieldName(QLatin1String(key)) : QString(QLatin1String(key));
+    };
     for (const auto& [key, value] : rule.UnreadValues) {
         WatchRule scratch;
         if (const KnownKey* known = FindKnownKey(key)) {
@@ -261,10 +259,11 @@ QString WatchRuleProblem(const WatchRule& rule) {
         }
     }
     if (rule.Title.trimmed().isEmpty()) {
-        return RuleMessage(rule.Name, QStringLiteral("the Title is empty"));
+        return RuleMessage(rule.Name, QStringLiteral("the ") + field("Title") + QStringLiteral(" is empty"));
     }
     if (rule.Title.back().isSpace()) {
-        return RuleMessage(rule.Name, QStringLiteral("the Title cannot end with a blank"));
+        return RuleMessage(rule.Name, QStringLiteral("the ") + field("Title") +
+                                          QStringLiteral(" cannot end with a blank"));
     }
     if (rule.Match == RuleMatch::Regex) {
         const QRegularExpression expression(rule.Title, QRegularExpression::CaseInsensitiveOption);
@@ -276,7 +275,7 @@ QString WatchRuleProblem(const WatchRule& rule) {
     }
     for (const auto& [key, time] : {std::pair{"From", &rule.From}, std::pair{"To", &rule.To}}) {
         if (!time->isEmpty() && !RuleClockMinutes(*time)) {
-            return RuleMessage(rule.Name, QLatin1String(key) + QLatin1Char(' ') + Quoted(*time) +
+            return RuleMessage(rule.Name, field(key) + QLatin1Char(' ') + Quoted(*time) +
                                               QStringLiteral(" is not a clock time (hh:mm)"));
         }
     }
@@ -292,6 +291,11 @@ QString WatchRulesProblem(const std::vector<WatchRule>& rules) {
         }
     }
     return {};
+}
+
+QStringList RuleChannelIds(const QString& text) {
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    return text.split(separators, Qt::SkipEmptyParts);
 }
 
 std::optional<int> RuleClockMinutes(const QString& text) {

@@ -59,12 +59,16 @@ void WriteWatchRules(const std::string& path, const std::vector<WatchRule>& rule
                      FileIdentity* written = nullptr);
 
 // Why the rule cannot be used ("Rule 'Broken': the regular expression is not valid: missing closing
-// parenthesis at 7"), or empty when it can.
-QString WatchRuleProblem(const WatchRule& rule);
+// parenthesis at 7"), or empty when it can. A field is named by its key in the file ("the Title is
+// empty"), or by what fieldName answers for the key (an editor's label: "the Text is empty").
+QString WatchRuleProblem(const WatchRule& rule, QString (*fieldName)(const QString& key) = nullptr);
 // The first problem of an enabled rule, or empty.
 QString WatchRulesProblem(const std::vector<WatchRule>& rules);
 // Why a name cannot be a rule's name (empty, blanks around it, "]" or a line break), or empty.
 QString RuleNameProblem(const QString& name);
+
+// The guide channel ids of a text that holds them separated by commas or blanks, in order.
+QStringList RuleChannelIds(const QString& text);
 
 // The minutes after midnight of a "hh:mm" clock time (00:00 .. 24:00); nothing for another text.
 std::optional<int> RuleClockMinutes(const QString& text);

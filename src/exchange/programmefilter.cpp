@@ -3,6 +3,16 @@
 
 #include <algorithm>
 
+#include "exchange/guideimport.h"
+
+namespace {
+
+bool Holds(const std::string& guideText, const QString& text) {
+    return !guideText.empty() && CleanGuideText(guideText).contains(text, Qt::CaseInsensitive);
+}
+
+} // namespace
+
 std::vector<int> ChosenProgrammes(const Guide& guide, const std::vector<std::int32_t>& days,
                                   const std::vector<QString>& titles, const ProgrammeChoice& choice) {
     std::vector<int> rows;
@@ -11,13 +21,13 @@ std::vector<int> ChosenProgrammes(const Guide& guide, const std::vector<std::int
         if (!programme.HasStart) {
             continue;
         }
-        if (!choice.TitleFilter.isEmpty()) {
-            // The filter looks across all channels and days.
-            if (!titles[i].contains(choice.TitleFilter, Qt::CaseInsensitive)) {
-                continue;
-            }
-        } else if ((choice.Channel >= 0 && programme.Channel != choice.Channel) ||
-                   (choice.Day && days[i] != *choice.Day)) {
+        if ((choice.Channel >= 0 && programme.Channel != choice.Channel) ||
+            (choice.Day && days[i] != *choice.Day)) {
+            continue;
+        }
+        if (!choice.TitleFilter.isEmpty() && !titles[i].contains(choice.TitleFilter, Qt::CaseInsensitive) &&
+            !(choice.InDescriptions &&
+              (Holds(programme.SubTitle, choice.TitleFilter) || Holds(programme.Desc, choice.TitleFilter)))) {
             continue;
         }
         rows.push_back(static_cast<int>(i));
@@ -29,6 +39,21 @@ std::vector<int> ChosenProgrammes(const Guide& guide, const std::vector<std::int
         return pa.Start != pb.Start ? pa.Start < pb.Start : pa.Channel < pb.Channel;
     });
     return rows;
+}
+
+QString MatchSummary(const Guide& guide, const std::vector<int>& rows, const QString& dayName) {
+    std::vector<int> channels;
+    for (const int row : rows) {
+        channels.push_back(guide.Programmes[static_cast<std::size_t>(row)].Channel);
+    }
+    std::sort(channels.begin(), channels.end());
+    const auto channelCount = std::unique(channels.begin(), channels.end()) - channels.begin();
+    return QString::number(rows.size()) +
+           (rows.size() == 1 ? QStringLiteral(" programme matches on ")
+                             : QStringLiteral(" programmes match on ")) +
+           QString::number(channelCount) +
+           (channelCount == 1 ? QStringLiteral(" channel, ") : QStringLiteral(" channels, ")) +
+           (dayName.isEmpty() ? QStringLiteral("all days") : dayName);
 }
 
 std::vector<std::int32_t> GuideDays(const Guide& guide, const std::vector<std::int32_t>& days) {

@@ -90,6 +90,12 @@ bool InWindow(int start, int from, int to) {
 
 } // namespace
 
+int WatchRuleMatcher::WindowDay(int weekDay, int minute, const Compiled& rule) {
+    // After midnight in a window that began the evening before: the day the window began.
+    const bool pastMidnight = rule.From >= 0 && rule.To >= 0 && rule.To <= rule.From && minute < rule.To;
+    return pastMidnight ? (weekDay + RuleWeekDays - 1) % RuleWeekDays : weekDay;
+}
+
 // A programme's texts, each made once and only when a rule asks for it: the guide's text cleaned, its
 // Windows-1252 bytes, the three fields together for a regular expression over all of them, and which of
 // the matcher's texts the title holds and which any of the fields holds, each found in one pass.
@@ -271,7 +277,7 @@ int WatchRuleMatcher::RuleTaking(const GuideProgramme& programme, std::string_vi
         if (!rule.Channels.empty() && std::none_of(rule.Channels.begin(), rule.Channels.end(), onChannel)) {
             continue;
         }
-        if (rule.Days != 0 && (weekDay < 0 || (rule.Days & (1u << weekDay)) == 0)) {
+        if (rule.Days != 0 && (weekDay < 0 || (rule.Days & (1u << WindowDay(weekDay, minute, rule))) == 0)) {
             continue;
         }
         if ((rule.From >= 0 || rule.To >= 0) && (minute < 0 || !InWindow(minute, rule.From, rule.To))) {

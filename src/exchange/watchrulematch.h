@@ -56,6 +56,8 @@ private:
     };
     class ProgrammeTexts;
     static bool TakesText(const Compiled& rule, ProgrammeTexts& texts, RuleGiveUps* gaveUp);
+    // The week day (0 Monday) a programme starting at minute of weekDay counts for in the rule's Days.
+    static int WindowDay(int weekDay, int minute, const Compiled& rule);
 
     std::vector<WatchRule> m_list;
     std::vector<Compiled> m_rules; // the enabled ones, in order

@@ -414,3 +414,18 @@ std::vector<int> Overlaps::PartnersOfLine(const EntryList& entries, std::string_
     }
     return partners;
 }
+
+int ClashingOnceAdded(const EntryList& entries, const std::vector<ShortText>& lines, int recorders) {
+    EntryList added = entries;
+    for (const ShortText& line : lines) {
+        added.Add(line);
+    }
+    Overlaps overlaps;
+    overlaps.SetRecorders(recorders, added);
+    int clashing = 0;
+    for (const ShortText& line : lines) {
+        const int row = added.Find(line.View());
+        clashing += row >= 0 && overlaps.IsOverlapping(row) ? 1 : 0;
+    }
+    return clashing;
+}

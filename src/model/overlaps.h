@@ -48,3 +48,7 @@ private:
     RowFlags m_flags;
     int m_recorders = DefaultRecorders;
 };
+
+// How many of the lines, none of them in the list yet, would clash once all of them are added to it
+// with the recorders given: what an addition is asked about before it is made.
+int ClashingOnceAdded(const EntryList& entries, const std::vector<ShortText>& lines, int recorders);

@@ -215,6 +215,14 @@ void EditMask::FinishGroups(QString& cells) const {
         FinishGroup(cells, group);
 }
 
+std::optional<QString> EditMask::TypedAndLeft(const QString& text) const {
+    std::optional<Typed> typed = TypedOver(EmptyCells(), 0, Width(), text);
+    if (!typed)
+        return std::nullopt;
+    FinishGroups(typed->Cells);
+    return TextOf(typed->Cells);
+}
+
 QString EditMask::TextOf(const QString& filled) const {
     const QString cells = Normalized(filled);
     QString result;

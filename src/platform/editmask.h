@@ -46,6 +46,10 @@ public:
     // months and days with a leading zero.
     void FinishGroups(QString& cells) const;
 
+    // The text of an empty field after text is typed into it and the field is left, as a masked field
+    // takes it ("2200" in a time field is "22:00"); none when the mask refuses a character of it.
+    std::optional<QString> TypedAndLeft(const QString& text) const;
+
     // The cells as the text reads them: each group right-aligned where that fits.
     QString Normalized(const QString& cells) const;
     // The first required position left unfilled, or -1.

@@ -181,8 +181,10 @@ private slots:
         Run run = Zorv({u"guide.xml"_s, u"week.zvd"_s, u"--rules"_s});
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Status, 0);
+        // Every enabled rule has its line, one that took nothing too.
         QCOMPARE(run.Out, u"Concerts: 1 added, 0 already in the list, 1 skipped\n"
                           u"Railways: 1 added, 0 already in the list\n"
+                          u"Nothing: 0 taken\n"
                           u"2 added, 0 already in the list, 1 skipped\n"_s);
         QCOMPARE(Contents(Path(u"week.zvd"_s)),
                  QByteArray("2026-03-14 19:30-21:00 B02  + Evening Concert\r\n"
@@ -191,6 +193,7 @@ private slots:
         run = Zorv({u"guide.xml"_s, u"--rules"_s, u"week.zvd"_s});
         QCOMPARE(run.Out, u"Concerts: 0 added, 1 already in the list, 1 skipped\n"
                           u"Railways: 0 added, 1 already in the list\n"
+                          u"Nothing: 0 taken\n"
                           u"0 added, 2 already in the list, 1 skipped\n"_s);
         QCOMPARE(Contents(Path(u"week.zvr"_s)), rules);
     }
@@ -226,11 +229,24 @@ private slots:
         QFile::remove(Path(u"bombs.xml"_s));
     }
 
-    void noRulesFileTakesNothing() {
+    // Rules asked for but none there: a cron line that would take nothing, night after night, says so.
+    void noRulesIsAnError_data() {
+        QTest::addColumn<QByteArray>("rules"); // empty: no rules file
+        QTest::newRow("no rules file") << QByteArray();
+        QTest::newRow("an empty rules file") << QByteArray("\n");
+        QTest::newRow("a rules file of comments") << QByteArray("; none yet\n");
+    }
+    void noRulesIsAnError() {
+        QFETCH(QByteArray, rules);
+        if (!rules.isEmpty()) {
+            QVERIFY(WriteContents(Path(u"week.zvr"_s), rules));
+        }
         const Run run = Zorv({u"guide.xml"_s, u"week.zvd"_s, u"--rules"_s});
-        QCOMPARE(run.Status, 0);
-        QCOMPARE(run.Out, u"0 added, 0 already in the list, 0 skipped\n"_s);
+        QCOMPARE(run.Status, 1);
+        QCOMPARE(run.Out, QString());
+        QCOMPARE(run.Err, u"zorv: no watch rules in week.zvr\n"_s);
         QVERIFY(!QFile::exists(Path(u"week.zvd"_s)));
+        QVERIFY(!QFile::exists(Path(u"week.ZVC"_s)));
     }
 
     void aBadRuleLeavesTheFilesUntouched() {

@@ -45,6 +45,8 @@ private slots:
     void problems_data();
     void problems();
     void disabledRulesAreNotChecked();
+    void channelIdsAreSeparatedByCommasOrBlanks();
+    void problemsNameTheFieldsAsAskedFor();
     void namesThatCannotBeSectionsAreRefused_data();
     void namesThatCannotBeSectionsAreRefused();
     void failedWriteLeavesTheOldFile();
@@ -260,6 +262,26 @@ void TestWatchRules::disabledRulesAreNotChecked() {
     const std::vector<WatchRule> rules = ReadWatchRules(m_file);
     QVERIFY(!WatchRuleProblem(rules[0]).isEmpty());
     QVERIFY(WatchRulesProblem(rules).isEmpty());
+}
+
+void TestWatchRules::channelIdsAreSeparatedByCommasOrBlanks() {
+    WriteBytes(m_file, "[R]\nTitle=News\nChannels=ard.de one.ard.de,, \tzdf.de ,arte.fr\n");
+    const std::vector<WatchRule> rules = ReadWatchRules(m_file);
+    QCOMPARE(rules.size(), std::size_t(1));
+    QCOMPARE(rules[0].Channels, (QStringList{u"ard.de"_s, u"one.ard.de"_s, u"zdf.de"_s, u"arte.fr"_s}));
+    QCOMPARE(RuleChannelIds(u" , "_s), QStringList());
+}
+
+void TestWatchRules::problemsNameTheFieldsAsAskedFor() {
+    WatchRule rule;
+    rule.Name = u"R"_s;
+    QCOMPARE(WatchRuleProblem(rule), u"Rule 'R': the Title is empty"_s);
+    const auto label = [](const QString& key) { return key == u"Title"_s ? u"Text"_s : key; };
+    QCOMPARE(WatchRuleProblem(rule, label), u"Rule 'R': the Text is empty"_s);
+    rule.Title = u"News"_s;
+    rule.To = u"25:00"_s;
+    QCOMPARE(WatchRuleProblem(rule, [](const QString& key) { return key + u" field"_s; }),
+             u"Rule 'R': To field '25:00' is not a clock time (hh:mm)"_s);
 }
 
 void TestWatchRules::namesThatCannotBeSectionsAreRefused_data() {

@@ -186,6 +186,22 @@ void TestWatchRuleMatch::matching_data() {
     QTest::newRow("night, after midnight") << night << Programme("News", "20260323015900 +0100") << u"R"_s;
     QTest::newRow("night, at To") << night << Programme("News", "20260323020000 +0100") << QString();
     QTest::newRow("night, evening") << night << Programme("News", "20260322210000 +0100") << QString();
+    // Days with a window across midnight: the day the window begins (2026-03-22 is a Sunday).
+    const QByteArray saturdayNight = "[R]\nTitle=News\nDays=Sat\nFrom=22:00\nTo=02:00";
+    QTest::newRow("night of a day, after midnight")
+        << saturdayNight << Programme("News", "20260322002000 +0100") << u"R"_s;
+    QTest::newRow("night of a day, before midnight")
+        << saturdayNight << Programme("News", "20260321230000 +0100") << u"R"_s;
+    QTest::newRow("night of a day, the next night")
+        << saturdayNight << Programme("News", "20260322230000 +0100") << QString();
+    QTest::newRow("night of a day, after the night before")
+        << saturdayNight << Programme("News", "20260321002000 +0100") << QString();
+    QTest::newRow("night of Sunday, after midnight on Monday")
+        << QByteArray("[R]\nTitle=News\nDays=Sun\nFrom=23:00\nTo=01:00")
+        << Programme("News", "20260323003000 +0100") << u"R"_s;
+    QTest::newRow("day's window not across midnight keeps the start's day")
+        << QByteArray("[R]\nTitle=News\nDays=Sat\nTo=02:00") << Programme("News", "20260322002000 +0100")
+        << QString();
     QTest::newRow("From alone") << QByteArray("[R]\nTitle=News\nFrom=20:00")
                                 << Programme("News", "20260322235900 +0100") << u"R"_s;
     QTest::newRow("To alone") << QByteArray("[R]\nTitle=News\nTo=06:00")

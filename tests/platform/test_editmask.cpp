@@ -97,6 +97,26 @@ private slots:
         QCOMPARE(date.FirstUnfilledRequired(date.Fit(u"2026- 3- 1"_s).Cells), -1);
     }
 
+    // What a field takes when a time is typed into it empty and left: the rule editor's From and To.
+    void typedAndLeft_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text"); // "-": refused
+        QTest::newRow("without a colon") << u"2200"_s << u"22:00"_s;
+        QTest::newRow("with a colon") << u"22:00"_s << u"22:00"_s;
+        QTest::newRow("one-digit hour") << u"9:30"_s << u"09:30"_s;
+        QTest::newRow("three digits fill the hour first") << u"930"_s << u"93:0 "_s;
+        QTest::newRow("a letter") << u"22h"_s << u"-"_s;
+    }
+    void typedAndLeft() {
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        const std::optional<QString> left = EditMask(TimeMask).TypedAndLeft(typed);
+        QCOMPARE(left.value_or(u"-"_s), text);
+    }
+    void typedAndLeftFinishesTheLastGroup() {
+        QCOMPARE(EditMask(DateMask).TypedAndLeft(u"2026-03-9"_s), u"2026-03-09"_s);
+    }
+
     void typedOverIsAllOrNothingAndStopsAtALineBreak() {
         const EditMask time(TimeMask);
         const QString cells = time.Fit(u"20:15"_s).Cells;

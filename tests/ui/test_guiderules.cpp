@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
+#include <QTimeZone>
 #include <QTreeWidget>
 
 #include "core/watchrules.h"
@@ -119,6 +121,7 @@ private slots:
         // Again: nothing twice.
         m_window->BtnApplyRules->click();
         QTRY_COMPARE(m_window->LblStatus->text(), u"0 added by 0 rules, 3 already in the list"_s);
+        QVERIFY(TakeShownMessages().isEmpty()); // a few are added without a question
         // One Undo takes the whole addition back.
         m_f.Wnd->Session().History().undo();
         QCOMPARE(m_f.Lines(), QStringList{u"2026-03-14 18:00-19:00 R3   - Earlier"_s});
@@ -158,7 +161,11 @@ private slots:
                 auto* dialog = qobject_cast<TDlgRules*>(next);
                 QVERIFY(dialog != nullptr);
                 QCOMPARE(dialog->LstRules->topLevelItemCount(), 4);
-                QCOMPARE(dialog->LstRules->currentItem()->text(0), u"Great Railway Journeys"_s);
+                // First, chosen, and free to be moved down.
+                QCOMPARE(dialog->LstRules->topLevelItem(0)->text(0), u"Great Railway Journeys"_s);
+                QCOMPARE(dialog->LstRules->currentItem(), dialog->LstRules->topLevelItem(0));
+                QVERIFY(dialog->BtnDown->isEnabled());
+                QVERIFY(!dialog->BtnUp->isEnabled());
                 confirmed = true;
                 dialog->BtnOK->click();
             });
@@ -168,9 +175,88 @@ private slots:
         QTRY_VERIFY(confirmed);
         const std::vector<WatchRule> rules = ReadWatchRules(m_f.PathBytes(u"week.zvr"_s));
         QCOMPARE(rules.size(), std::size_t(4));
-        QCOMPARE(rules[3].Mark, '-');
+        QCOMPARE(rules[0].Name, u"Great Railway Journeys"_s);
+        QCOMPARE(rules[0].Mark, '-');
+        QCOMPARE(rules[1].Name, u"Concerts"_s);
         QCOMPARE(Column(m_window->LstProgrammes, 5),
                  (QStringList{u"Concerts"_s, u"Sky"_s, u"Great Railway Journeys"_s}));
+    }
+
+    // A programme an earlier rule takes already: the new rule, first, takes it from now on.
+    void aNewRuleWinsOverTheRulesBeforeIt() {
+        OpenGuide();
+        QCOMPARE(Column(m_window->LstProgrammes, 5).at(0), u"Concerts"_s);
+        m_window->LstProgrammes->setFocus();
+        Press(Qt::Key_Home, Qt::ControlModifier);
+        bool confirmed = false;
+        OnNextModal([&](QWidget* modal) {
+            QCOMPARE(qobject_cast<TDlgRuleEdit*>(modal)->TxtName->text(), u"Evening Concert"_s);
+            OnNextModal([&](QWidget* next) {
+                auto* dialog = qobject_cast<TDlgRules*>(next);
+                QVERIFY(dialog != nullptr);
+                QCOMPARE(dialog->LstRules->currentItem()->text(0), u"Evening Concert"_s);
+                confirmed = true;
+                dialog->BtnOK->click();
+            });
+            Press(Qt::Key_Return);
+        });
+        Press(Qt::Key_W, Qt::AltModifier);
+        QTRY_VERIFY(confirmed);
+        QCOMPARE(Column(m_window->LstProgrammes, 5),
+                 (QStringList{u"Evening Concert"_s, u"Sky"_s, QString()}));
+    }
+
+    // Many entries at one click are asked about first, No the default; a few are added at once.
+    void applyingManyAsksFirst() {
+        // 1,000 hours on one channel and the first 200 of them on another: 400 of them clash.
+        QByteArray guide = "<tv><channel id=\"a.tv\"><display-name>Alpha</display-name></channel>"
+                           "<channel id=\"b.tv\"><display-name>Beta</display-name></channel>";
+        const QDateTime first(QDate(2026, 3, 1), QTime(0, 0), QTimeZone::utc());
+        for (int hour = 0; hour < 1000; ++hour) {
+            const QByteArray start = first.addSecs(hour * 3600).toString(u"yyyyMMddHHmmss"_s).toLatin1();
+            const QByteArray stop =
+                first.addSecs(hour * 3600 + 3000).toString(u"yyyyMMddHHmmss"_s).toLatin1();
+            for (const char* channel : {"a", "b"}) {
+                if (channel[0] == 'a' || hour < 200) {
+                    guide += "<programme start=\"" + start + " +0000\" stop=\"" + stop +
+                             " +0000\" channel=\"" + channel + ".tv\"><title>Show " + channel +
+                             QByteArray::number(hour) + "</title></programme>";
+                }
+            }
+        }
+        guide += "</tv>";
+        m_f.OpenWith(QByteArray());
+        m_f.WriteFile(u"week.zvr"_s, "[A]\nTitle=show a\nMark=+\n[B]\nTitle=show b\nMark=+\n");
+        m_f.WriteFile(u"many.xml"_s, guide);
+        m_window = std::make_unique<TDlgGuide>(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
+        QSignalSpy done(m_window.get(), &TDlgGuide::ReadingDone);
+        m_window->ReadGuide(m_f.Path(u"many.xml"_s));
+        QVERIFY(done.wait(10000));
+        QVERIFY(ActivateAndWait(m_window.get()));
+
+        const auto answer = [&](Qt::Key key) {
+            bool asked = false;
+            OnNextModal([&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box != nullptr);
+                QCOMPARE(box->text(), u"Add 1,200 entries taken by 2 rules? 400 of them clash."_s);
+                QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                asked = true;
+                QTest::keyClick(box, key);
+            });
+            QVERIFY(ActivateAndWait(m_window.get()));
+            QTest::keyClick(m_window.get(), Qt::Key_U, Qt::AltModifier);
+            QTRY_VERIFY(asked);
+        };
+        // Enter takes the default: nothing is added.
+        answer(Qt::Key_Return);
+        QTRY_COMPARE(m_window->LblStatus->text(), u"Nothing added"_s);
+        QCOMPARE(m_f.Wnd->Session().Entries().Count(), 0);
+        answer(Qt::Key_Y);
+        QTRY_COMPARE(m_window->LblStatus->text(),
+                     u"1200 added by 2 rules, 0 already in the list; 400 of them clash"_s);
+        QCOMPARE(m_f.Wnd->Session().Entries().Count(), 1200);
+        QCOMPARE(TakeShownMessages().size(), 2);
     }
 
     void theRuleColumnShowsOnlyWithRules() {
@@ -183,11 +269,13 @@ private slots:
 
     void aRuleThatGivesUpIsNamedAndTheOthersTakeTheirs() {
         OpenGuide(CostlyGuide(300), CostlyRules);
+        QueueMessageAnswer(MsgAnswer::Yes); // more than a few: asked first
         m_window->BtnApplyRules->click();
         QTRY_COMPARE(
             m_window->LblStatus->text(),
             u"300 added by 1 rule, 0 already in the list; Rule 'Bomb' gave up on 300 programmes (too complex)"_s);
         QCOMPARE(m_f.Lines().size(), 301);
+        QCOMPARE(TakeShownMessages().size(), 1);
         // The editor's preview names it alike.
         bool previewed = false;
         OnNextModal([&](QWidget* modal) {

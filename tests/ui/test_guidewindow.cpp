@@ -3,6 +3,7 @@
 // description, a multiple choice added to the list, a broken guide, and a long read cancelled.
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -140,7 +141,10 @@ private slots:
         QTest::keyClick(window->LstDays, Qt::Key_Down);
         QCOMPARE(Rows(window->LstProgrammes, 4), (QStringList{u"Venus"_s}));
 
-        // The filter looks across channels and days, case ignored.
+        // The filter, case ignored, on all channels and days.
+        QTest::keyClick(window->LstDays, Qt::Key_Home);
+        QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
+        QTest::keyClick(window->LstChannels, Qt::Key_Home);
         QTest::keyClick(window, Qt::Key_T, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), window->TxtFilter);
         QTest::keyClicks(window->TxtFilter, u"SKY"_s);
@@ -151,8 +155,11 @@ private slots:
                  (QStringList{u"Evening Concert"_s, u"The Sky at Night"_s, u"Great Railway Journeys"_s,
                               u"The Sky at Night"_s}));
 
-        // Into the programmes: the first three, chosen with Shift+Down; the description follows.
+        // Past the check box into the programmes: the first three, chosen with Shift+Down; the
+        // description follows.
         QTest::keyClick(window->TxtFilter, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->ChkInDescriptions);
+        QTest::keyClick(window->ChkInDescriptions, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), window->LstProgrammes);
         QTest::keyClick(window->LstProgrammes, Qt::Key_Home);
         QCOMPARE(window->TxtDesc->toPlainText(), QString());
@@ -211,49 +218,59 @@ private slots:
         QVERIFY(m_f.Wnd->isVisible());
     }
 
-    // While the filter looks across all days and channels, the lists show "All" and rest; the status
-    // line counts the matches and the chosen ones.
-    void theFilterCountsAndSetsTheListsAside() {
+    // The filter works together with the channel and the day chosen, in the titles or in the
+    // descriptions too; the status line counts the matches, their channels, and names the day.
+    void theFilterCombinesWithChannelAndDay() {
         m_f.Open();
         m_f.WriteFile(u"guide.xml"_s, GuideText);
         TDlgGuide* window = ReadWithMenu(u"guide.xml"_s);
         QVERIFY(window != nullptr);
+        QVERIFY(ActivateAndWait(window));
         QCOMPARE(window->LblStatus->text(), u"4 programmes, 2 channels"_s);
-        window->LstChannels->setCurrentRow(1);
-        window->LstDays->setCurrentRow(2);
-        QTest::keyClicks(window->TxtFilter, u"sky"_s);
-        QCOMPARE(window->LblStatus->text(), u"2 programmes match, 1 chosen"_s);
+        QCOMPARE(window->LstDays->currentRow(), 1); // 2026-03-14, a Saturday
+        QTest::keyClick(window, Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), window->TxtFilter);
+        QTest::keyClicks(window->TxtFilter, u"n"_s);
+        QCOMPARE(window->LblStatus->text(), u"3 programmes match on 2 channels, Sat"_s);
+        QVERIFY(window->LstDays->isEnabled() && window->LstChannels->isEnabled());
+        QCOMPARE(window->LstDays->currentRow(), 1);
+
+        // BBC Four, on that day.
+        QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
+        QTest::keyClick(window->LstChannels, Qt::Key_Down);
+        QCOMPARE(window->LblStatus->text(), u"2 programmes match on 1 channel, Sat"_s);
+        QCOMPARE(Rows(window->LstProgrammes, 3),
+                 (QStringList{u"The Sky at Night"_s, u"Great Railway Journeys"_s}));
+        // Every day.
+        QTest::keyClick(window, Qt::Key_D, Qt::AltModifier);
+        QTest::keyClick(window->LstDays, Qt::Key_Home);
+        QCOMPARE(window->LblStatus->text(), u"3 programmes match on 1 channel, all days"_s);
+
+        // A word of a description: found only when the descriptions are searched too.
+        window->TxtFilter->selectAll();
+        QTest::keyClicks(window->TxtFilter, u"PLANET"_s);
+        QCOMPARE(window->LblStatus->text(), u"0 programmes match on 0 channels, all days"_s);
+        QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+        // A mnemonic clicks its box a moment later, as a press of the mouse would.
+        QTRY_VERIFY(window->ChkInDescriptions->isChecked());
+        QCOMPARE(window->LblStatus->text(), u"1 programme matches on 1 channel, all days"_s);
+        QCOMPARE(Rows(window->LstProgrammes, 4), QStringList{u"Mars"_s});
+        // A sub-title too.
+        window->TxtFilter->setText(u"venus"_s);
+        QCOMPARE(window->LblStatus->text(), u"1 programme matches on 1 channel, all days"_s);
+
+        // The filter emptied: the channel and day stay as chosen, and the guide's count.
+        window->TxtFilter->clear();
+        QCOMPARE(window->LstChannels->currentRow(), 1);
         QCOMPARE(window->LstDays->currentRow(), 0);
-        QCOMPARE(window->LstDays->currentItem()->text(), u"All days"_s);
-        QVERIFY(!window->LstDays->isEnabled());
-        QCOMPARE(window->LstChannels->currentRow(), 0);
-        QVERIFY(!window->LstChannels->isEnabled());
-        window->LstProgrammes->selectAll();
-        QCOMPARE(window->LblStatus->text(), u"2 programmes match, 2 chosen"_s);
-        QTest::keyClicks(window->TxtFilter, u"x"_s);
-        QCOMPARE(window->LblStatus->text(), u"0 programmes match, 0 chosen"_s);
+        QCOMPARE(window->LblStatus->text(), u"4 programmes, 2 channels"_s);
+        // A guide read again keeps the filter, and applies it with the new lists' choices.
         window->TxtFilter->setText(u"Great"_s);
-        QCOMPARE(window->LblStatus->text(), u"1 programme matches, 1 chosen"_s);
-        // A guide read again while the filter is in use: its lists too show "All" and rest.
         QSignalSpy done(window, &TDlgGuide::ReadingDone);
         window->ReadGuide(m_f.Path(u"guide.xml"_s));
         QVERIFY(done.wait(10000));
-        QCOMPARE(window->LstDays->currentRow(), 0);
-        QVERIFY(!window->LstDays->isEnabled() && !window->LstChannels->isEnabled());
-        QCOMPARE(window->LblStatus->text(), u"1 programme matches, 1 chosen"_s);
-        window->TxtFilter->clear();
-        QCOMPARE(window->LstDays->currentRow(), 1); // the guide's first day, as a new guide opens
-        QVERIFY(window->LstDays->isEnabled() && window->LstChannels->isEnabled());
-        window->LstChannels->setCurrentRow(1);
-        window->LstDays->setCurrentRow(2);
-        window->TxtFilter->setText(u"Great"_s);
-        // The filter emptied: the day and channel chosen before, and the guide's count.
-        window->TxtFilter->clear();
-        QVERIFY(window->LstDays->isEnabled() && window->LstChannels->isEnabled());
-        QCOMPARE(window->LstChannels->currentRow(), 1);
-        QCOMPARE(window->LstDays->currentRow(), 2);
-        QCOMPARE(Rows(window->LstProgrammes, 4), (QStringList{u"Venus"_s}));
-        QCOMPARE(window->LblStatus->text(), u"4 programmes, 2 channels"_s);
+        QCOMPARE(window->LstDays->currentRow(), 1);
+        QCOMPARE(window->LblStatus->text(), u"1 programme matches on 1 channel, Sat"_s);
     }
 
     // Enter on the chosen programmes adds them, as a double click on one does.

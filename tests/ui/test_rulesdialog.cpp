@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +71,8 @@ private slots:
     void fileThatCannotBeReadIsNamed();
     void deleteAsksFirst();
     void newNamesAreUnused();
+    void channelsByNameAndIdsTyped();
+    void timesWithoutAColonAndFieldsNamedByLabel();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -221,6 +224,111 @@ void TestRulesDialog::newNamesAreUnused() {
     QCOMPARE(UnusedRuleName(u"TATORT"_s, rules), u"TATORT (3)"_s);
     QCOMPARE(UnusedRuleName(u" [Live]  Jazz "_s, rules), u"[Live Jazz"_s);
     QCOMPARE(UnusedRuleName(u"]"_s, rules), u"Rule"_s);
+}
+
+namespace {
+
+Guide ThreeChannels() {
+    QByteArray text = "<tv><channel id=\"one.example\"><display-name>One</display-name></channel>"
+                      "<channel id=\"two.example\"><display-name>Two</display-name></channel>"
+                      "<channel id=\"three.example\"><display-name>Three</display-name></channel>";
+    for (const char* channel : {"one", "two", "three"}) {
+        text += QByteArray("<programme start=\"20260322200000 +0100\" channel=\"") + channel +
+                ".example\"><title>News</title></programme>";
+    }
+    Guide guide;
+    ReadGuideText((text + "</tv>").toStdString(), "guide.xml", GuideReadOptions(), guide);
+    return guide;
+}
+
+QStringList Checked(const QListWidget* list) {
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->checkState() == Qt::Checked) {
+            names.append(list->item(row)->text());
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+// The open guide's channels are checked by name; ids typed by hand, with commas or blanks between,
+// check them too, and one the guide lacks is named.
+void TestRulesDialog::channelsByNameAndIdsTyped() {
+    const Guide guide = ThreeChannels();
+    TDlgRuleEdit editor(&guide);
+    WatchRule rule;
+    rule.Name = u"News"_s;
+    rule.Title = u"News"_s;
+    editor.SetRule(rule, {});
+    editor.show();
+    QVERIFY(ActivateAndWait(&editor));
+    QCOMPARE(editor.LstChannels->count(), 3);
+    QCOMPARE(editor.LstChannels->item(1)->text(), u"Two"_s);
+    QTRY_VERIFY(editor.PreviewDone());
+    QCOMPARE(editor.PreviewCount(), 3);
+
+    QTest::keyClick(&editor, Qt::Key_H, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), editor.LstChannels);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Space);
+    QCOMPARE(Checked(editor.LstChannels), QStringList{u"Two"_s});
+    QCOMPARE(editor.TxtChannels->text(), u"two.example"_s);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Space);
+    QCOMPARE(editor.TxtChannels->text(), u"two.example, three.example"_s);
+    QTRY_VERIFY(editor.PreviewDone());
+    QCOMPARE(editor.PreviewCount(), 2);
+    QCOMPARE(editor.Rule().Channels, (QStringList{u"two.example"_s, u"three.example"_s}));
+    QVERIFY(!editor.LblChannelsMissing->isVisible());
+
+    // By hand, with a blank between, another letter case, and an id the guide has not.
+    Press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), editor.TxtChannels);
+    editor.TxtChannels->selectAll();
+    Type(u"ONE.example three.example,gone.example"_s);
+    QCOMPARE(Checked(editor.LstChannels), (QStringList{u"One"_s, u"Three"_s}));
+    QVERIFY(editor.LblChannelsMissing->isVisible());
+    QCOMPARE(editor.LblChannelsMissing->text(), u"Not in the open guide: gone.example"_s);
+    QCOMPARE(editor.Rule().Channels, (QStringList{u"ONE.example"_s, u"three.example"_s, u"gone.example"_s}));
+    QVERIFY(editor.BtnOK->isEnabled());
+    QTRY_VERIFY(editor.PreviewDone());
+    QCOMPARE(editor.PreviewCount(), 2);
+    // Unchecked by name: its id goes, whatever its letter case.
+    editor.LstChannels->setFocus();
+    Press(Qt::Key_Home);
+    Press(Qt::Key_Space);
+    QCOMPARE(editor.TxtChannels->text(), u"three.example, gone.example"_s);
+}
+
+void TestRulesDialog::timesWithoutAColonAndFieldsNamedByLabel() {
+    TDlgRuleEdit editor(nullptr);
+    WatchRule rule;
+    rule.Name = u"Night"_s;
+    editor.SetRule(rule, {});
+    editor.show();
+    QVERIFY(ActivateAndWait(&editor));
+    QVERIFY(!editor.LstChannels->isVisible()); // no guide, no channels to check
+    QCOMPARE(editor.LblProblem->text(), u"Rule 'Night': the Text is empty"_s);
+    editor.TxtTitle->setFocus();
+    Type(u"News"_s);
+    QVERIFY(editor.LblProblem->text().isEmpty());
+    editor.TxtFrom->setFocus();
+    Type(u"2200"_s);
+    Press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), editor.TxtTo);
+    Type(u"2:00"_s);
+    QVERIFY(editor.BtnOK->isEnabled());
+    QCOMPARE(editor.Rule().From, u"22:00"_s);
+    QCOMPARE(editor.Rule().To, u"02:00"_s);
+    editor.TxtTo->clear();
+    Type(u"2500"_s);
+    QCOMPARE(editor.LblProblem->text(), u"Rule 'Night': To '25:00' is not a clock time (hh:mm)"_s);
+    QVERIFY(!editor.BtnOK->isEnabled());
+    editor.TxtTo->clear();
+    Type(u"10pm"_s);
+    QCOMPARE(editor.LblProblem->text(), u"Rule 'Night': To '10pm' is not a clock time (hh:mm)"_s);
 }
 
 QTEST_MAIN(TestRulesDialog)

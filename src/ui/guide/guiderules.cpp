@@ -2,10 +2,13 @@
 #include "ui/guide/guiderules.h"
 
 #include <QFile>
+#include <QLocale>
 #include <algorithm>
 
 #include "exchange/watchrulematch.h"
 #include "model/entrylist.h"
+#include "model/overlaps.h"
+#include "platform/messagebox.h"
 #include "ui/guide/rulesdialog.h"
 #include "ui/guide/rulesearch.h"
 #include "ui/session/listsession.h"
@@ -19,6 +22,19 @@ constexpr std::int32_t NotKnown = -2;
 
 QString Counted(int count, const QString& one, const QString& more) {
     return QString::number(count) + u' ' + (count == 1 ? one : more);
+}
+
+// "Add 6,844 entries taken by 4 rules? 3,910 of them clash.", No the default; true for Yes.
+bool AskToAdd(QWidget* parent, int added, int rules, int clashing) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    QString question = u"Add "_s + locale.toString(added) + u" entries taken by "_s + locale.toString(rules) +
+                       (rules == 1 ? u" rule?"_s : u" rules?"_s);
+    if (clashing > 0) {
+        question += u' ' + locale.toString(clashing) +
+                    (clashing == 1 ? u" of them clashes."_s : u" of them clash."_s);
+    }
+    return AskYesNo(parent, question) == MsgAnswer::Yes;
 }
 
 } // namespace
@@ -88,7 +104,7 @@ QString GuideRules::StartApply(RuleSearch& search) {
     return {};
 }
 
-QString GuideRules::FinishApply(const RuleSearchOutcome& found) {
+QString GuideRules::FinishApply(const RuleSearchOutcome& found, QWidget* parent) {
     if (found.Cancelled) {
         return u"Applying the rules cancelled"_s;
     }
@@ -100,18 +116,17 @@ QString GuideRules::FinishApply(const RuleSearchOutcome& found) {
     const WatchRuleImport planned =
         PlanWatchRuleImport(m_guide, found.Rules, found.Found, m_host.Channels(), m_host.Entries(), &memory);
     const GuideImport& import = planned.Import;
-    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, u"Apply watch rules"_s, import.MovedFrom);
-    m_host.Document().Links = import.Links;
-    m_host.Document().History = import.History;
     int rules = 0;
     for (const RuleTally& tally : planned.Rules) {
         rules += tally.Added > 0 ? 1 : 0;
     }
-    int clashing = 0;
-    for (const ShortText& line : import.Lines) {
-        const int row = m_host.Entries().Find(line.View());
-        clashing += row >= 0 && m_host.Overlaps().IsOverlapping(row) ? 1 : 0;
+    const int clashing = ClashingOnceAdded(m_host.Entries(), import.Lines, m_host.Overlaps().Recorders());
+    if (import.Added > AskBeforeAdding && !AskToAdd(parent, import.Added, rules, clashing)) {
+        return u"Nothing added"_s;
     }
+    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, u"Apply watch rules"_s, import.MovedFrom);
+    m_host.Document().Links = import.Links;
+    m_host.Document().History = import.History;
     QString status = QString::number(import.Added) + u" added by "_s + Counted(rules, u"rule"_s, u"rules"_s) +
                      (import.Moved > 0 ? u", "_s + QString::number(import.Moved) + u" moved"_s : QString()) +
                      u", "_s + QString::number(import.AlreadyInList) + u" already in the list"_s;

@@ -44,10 +44,12 @@ public:
     // Starts the search for what the enabled rules take; answers empty when it started, else why not
     // (the rules' problem, a list without a data file).
     QString StartApply(RuleSearch& search);
-    // Adds what the search found to the list as it is now, as one step of its history; answers the
-    // status text ("14 added by 3 rules, 2 already in the list; 1 of them clashes", and each rule that
-    // gave up), or that it was cancelled.
-    QString FinishApply(const RuleSearchOutcome& found);
+    // Adds what the search found to the list as it is now, as one step of its history, asking first
+    // when that is more than AskBeforeAdding entries; answers the status text ("14 added by 3 rules, 2
+    // already in the list; 1 of them clashes", and each rule that gave up), "Nothing added" when the
+    // user said No, or that it was cancelled.
+    QString FinishApply(const RuleSearchOutcome& found, QWidget* parent);
+    static constexpr int AskBeforeAdding = 50;
 
 private:
     ListSession& m_host;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/guide/guidewindow.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
@@ -66,6 +67,7 @@ void TDlgGuide::MakeControls() {
     LstDays = new QListWidget(this);
     TxtFilter = new QLineEdit(this);
     TxtFilter->setClearButtonEnabled(true);
+    ChkInDescriptions = new QCheckBox(QStringLiteral("in titles and de&scriptions"), this);
     LstProgrammes = new QTableView(this);
     LstProgrammes->setSelectionBehavior(QAbstractItemView::SelectRows);
     LstProgrammes->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -143,6 +145,7 @@ void TDlgGuide::LayOutControls() {
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(BuddyLabel(QStringLiteral("&Title contains:"), TxtFilter, this));
     filterRow->addWidget(TxtFilter, 1);
+    filterRow->addWidget(ChkInDescriptions);
     right->addLayout(filterRow);
     right->addWidget(BuddyLabel(QStringLiteral("&Programmes:"), LstProgrammes, this));
     right->addWidget(LstProgrammes, 1);
@@ -171,6 +174,7 @@ void TDlgGuide::LayOutControls() {
                               LstChannels,
                               LstDays,
                               TxtFilter,
+                              ChkInDescriptions,
                               LstProgrammes,
                               TxtDesc,
                               GrpRecord->BtnRecYes,
@@ -207,6 +211,7 @@ void TDlgGuide::ConnectControls() {
     connect(LstChannels, &QListWidget::currentRowChanged, this, &TDlgGuide::ChoiceChange);
     connect(LstDays, &QListWidget::currentRowChanged, this, &TDlgGuide::ChoiceChange);
     connect(TxtFilter, &QLineEdit::textChanged, this, &TDlgGuide::ChoiceChange);
+    connect(ChkInDescriptions, &QCheckBox::toggled, this, &TDlgGuide::ChoiceChange);
     // Enter or a double click on a programme adds the chosen ones, as "Add to list".
     LstProgrammes->installEventFilter(this);
     connect(LstProgrammes, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -385,10 +390,6 @@ void TDlgGuide::FillChoices() {
     LstChannels->setCurrentRow(0);
     // The first day from today on; the first day of the guide when it lies all in the past.
     LstDays->setCurrentRow(m_dayList.empty() ? 0 : std::max(firstDay, 1));
-    // These are the choices a filter in use sets aside now.
-    m_filtering = false;
-    LstChannels->setEnabled(true);
-    LstDays->setEnabled(true);
     ChoiceChange();
 }
 
@@ -396,10 +397,9 @@ void TDlgGuide::ChoiceChange() {
     if (m_model == nullptr) {
         return;
     }
-    const QString filter = TxtFilter->text().trimmed();
-    FollowFilter(!filter.isEmpty());
     ProgrammeChoice choice;
-    choice.TitleFilter = filter;
+    choice.TitleFilter = TxtFilter->text().trimmed();
+    choice.InDescriptions = ChkInDescriptions->isChecked();
     choice.Channel = LstChannels->currentRow() - 1; // -1: all channels
     const int dayRow = LstDays->currentRow() - 1;   // -1: all days
     if (dayRow >= 0) {
@@ -421,40 +421,21 @@ void TDlgGuide::ChoiceChange() {
     ShowStatus();
 }
 
-void TDlgGuide::FollowFilter(bool filtering) {
-    if (filtering == m_filtering) {
-        return;
-    }
-    m_filtering = filtering;
-    const QSignalBlocker blockChannels(LstChannels);
-    const QSignalBlocker blockDays(LstDays);
-    if (filtering) {
-        m_channelBeforeFilter = LstChannels->currentRow();
-        m_dayBeforeFilter = LstDays->currentRow();
-        LstChannels->setCurrentRow(0);
-        LstDays->setCurrentRow(0);
-    } else {
-        LstChannels->setCurrentRow(m_channelBeforeFilter);
-        LstDays->setCurrentRow(m_dayBeforeFilter);
-    }
-    LstChannels->setEnabled(!filtering);
-    LstDays->setEnabled(!filtering);
-}
-
 void TDlgGuide::ShowStatus() {
     if (m_reading->IsRunning() || m_applying->IsRunning()) {
         return; // "Reading ..." or "Applying ..." stays
     }
-    if (!m_filtering) {
+    if (TxtFilter->text().trimmed().isEmpty()) {
         LblStatus->setText(m_guideSummary);
         return;
     }
-    const int matching = m_model->rowCount();
-    const auto chosen = LstProgrammes->selectionModel()->selectedRows().size();
-    LblStatus->setText(
-        QString::number(matching) +
-        (matching == 1 ? QStringLiteral(" programme matches, ") : QStringLiteral(" programmes match, ")) +
-        QString::number(chosen) + QStringLiteral(" chosen"));
+    const int dayRow = LstDays->currentRow() - 1;
+    const QString day =
+        dayRow >= 0 && dayRow < static_cast<int>(m_dayList.size())
+            ? QLocale().dayName(QDate::fromJulianDay(m_dayList[static_cast<std::size_t>(dayRow)]).dayOfWeek(),
+                                QLocale::ShortFormat)
+            : QString();
+    LblStatus->setText(MatchSummary(m_guide, m_model->Rows(), day));
 }
 
 void TDlgGuide::HoldAgainstList() {
@@ -546,7 +527,7 @@ void TDlgGuide::ShowApplying(bool applying) {
 void TDlgGuide::ApplyingFinished() {
     ShowApplying(false);
     const std::shared_ptr<RuleSearchOutcome> found = m_applying->TakeOutcome();
-    LblStatus->setText(m_rules->FinishApply(*found));
+    LblStatus->setText(m_rules->FinishApply(*found, this));
     ShowRuleNames();
 }
 

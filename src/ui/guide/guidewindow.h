@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guide window "Zorv: Guide": a TV guide read in the background, its channels, days and
-// programmes, a title filter, the chosen programme's description, and "Add to list" into the main
+// programmes, a text filter over them, the chosen programme's description, and "Add to list" into the main
 // window's list. Programmes already in the list, or that would clash with a recording, say so.
 
 #include <QString>
@@ -13,6 +13,7 @@
 
 #include "exchange/xmltvreader.h"
 
+class QCheckBox;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,7 @@ public:
     QListWidget* LstChannels = nullptr;
     QListWidget* LstDays = nullptr;
     QLineEdit* TxtFilter = nullptr;
+    QCheckBox* ChkInDescriptions = nullptr;
     QTableView* LstProgrammes = nullptr;
     QPlainTextEdit* TxtDesc = nullptr;
     RecordMarkGroup* GrpRecord = nullptr;
@@ -96,13 +98,10 @@ private:
     void FillChoices();
     void UpdateButtons();
     // The status line: the guide's programmes and channels, or while the filter is in use how many
-    // programmes match it and how many of them are chosen.
+    // programmes match it, on how many channels, and the day chosen.
     void ShowStatus();
     // The guide being replaced: the window shows none while the next one is read.
     void ClearGuide();
-    // While the filter is in use it looks across all channels and days: the two lists show "All" and
-    // are not to be used; afterwards they show the user's choice again.
-    void FollowFilter(bool filtering);
     // The standings of the programmes against the list as it now is.
     void HoldAgainstList();
     void ShowCentredOnHost();
@@ -128,9 +127,6 @@ private:
     std::unique_ptr<GuideStandings> m_standings;
     QTimer* m_listChanged = nullptr; // the list changed: its standings again, once
     QString m_guideSummary;          // "2316 programmes, 30 channels"
-    bool m_filtering = false;
-    int m_channelBeforeFilter = 0;
-    int m_dayBeforeFilter = 0;
     std::unique_ptr<GuideRules> m_rules;
     RuleSearch* m_applying = nullptr;
 };

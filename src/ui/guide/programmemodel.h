@@ -44,6 +44,7 @@ public:
 
     void SetRows(std::vector<int> rows);
     int Programme(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
+    const std::vector<int>& Rows() const { return m_rows; }
     // The standings were worked out anew (the list changed).
     void StandingsChanged(const QColor& clashColour);
     // The name of the watch rule that takes a programme, shown in its column.

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,10 +22,30 @@
 #include "exchange/guidetime.h"
 #include "exchange/watchrulematch.h"
 #include "platform/buddylabel.h"
+#include "platform/editmask.h"
 #include "ui/dialogs/recordmarkgroup.h"
 #include "ui/guide/rulesearch.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The editor's messages name a field by its label.
+QString FieldLabel(const QString& key) {
+    return key == u"Title"_s ? u"Text"_s : key;
+}
+
+// A time as the entry dialogs' time fields take it ("2200" is "22:00"); a text they would refuse stays
+// as typed, for the check to name.
+QString TypedTime(const QLineEdit& field) {
+    const QString typed = field.text().trimmed();
+    if (typed.isEmpty()) {
+        return typed;
+    }
+    return EditMask(TimeMask).TypedAndLeft(typed).value_or(typed).trimmed();
+}
+
+} // namespace
 
 // The programmes the rule takes, a line each: date, time, channel, title.
 class RulePreviewModel final : public QAbstractListModel {
@@ -92,13 +113,16 @@ TDlgRuleEdit::TDlgRuleEdit(const Guide* guide, QWidget* parent) : QDialog(parent
     if (m_guide != nullptr) {
         m_preview = new RulePreviewModel(*m_guide, this);
         LstPreview->setModel(m_preview);
-        resize(640, 620);
+        FillChannels();
+        resize(640, 720);
     } else {
         // Without a guide there is nothing to show.
-        for (QWidget* widget : std::initializer_list<QWidget*>{m_previewLabel, LblCount, LstPreview}) {
+        for (QWidget* widget : std::initializer_list<QWidget*>{m_previewLabel, LblCount, LstPreview,
+                                                               m_channelsLabel, LstChannels}) {
             widget->hide();
         }
     }
+    LblChannelsMissing->hide();
     ConnectControls();
     FieldChange();
 }
@@ -112,8 +136,13 @@ void TDlgRuleEdit::MakeControls() {
                         u"Regular expression"_s});
     CmbWhere = new QComboBox(this);
     CmbWhere->addItems({u"Title"_s, u"Title, sub-title or description"_s});
+    LstChannels = new QListWidget(this);
+    LstChannels->setUniformItemSizes(true);
     TxtChannels = new QLineEdit(this);
-    TxtChannels->setPlaceholderText(u"every channel"_s);
+    TxtChannels->setPlaceholderText(u"every channel; guide ids separated by commas or blanks"_s);
+    LblChannelsMissing = new QLabel(this);
+    LblChannelsMissing->setTextFormat(Qt::PlainText);
+    LblChannelsMissing->setWordWrap(true);
     m_days = new QGroupBox(u"Days (none: every day)"_s, this);
     for (int day = 0; day < RuleWeekDays; ++day) {
         ChkDays[day] = new QCheckBox(RuleDayName(day), m_days);
@@ -156,16 +185,20 @@ void TDlgRuleEdit::LayOutControls() {
     fields->addWidget(CmbMatch, 2, 1);
     fields->addWidget(BuddyLabel(u"&Where:"_s, CmbWhere, this), 2, 2);
     fields->addWidget(CmbWhere, 2, 3);
-    fields->addWidget(BuddyLabel(u"C&hannels:"_s, TxtChannels, this), 3, 0);
-    fields->addWidget(TxtChannels, 3, 1, 1, 3);
-    fields->addWidget(m_days, 4, 0, 1, 4);
-    fields->addWidget(BuddyLabel(u"&From:"_s, TxtFrom, this), 5, 0);
-    fields->addWidget(TxtFrom, 5, 1);
-    fields->addWidget(BuddyLabel(u"T&o:"_s, TxtTo, this), 5, 2);
-    fields->addWidget(TxtTo, 5, 3);
-    fields->addWidget(ChkNewOnly, 6, 0, 1, 4);
-    fields->addWidget(GrpRecord, 7, 0, 1, 2);
-    fields->addWidget(ChkEnabled, 7, 2, 1, 2);
+    m_channelsLabel = BuddyLabel(u"C&hannels:"_s, LstChannels, this);
+    fields->addWidget(m_channelsLabel, 3, 0, Qt::AlignTop);
+    fields->addWidget(LstChannels, 3, 1, 1, 3);
+    fields->addWidget(BuddyLabel(u"Channel &ids:"_s, TxtChannels, this), 4, 0);
+    fields->addWidget(TxtChannels, 4, 1, 1, 3);
+    fields->addWidget(LblChannelsMissing, 5, 1, 1, 3);
+    fields->addWidget(m_days, 6, 0, 1, 4);
+    fields->addWidget(BuddyLabel(u"&From:"_s, TxtFrom, this), 7, 0);
+    fields->addWidget(TxtFrom, 7, 1);
+    fields->addWidget(BuddyLabel(u"T&o:"_s, TxtTo, this), 7, 2);
+    fields->addWidget(TxtTo, 7, 3);
+    fields->addWidget(ChkNewOnly, 8, 0, 1, 4);
+    fields->addWidget(GrpRecord, 9, 0, 1, 2);
+    fields->addWidget(ChkEnabled, 9, 2, 1, 2);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
 
@@ -185,6 +218,7 @@ void TDlgRuleEdit::LayOutControls() {
                         TxtTitle,
                         CmbMatch,
                         CmbWhere,
+                        LstChannels,
                         TxtChannels,
                         ChkDays[0],
                         ChkDays[1],
@@ -233,6 +267,49 @@ void TDlgRuleEdit::ConnectControls() {
         connect(box, &QCheckBox::toggled, this, &TDlgRuleEdit::FieldChange);
     }
     connect(ChkNewOnly, &QCheckBox::toggled, this, &TDlgRuleEdit::FieldChange);
+    connect(TxtChannels, &QLineEdit::textChanged, this, &TDlgRuleEdit::ChannelsTyped);
+    connect(LstChannels, &QListWidget::itemChanged, this, &TDlgRuleEdit::ChannelChecked);
+}
+
+void TDlgRuleEdit::FillChannels() {
+    for (const GuideChannel& channel : m_guide->Channels) {
+        auto* item = new QListWidgetItem(GuideChannelName(channel), LstChannels);
+        const QString id = QString::fromStdString(channel.Id);
+        item->setData(Qt::UserRole, id);
+        item->setToolTip(id);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    // A few rows high; the list scrolls for a guide of many channels.
+    LstChannels->setMaximumHeight(LstChannels->fontMetrics().height() * 7);
+}
+
+void TDlgRuleEdit::ChannelsTyped() {
+    if (m_guide == nullptr) {
+        return;
+    }
+    const QStringList ids = RuleChannelIds(TxtChannels->text());
+    QStringList missing = ids;
+    const QSignalBlocker block(LstChannels);
+    for (int row = 0; row < LstChannels->count(); ++row) {
+        QListWidgetItem* item = LstChannels->item(row);
+        const QString id = item->data(Qt::UserRole).toString();
+        item->setCheckState(ids.contains(id, Qt::CaseInsensitive) ? Qt::Checked : Qt::Unchecked);
+        missing.removeIf([&id](const QString& typed) { return typed.compare(id, Qt::CaseInsensitive) == 0; });
+    }
+    // Not a fault: the channel may be in the next guide; but a mistyped id would take nothing unsaid.
+    LblChannelsMissing->setText(u"Not in the open guide: "_s + missing.join(u", "_s));
+    LblChannelsMissing->setVisible(!missing.isEmpty());
+}
+
+void TDlgRuleEdit::ChannelChecked(QListWidgetItem* item) {
+    const QString id = item->data(Qt::UserRole).toString();
+    QStringList ids = RuleChannelIds(TxtChannels->text());
+    ids.removeIf([&id](const QString& typed) { return typed.compare(id, Qt::CaseInsensitive) == 0; });
+    if (item->checkState() == Qt::Checked) {
+        ids.append(id);
+    }
+    TxtChannels->setText(ids.join(u", "_s));
 }
 
 TDlgRuleEdit::~TDlgRuleEdit() {
@@ -258,7 +335,7 @@ void TDlgRuleEdit::SetRule(const WatchRule& rule, const QStringList& otherNames)
     ChkEnabled->setChecked(rule.Enabled);
     FieldChange();
     // A value of the file that the fields cannot show is named until the user changes the fields.
-    if (const QString problem = WatchRuleProblem(rule); !rule.UnreadValues.empty()) {
+    if (const QString problem = WatchRuleProblem(rule, FieldLabel); !rule.UnreadValues.empty()) {
         LblProblem->setText(problem + u"; saving the rule replaces it"_s);
     }
 }
@@ -276,20 +353,15 @@ WatchRule TDlgRuleEdit::Rule() const {
         }
     }
     rule.Where = CmbWhere->currentIndex() == 1 ? RuleWhere::All : RuleWhere::Title;
-    rule.Channels.clear();
-    for (const QString& id : TxtChannels->text().split(u',')) {
-        if (!id.trimmed().isEmpty()) {
-            rule.Channels.append(id.trimmed());
-        }
-    }
+    rule.Channels = RuleChannelIds(TxtChannels->text());
     rule.Days = 0;
     for (int day = 0; day < RuleWeekDays; ++day) {
         if (ChkDays[day]->isChecked()) {
             rule.Days = static_cast<std::uint8_t>(rule.Days | (1u << day));
         }
     }
-    rule.From = TxtFrom->text().trimmed();
-    rule.To = TxtTo->text().trimmed();
+    rule.From = TypedTime(*TxtFrom);
+    rule.To = TypedTime(*TxtTo);
     rule.NewOnly = ChkNewOnly->isChecked();
     rule.Mark = GrpRecord->Mark();
     rule.Enabled = ChkEnabled->isChecked();
@@ -304,7 +376,7 @@ QString TDlgRuleEdit::Problem() const {
     if (m_otherNames.contains(rule.Name, Qt::CaseInsensitive)) {
         return u"There is a rule named '"_s + rule.Name + u"' already"_s;
     }
-    return WatchRuleProblem(rule);
+    return WatchRuleProblem(rule, FieldLabel);
 }
 
 void TDlgRuleEdit::FieldChange() {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor of one watch rule: every field of the rule, checked as it is typed, and, while a guide is
-// open, the programmes the rule takes, searched again shortly after each change on a worker thread so
-// that typing never waits for a big guide or a costly rule.
+// open, its channels to check by name and the programmes the rule takes, searched again shortly after
+// each change on a worker thread so that typing never waits for a big guide or a costly rule.
 
 #include <QDialog>
 #include <QStringList>
@@ -17,6 +17,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QTimer;
 class RecordMarkGroup;
@@ -47,7 +49,9 @@ public:
     QLineEdit* TxtTitle = nullptr;
     QComboBox* CmbMatch = nullptr;
     QComboBox* CmbWhere = nullptr;
-    QLineEdit* TxtChannels = nullptr;
+    QListWidget* LstChannels = nullptr; // the open guide's channels by name, to check
+    QLineEdit* TxtChannels = nullptr;   // the ids, as the checks make them or as typed
+    QLabel* LblChannelsMissing = nullptr;
     QCheckBox* ChkDays[RuleWeekDays] = {};
     QLineEdit* TxtFrom = nullptr;
     QLineEdit* TxtTo = nullptr;
@@ -72,6 +76,10 @@ private:
     void LayOutControls();
     void ConnectControls();
     void FieldChange();
+    void FillChannels();
+    // The checks follow the ids typed; the ids follow a check.
+    void ChannelsTyped();
+    void ChannelChecked(QListWidgetItem* item);
     void StartPreview();
     void PreviewFinished();
     void ShowSearching(bool searching);
@@ -79,6 +87,7 @@ private:
     const Guide* m_guide;
     QGroupBox* m_days = nullptr;
     QLabel* m_previewLabel = nullptr;
+    QLabel* m_channelsLabel = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
     WatchRule m_rule; // what SetRule gave, for the keys the fields do not show
     QStringList m_otherNames;

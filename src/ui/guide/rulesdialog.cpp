@@ -109,8 +109,9 @@ bool TDlgRules::EditRules(const std::string& path, const Guide* guide, std::opti
         QMetaObject::invokeMethod(
             this,
             [this, rule = *newRule]() mutable {
+                // First, so that it wins over the rules that take the same programme already.
                 if (EditRule(rule, -1)) {
-                    AddRule(std::move(rule));
+                    AddRule(std::move(rule), 0);
                 }
             },
             Qt::QueuedConnection);
@@ -129,15 +130,15 @@ bool TDlgRules::EditRule(WatchRule& rule, int self) {
     return true;
 }
 
-void TDlgRules::AddRule(WatchRule rule) {
-    m_rules.push_back(std::move(rule));
-    FillList(static_cast<int>(m_rules.size()) - 1);
+void TDlgRules::AddRule(WatchRule rule, int at) {
+    m_rules.insert(m_rules.begin() + at, std::move(rule));
+    FillList(at);
 }
 
 void TDlgRules::BtnNewClick() {
     WatchRule rule;
     if (EditRule(rule, -1)) {
-        AddRule(std::move(rule));
+        AddRule(std::move(rule), static_cast<int>(m_rules.size()));
     }
 }
 

@@ -24,7 +24,7 @@ public:
     explicit TDlgRules(QWidget* parent = nullptr);
 
     // Reads the rules file and shows the dialog; guide, when given, is the open guide the editor's
-    // preview searches. newRule, when given, opens in the editor first, to be added. True when the
+    // preview searches. newRule, when given, opens in the editor first, to be added first. True when the
     // rules were written; a file that cannot be read is named in a message and nothing is shown.
     bool EditRules(const std::string& path, const Guide* guide, std::optional<WatchRule> newRule = {});
 
@@ -47,7 +47,8 @@ public:
 private:
     // Edits the rule in the editor; true when it was confirmed.
     bool EditRule(WatchRule& rule, int self);
-    void AddRule(WatchRule rule);
+    // Adds the rule at the row, and makes it the current one.
+    void AddRule(WatchRule rule, int at);
     void FillList(int current);
     void MoveCurrent(int by);
     void UpdateButtons();
