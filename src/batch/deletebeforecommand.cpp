@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "model/datafilelock.h"
 #include "model/entrytime.h"
 #include "model/pastentries.h"
 #include "model/scheduledocument.h"
@@ -41,6 +42,8 @@ int RunDeleteBefore(const QString& date, const QString& dataFileName, bool keepM
             throw Failure("not a date (yyyy-mm-dd or today): " + date.toStdString());
         }
         RefuseLongPath(dataFile);
+        // From before the list is read until its save is renamed: another writer's work is not lost.
+        const DataFileLock lock(dataFile);
         ScheduleDocument document;
         document.Load(ShortText(dataFile));
         const std::vector<RowRun> runs = PastEntryRuns(document.Entries, *day, keepMarked);

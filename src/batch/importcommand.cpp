@@ -14,6 +14,7 @@
 #include "exchange/watchrulematch.h"
 #include "exchange/xmltvreader.h"
 #include "model/datafilecheck.h"
+#include "model/datafilelock.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
 #include "support/pathlimit.h"
@@ -175,7 +176,12 @@ int RunImport(const QString& guideFileName, const QString& dataFileName, const I
     Guide guide;
     ScheduleDocument document;
     if (!CheckDataPath(dataPath) || (choice.ByRules && !ReadRules(dataPath, matcher)) ||
-        !ReadChosenProgrammes(guidePath, dataPath, matcher, choice, guide) || !LoadDocument(dataPath, document)) {
+        !ReadChosenProgrammes(guidePath, dataPath, matcher, choice, guide)) {
+        return 1;
+    }
+    // From before the list is read until its save is renamed: another writer's work is not lost.
+    const DataFileLock lock(dataPath);
+    if (!LoadDocument(dataPath, document)) {
         return 1;
     }
     WatchRuleImport byRules;
