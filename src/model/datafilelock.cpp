@@ -116,46 +116,70 @@ int DataFileLockWait(int fallback) {
     return seconds;
 }
 
-DataFileLock::DataFileLock(const std::string& dataPath, int waitSeconds) {
-    // Read-only is enough for flock, so a lock file another user made serves as well. Never a link
-    // followed, a pipe waited on or a byte written: the file stays an empty regular file.
-    const int fd = ::open(DataFileLockPath(dataPath).c_str(),
-                          O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+namespace {
+
+// The lock file at path opened for its lock: read-only is enough for flock, so a lock file another
+// user made serves as well. Never a link followed, a pipe waited on or a byte written. -1 where none
+// can be had.
+int OpenLockFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     struct stat info;
-    if (fd < 0) {
-        return;
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
         ::close(fd);
-        return;
+        return -1;
     }
+    return fd;
+}
+
+// Whether the open file is still the one at path: a holder removes the lock file before it lets go,
+// so whoever gets the lock of a removed file holds nothing that others see and must try again.
+bool StillAt(int fd, const std::string& path) {
+    struct stat opened, named;
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+} // namespace
+
+DataFileLock::DataFileLock(const std::string& dataPath, int waitSeconds)
+    : m_path(DataFileLockPath(dataPath)) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(waitSeconds);
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            m_fd = fd;
+        const int fd = OpenLockFile(m_path);
+        if (fd < 0) {
             return;
         }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno != EWOULDBLOCK) {
+        int error;
+        do {
+            error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+            if (error == EWOULDBLOCK) {
+                const Clock::time_point now = Clock::now();
+                if (now >= deadline) {
+                    const std::string message = BusyMessage(dataPath, fd);
+                    ::close(fd);
+                    throw Failure(message);
+                }
+                std::this_thread::sleep_for(
+                    std::min<Clock::duration>(std::chrono::milliseconds(100), deadline - now));
+            }
+        } while (error == EINTR || error == EWOULDBLOCK);
+        if (error != 0) {
             ::close(fd); // a file system without locks
             return;
         }
-        const Clock::time_point now = Clock::now();
-        if (now >= deadline) {
-            const std::string message = BusyMessage(dataPath, fd);
-            ::close(fd);
-            throw Failure(message);
+        if (StillAt(fd, m_path)) {
+            m_fd = fd;
+            return;
         }
-        std::this_thread::sleep_for(
-            std::min<Clock::duration>(std::chrono::milliseconds(100), deadline - now));
+        ::close(fd);
     }
 }
 
 DataFileLock::~DataFileLock() {
     if (m_fd >= 0) {
-        ::close(m_fd); // releases the lock
+        // Removed while still held (see StillAt); where the folder does not allow it, the empty file stays.
+        ::unlink(m_path.c_str());
+        ::close(m_fd);
     }
 }

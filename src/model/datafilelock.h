@@ -6,7 +6,8 @@
 #include <string>
 
 // The lock file of a data file: beside the file its links lead to, named "." + its name + ".lock"
-// (week.zvd: .week.zvd.lock). It is hidden, ends in no list's extension and stays empty.
+// (week.zvd: .week.zvd.lock). It is hidden, ends in no list's extension, stays empty, and is there
+// only while a writer holds it (or after a writer was killed, until the next one is done).
 std::string DataFileLockPath(const std::string& dataPath);
 
 // How long a writer waits for the lock: ZORV_LOCK_WAIT_SECONDS when it holds a whole number from 0 to
@@ -36,5 +37,6 @@ public:
     bool Held() const noexcept { return m_fd >= 0; }
 
 private:
+    std::string m_path;
     int m_fd = -1;
 };

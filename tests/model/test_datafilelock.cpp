@@ -89,24 +89,21 @@ TEST(DataFileLock, TheLockFileIsHiddenBesideTheFileBehindTheLinks) {
     EXPECT_EQ(DataFileLockPath("/week.zvd"), "//.week.zvd.lock");
 }
 
-TEST(DataFileLock, TheLockFileStaysEmptyWithTheUmasksMode) {
+TEST(DataFileLock, TheLockFileIsEmptyWithTheUmasksModeAndGoesWithTheLock) {
     const TempFolder folder;
     const std::string data = folder.Path("week.zvd");
     const std::string lockFile = folder.Path(".week.zvd.lock");
     const mode_t old = ::umask(027);
     {
         const DataFileLock lock(data, 0);
+        ::umask(old);
         EXPECT_TRUE(lock.Held());
+        struct stat info;
+        ASSERT_EQ(::stat(lockFile.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        EXPECT_EQ(info.st_size, 0);
     }
-    ::umask(old);
-    struct stat info;
-    ASSERT_EQ(::stat(lockFile.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(info.st_size, 0);
-    // It stays: removing a lock file another writer may have opened would let two hold "the" lock.
-    const DataFileLock again(data, 0);
-    EXPECT_TRUE(again.Held());
-    EXPECT_EQ(ReadBytes(lockFile), "");
+    EXPECT_EQ(FolderEntries(folder.Path()), 0);
 }
 
 TEST(DataFileLock, ASecondWriterGivesUpNamingTheHolder) {
@@ -149,10 +146,40 @@ TEST(DataFileLock, ASecondWriterWaitsForTheFirst) {
     holder.join();
 }
 
+// A holder removes the lock file before it lets go; one who was waiting on the removed file holds
+// nothing that the next writer sees, and takes the lock of the file at the name instead.
+TEST(DataFileLock, AWriterThatWaitedOnARemovedLockFileTakesTheNewOne) {
+    const TempFolder folder;
+    const std::string data = folder.Path("week.zvd");
+    const std::string lockFile = folder.Path(".week.zvd.lock");
+    std::optional<DataFileLock> first;
+    first.emplace(data, 0);
+    std::atomic<bool> taken = false;
+    std::atomic<bool> done = false;
+    std::thread waiter([&] {
+        const DataFileLock second(data, 600);
+        taken = true;
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    while (OpenedHere(lockFile) < 2) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    first.reset();
+    while (!taken) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_NE(FailureOf([&] { const DataFileLock third(data, 0); }), "no failure");
+    done = true;
+    waiter.join();
+    EXPECT_EQ(FolderEntries(folder.Path()), 0);
+}
+
+// The kernel drops a killed holder's lock; the empty file it left and any text in it stop no one.
 TEST(DataFileLock, AKilledHolderAndWhatItLeftStopNobody) {
     const TempFolder folder;
     const std::string data = folder.Path("week.zvd");
-    WriteBytes(folder.Path(".week.zvd.lock"), "4242 zorv --import-xmltv\n");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
@@ -171,8 +198,12 @@ TEST(DataFileLock, AKilledHolderAndWhatItLeftStopNobody) {
     ::waitpid(child, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
-    const DataFileLock lock(data, 0);
-    EXPECT_TRUE(lock.Held());
+    WriteBytes(folder.Path(".week.zvd.lock"), "4242 zorv --import-xmltv\n");
+    {
+        const DataFileLock lock(data, 0);
+        EXPECT_TRUE(lock.Held());
+    }
+    EXPECT_EQ(FolderEntries(folder.Path()), 0);
 }
 
 // Where no lock can be had, a writer goes on unlocked (its save fails there with its own reason) and
