@@ -12,10 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
-#include <sys/stat.h>
 
 #include "batchrun.h"
 #include "model/datafilelock.h"
+
+#include "../support/opendescriptors.h"
 
 using namespace Qt::StringLiterals;
 
@@ -69,28 +70,12 @@ private:
         QVERIFY(process.waitForStarted());
     }
 
-    // Whether the process has the data file's lock file open: it has come to the lock and is trying.
-    static bool HasLockFileOpen(const QProcess& process, const std::string& lockFile) {
-        struct stat file;
-        if (::stat(lockFile.c_str(), &file) != 0) {
-            return false;
-        }
-        const QString fds = u"/proc/%1/fd"_s.arg(process.processId());
-        for (const QString& fd :
-             QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-            struct stat opened;
-            if (::stat(QFile::encodeName(fds + u'/' + fd).constData(), &opened) == 0 &&
-                opened.st_dev == file.st_dev && opened.st_ino == file.st_ino) {
-                return true;
-            }
-        }
-        return false;
-    }
     // Waits until each process waits for the lock or has ended; true when all of them wait.
     static bool AllWaitForTheLock(const QList<QProcess*>& processes, const std::string& lockFile) {
         const auto settled = [&] {
             for (const QProcess* process : processes) {
-                if (process->state() == QProcess::Running && !HasLockFileOpen(*process, lockFile)) {
+                if (process->state() == QProcess::Running &&
+                    DescriptorsOpenOn(lockFile, process->processId()) == 0) {
                     return false;
                 }
             }

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "../support/opendescriptors.h"
 #include "../support/tempfolder.h"
 #include "model/datafilelock.h"
 #include "support/failure.h"
@@ -29,25 +29,6 @@ std::string FailureOf(const std::function<void()>& action) {
         return failure.what();
     }
     return "no failure";
-}
-
-// How many descriptors of this process are open on the file at path.
-int OpenedHere(const std::string& path) {
-    struct stat file;
-    if (::stat(path.c_str(), &file) != 0) {
-        return 0;
-    }
-    int count = 0;
-    DIR* fds = ::opendir("/proc/self/fd");
-    while (const dirent* fd = ::readdir(fds)) {
-        struct stat opened;
-        if (::fstatat(::dirfd(fds), fd->d_name, &opened, 0) == 0 && opened.st_dev == file.st_dev &&
-            opened.st_ino == file.st_ino) {
-            ++count;
-        }
-    }
-    ::closedir(fds);
-    return count;
 }
 
 // Runs action in a child process as a user without the administrator's rights; its exit status.
@@ -119,7 +100,7 @@ TEST(DataFileLock, ASecondWriterGivesUpNamingTheHolder) {
     ASSERT_GE(message.size(), end.size());
     EXPECT_EQ(message.substr(message.size() - end.size()), end) << message;
     // The one that gave up holds nothing; once the first lets go, the lock is free.
-    EXPECT_EQ(OpenedHere(folder.Path(".week.zvd.lock")), 1);
+    EXPECT_EQ(DescriptorsOpenOn(folder.Path(".week.zvd.lock")), 1);
     first.reset();
     const DataFileLock third(data, 0);
     EXPECT_TRUE(third.Held());
@@ -134,7 +115,7 @@ TEST(DataFileLock, ASecondWriterWaitsForTheFirst) {
     // Let go once the second writer has opened the lock file and is trying, not after a fixed time.
     std::atomic<bool> released = false;
     std::thread holder([&] {
-        while (OpenedHere(lockFile) < 2) {
+        while (DescriptorsOpenOn(lockFile) < 2) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         first.reset();
@@ -163,7 +144,7 @@ TEST(DataFileLock, AWriterThatWaitedOnARemovedLockFileTakesTheNewOne) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
-    while (OpenedHere(lockFile) < 2) {
+    while (DescriptorsOpenOn(lockFile) < 2) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     first.reset();
