@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/datafilecheck.h"
+#include "model/datafilelock.h"
 #include "model/entrytime.h"
 #include "model/pastentries.h"
 #include "model/scheduledocument.h"
@@ -43,6 +44,8 @@ int RunDeleteBefore(const QString& date, const QString& dataFileName, bool keepM
         }
         RefuseLongPath(dataFile);
         RefuseUnlessDataFile(dataFile);
+        // From before the list is read until its save is renamed: another writer's work is not lost.
+        const DataFileLock lock(dataFile);
         ScheduleDocument document;
         document.Load(ShortText(dataFile));
         const std::vector<RowRun> runs = PastEntryRuns(document.Entries, *day, keepMarked);

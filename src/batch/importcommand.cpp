@@ -16,6 +16,7 @@
 #include "exchange/watchrulematch.h"
 #include "exchange/xmltvreader.h"
 #include "model/datafilecheck.h"
+#include "model/datafilelock.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
 #include "support/pathlimit.h"
@@ -211,8 +212,12 @@ int RunImport(const QString& dataFileName, const ImportChoice& choice) {
     ScheduleDocument document;
     RuleGiveUps gaveUp;
     if (!CheckDataPath(dataPath) || (choice.ByRules && !ReadRules(dataPath, matcher)) ||
-        !ReadChosenProgrammes(dataPath, matcher, choice, combined, gaveUp) ||
-        !LoadDocument(dataPath, document)) {
+        !ReadChosenProgrammes(dataPath, matcher, choice, combined, gaveUp)) {
+        return 1;
+    }
+    // From before the list is read until its save is renamed: another writer's work is not lost.
+    const DataFileLock lock(dataPath);
+    if (!LoadDocument(dataPath, document)) {
         return 1;
     }
     const Guide& guide = combined.Whole;

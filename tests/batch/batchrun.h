@@ -16,9 +16,10 @@ struct Run {
     QString Err;
 };
 
-// Runs the program of the build folder with arguments in folder, in a UTF-8 locale with no display;
+// Starts the program of the build folder with arguments in folder, in a UTF-8 locale with no display;
 // timeZone, when given, is the program's TZ.
-inline Run RunZorv(const QString& folder, const QStringList& arguments, const QString& timeZone = {}) {
+inline void StartZorv(QProcess& process, const QString& folder, const QStringList& arguments,
+                      const QString& timeZone = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!timeZone.isEmpty()) {
         environment.insert(QStringLiteral("TZ"), timeZone);
@@ -27,14 +28,24 @@ inline Run RunZorv(const QString& folder, const QStringList& arguments, const QS
     for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(QString::fromLatin1(display));
     }
-    QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.start(qEnvironmentVariable("ZORV_BUILD_DIR") + QStringLiteral("/src/zorv"), arguments);
+}
+
+// What a started program did, once it ends (within a minute).
+inline Run FinishedRun(QProcess& process) {
     if (!process.waitForFinished(60000)) {
         return {};
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// Runs the program as StartZorv starts it and waits for it.
+inline Run RunZorv(const QString& folder, const QStringList& arguments, const QString& timeZone = {}) {
+    QProcess process;
+    StartZorv(process, folder, arguments, timeZone);
+    return FinishedRun(process);
 }

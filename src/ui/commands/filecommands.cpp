@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "model/datafilecheck.h"
+#include "model/datafilelock.h"
 #include "model/scheduledocument.h"
 #include "platform/busycursor.h"
 #include "platform/errorreport.h"
@@ -115,17 +116,38 @@ bool FileCommands::LoadDocument() {
     return true;
 }
 
+// The data file's lock for a save, taken once the files are still as the changed-on-disk check let
+// the save go on: what another program saved while the window asked or waited is asked about again.
+// False when the user keeps the files; throws Failure when another program holds the lock too long.
+bool FileCommands::LockForSave(std::optional<DataFileLock>& lock) {
+    const ShortText dataFile = m_session.DataFile();
+    for (;;) {
+        if (!m_diskWatch.MayReplace(dataFile)) {
+            return false;
+        }
+        const BusyCursor busy;
+        lock.emplace(dataFile.Str(), DataFileLockWait(DataFileLock::WindowWaitSeconds));
+        if (m_diskWatch.UnchangedSinceCheck(dataFile)) {
+            return true;
+        }
+        lock.reset();
+    }
+}
+
 bool FileCommands::SaveDocument() {
-    if (!IsEmptyText(m_session.DataFile()) && (!m_guard.MaySave(&m_window, m_session.DataFile()) ||
-                                               !m_diskWatch.MayReplace(m_session.DataFile()))) {
+    if (!IsEmptyText(m_session.DataFile()) && !m_guard.MaySave(&m_window, m_session.DataFile())) {
         return false;
     }
     bool saved = false;
     QString reason;
     if (!IsEmptyText(m_session.DataFile())) {
-        const BusyCursor busy;
-        const TemporaryStatus saving(m_status, stSaving);
         try {
+            std::optional<DataFileLock> lock;
+            if (!LockForSave(lock)) {
+                return false;
+            }
+            const BusyCursor busy;
+            const TemporaryStatus saving(m_status, stSaving);
             m_session.Document().Save(m_session.DataFile());
             m_session.History().setClean();
             saved = true;

@@ -5,7 +5,9 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
+#include "model/datafilelock.h"
 #include "support/shorttext.h"
 #include "ui/commands/datafileguard.h"
 
@@ -54,6 +56,7 @@ signals:
     void Loaded();
 
 private:
+    bool LockForSave(std::optional<DataFileLock>& lock);
     bool TakeChosenPath(const QFileDialog& dialog);
     bool TakePath(const QString& chosen);
     void OpenTakenPath();

@@ -28,19 +28,24 @@ DiskChangeWatch::DiskChangeWatch(ListSession& session, std::function<void()> rea
 }
 
 bool DiskChangeWatch::MayReplace(ShortText dataFile) {
-    const ShortText changed = m_document.ChangedOnDisk(dataFile);
-    if (changed.Length() == 0) {
-        return true;
-    }
+    // Taken first, so that a change made while this looks shows in UnchangedSinceCheck.
     const ScheduleDocument::Versions now = ScheduleDocument::VersionsOnDisk(dataFile);
-    if (AskYesNo(&m_window, QLatin1Char('"') + PathOf(changed) +
+    const ShortText changed = m_document.ChangedOnDisk(dataFile);
+    if (changed.Length() == 0 ||
+        AskYesNo(&m_window, QLatin1Char('"') + PathOf(changed) +
                                 QStringLiteral("\"\rwas changed by another program since Zorv read it.\r"
                                                "Replace it with this list?")) == MsgAnswer::Yes) {
+        m_checkedFile = dataFile;
+        m_checked = now;
         return true;
     }
     m_keptFile = dataFile;
     m_kept = now;
     return false;
+}
+
+bool DiskChangeWatch::UnchangedSinceCheck(ShortText dataFile) const {
+    return m_checkedFile == dataFile && ScheduleDocument::VersionsOnDisk(dataFile) == m_checked;
 }
 
 bool DiskChangeWatch::eventFilter(QObject* watched, QEvent* event) {

@@ -26,6 +26,9 @@ public:
     // Before a save to dataFile: true when it may go on, because neither file changed on disk since
     // the document read or wrote it, or because the user chose to replace it.
     bool MayReplace(ShortText dataFile);
+    // Under the data file's lock, after MayReplace let a save go on: true when the files at dataFile
+    // are still as MayReplace saw them; false when another program saved meanwhile (ask again).
+    bool UnchangedSinceCheck(ShortText dataFile) const;
     // What the window does when it becomes active: reads changed files again, or asks first.
     void CheckFiles();
 
@@ -49,6 +52,9 @@ private:
     // The files as they stood when the user chose to keep the list: not asked about again.
     ShortText m_keptFile;
     ScheduleDocument::Versions m_kept;
+    // The files as they stood when MayReplace last let a save go on.
+    ShortText m_checkedFile;
+    ScheduleDocument::Versions m_checked;
     bool m_checking = false;
     bool m_checkPending = false;
 };
