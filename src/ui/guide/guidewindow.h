@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/guidesource.h"
 #include "exchange/xmltvreader.h"
 
 class QFileDialog;
@@ -28,6 +29,7 @@ class GuideReading;
 class GuideStandings;
 class OverlapWatch;
 class GuideRules;
+class GuideUpdatePanel;
 class RecordMarkGroup;
 class RuleSearch;
 
@@ -43,6 +45,10 @@ public:
     // Reads the guide at path in the background; the window shows it when done.
     void ReadGuide(const QString& path);
     bool IsReading() const;
+    // Update guides: fetches the sources in the background (a row for each, with Cancel), then shows
+    // their cached guides as one and applies the watch rules as Apply rules does; shows the window.
+    void UpdateGuides(std::vector<GuideSource> sources);
+    bool IsUpdating() const;
     // True while Apply rules searches the guide in the background.
     bool IsApplyingRules() const;
     const Guide& CurrentGuide() const { return m_guide; }
@@ -61,6 +67,9 @@ public:
     QPushButton* BtnNewRule = nullptr;
     QPushButton* BtnApplyRules = nullptr;
     QPushButton* BtnRules = nullptr;
+    QPushButton* BtnSources = nullptr; // its owner, the guide sources' commands, connects it
+    QPushButton* BtnUpdate = nullptr;  // the same
+    GuideUpdatePanel* UpdatePanel = nullptr;
     QPushButton* BtnClose = nullptr;
     QLabel* LblStatus = nullptr;
     QFileDialog* DlgFileGuide = nullptr;
@@ -91,6 +100,8 @@ private:
     void LayOutControls();
     void ConnectControls();
     void ReadingFinished();
+    void StartReading(const QString& status);
+    void UpdateFinished();
     void ShowProgress();
     void StopReading();
     void FillChoices();
@@ -133,4 +144,7 @@ private:
     int m_dayBeforeFilter = 0;
     std::unique_ptr<GuideRules> m_rules;
     RuleSearch* m_applying = nullptr;
+    // The guide being read is what Update guides fetched: the rules follow once it is shown.
+    bool m_applyAfterReading = false;
+    QString m_coverage; // of the guides Update guides fetched, while they are shown
 };
