@@ -21,7 +21,8 @@ GuideReading::~GuideReading() {
 void GuideReading::Start(const QString& path) {
     auto outcome = std::make_shared<GuideReadOutcome>();
     outcome->Path = QFile::encodeName(path).toStdString();
-    StartReading({outcome->Path}, std::move(outcome));
+    std::vector<std::string> paths{outcome->Path};
+    StartReading(std::move(paths), std::move(outcome));
 }
 
 void GuideReading::Start(const std::vector<std::string>& paths) {
