@@ -205,7 +205,8 @@ void TDlgGuide::ConnectControls() {
     connect(m_reading, &GuideReading::Finished, this, &TDlgGuide::ReadingFinished);
     connect(m_progressTimer, &QTimer::timeout, this, &TDlgGuide::ShowProgress);
     connect(BtnCancel, &QPushButton::clicked, this, &TDlgGuide::BtnCancelClick);
-    connect(UpdatePanel, &GuideUpdatePanel::Finished, this, [this] { RunGuarded(this, [this] { UpdateFinished(); }); });
+    connect(UpdatePanel, &GuideUpdatePanel::Finished, this,
+            [this] { RunGuarded(this, [this] { UpdateFinished(); }); });
     // Adding what the rules found may fail as Add to list may.
     connect(m_applying, &RuleSearch::Finished, this,
             [this] { RunGuarded(this, [this] { ApplyingFinished(); }); });
@@ -388,9 +389,8 @@ void TDlgGuide::ReadingFinished() {
         m_days = std::move(reading->Days);
         m_titles = std::move(reading->Titles);
         m_coverage = reading->Coverage;
-        LblFile->setText(reading->Path.empty()
-                             ? QStringLiteral("the cached guides of the guide sources")
-                             : QFile::decodeName(QByteArray::fromStdString(reading->Path)));
+        LblFile->setText(reading->Path.empty() ? QStringLiteral("the cached guides of the guide sources")
+                                               : QFile::decodeName(QByteArray::fromStdString(reading->Path)));
         RulesChanged();
         const std::size_t count = m_guide.Programmes.size();
         m_guideSummary =

@@ -180,7 +180,8 @@ void TMainWnd::CreateUnits() {
         ShowToday();
     });
     connect(m_list, &QAbstractItemView::doubleClicked, m_entries->ChangeAction(), &QAction::trigger);
-    m_guideSources = new GuideSourceCommands(*m_session, m_settingsFile, [this]() -> TDlgGuide& { return GuideWindow(); }, *this);
+    m_guideSources = new GuideSourceCommands(
+        *m_session, m_settingsFile, [this]() -> TDlgGuide& { return GuideWindow(); }, *this);
     m_guideEnds = new GuideEndWatch(m_settingsFile, this);
     connect(m_guideEnds, &GuideEndWatch::Notice, m_status,
             [this](const QString& text) { m_status->ShowNotice(text, GuideEndNoticeMs); });
