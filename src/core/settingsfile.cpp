@@ -127,11 +127,12 @@ std::string MakeIniFileName(const std::string& programPath) {
     if (::access(installedHelp.c_str(), F_OK) != 0 && ::access(folder.c_str(), W_OK) == 0) {
         return path;
     }
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!QDir::isAbsolutePath(config)) {
-        config = QDir::homePath() + QStringLiteral("/.config");
-    }
-    return QFile::encodeName(config).toStdString() + "/zorv/" + path.substr(nameStart);
+    return QFile::encodeName(UserConfigFolder()).toStdString() + "/zorv/" + path.substr(nameStart);
+}
+
+QString UserConfigFolder() {
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return QDir::isAbsolutePath(config) ? config : QDir::homePath() + QStringLiteral("/.config");
 }
 
 SettingsFile::SettingsFile(std::string path, ShortText section)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 #include "core/guidesource.h"
 #include "core/profilefile.h"
 #include "model/reminders.h"
@@ -47,6 +49,8 @@ ShortText MakeIniSection(const std::string& programPath);
 // built (its folder writable, no ../share/zorv/ZORV.HLP beside it); for an installed program, or one whose
 // folder cannot be written, the same file name in $XDG_CONFIG_HOME/zorv/ (by default ~/.config/zorv/).
 std::string MakeIniFileName(const std::string& programPath);
+// The user's configuration folder: $XDG_CONFIG_HOME when it is absolute, else ~/.config.
+QString UserConfigFolder();
 
 class SettingsFile {
 public:

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/settingsfile.h"
 #include "support/failure.h"
 
 namespace {
@@ -62,11 +63,7 @@ std::string MakeTemporary(const GuideCacheFiles& files) {
 } // namespace
 
 QString GrabberConfigPath(const QString& grabber) {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!QDir::isAbsolutePath(config)) {
-        config = QDir::homePath() + QStringLiteral("/.config");
-    }
-    return config + QStringLiteral("/zorv/grabbers/") + grabber + QStringLiteral(".conf");
+    return UserConfigFolder() + QStringLiteral("/zorv/grabbers/") + grabber + QStringLiteral(".conf");
 }
 
 QString GuideCountsLine(const QString& name, const GuideCounts& counts) {

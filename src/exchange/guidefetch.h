@@ -22,9 +22,8 @@ struct GuideFetchOutcome {
     bool HasGuide = false; // a guide of the source is cached, the last good one when the fetch failed
     std::string CachePath; // the cached guide
     GuideCounts Counts;    // of the cached guide
-    QString Line;          // Where a grabber's set-up is kept: $XDG_CONFIG_HOME/zorv/grabbers/NAME.conf.
-    QString GrabberConfigPath(const QString& grabber);
     // "tv_grab_fi: 24 channels, 5,412 programmes, until Sat 17:00", or why not
+    QString Line;
 };
 
 // Where a grabber's set-up is kept: $XDG_CONFIG_HOME/zorv/grabbers/NAME.conf.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "exchange/guideimport.h"
+#include "exchange/guidemerge.h"
 #include "exchange/guidetime.h"
 #include "ui/guide/backgroundwork.h"
 
@@ -18,23 +19,53 @@ GuideReading::~GuideReading() {
 }
 
 void GuideReading::Start(const QString& path) {
-    Stop();
-    // The worker thread reads into it; the window takes it over when the thread has ended.
     auto outcome = std::make_shared<GuideReadOutcome>();
     outcome->Path = QFile::encodeName(path).toStdString();
+    std::vector<std::string> paths{outcome->Path};
+    StartReading(std::move(paths), std::move(outcome));
+}
+
+void GuideReading::Start(const std::vector<std::string>& paths) {
+    StartReading(paths, std::make_shared<GuideReadOutcome>());
+}
+
+void GuideReading::StartReading(std::vector<std::string> paths, std::shared_ptr<GuideReadOutcome> outcome) {
+    Stop();
+    // The worker thread reads into it; the window takes it over when the thread has ended.
     m_reading = outcome;
     GuideReadOptions options;
     options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
-    m_work->Start([outcome, options](BackgroundWork::Control& control) mutable {
-        options.Progress = [&control](std::uint64_t done, std::uint64_t total) {
-            control.Permille =
-                total > 0 ? static_cast<int>(std::min<std::uint64_t>(done * 1000 / total, 1000)) : 0;
-            return !control.Cancel;
-        };
+    m_work->Start([outcome, options, paths = std::move(paths)](BackgroundWork::Control& control) mutable {
+        const bool several = outcome->Path.empty();
         try {
-            if (!ReadGuideFile(outcome->Path, options, outcome->Result)) {
-                outcome->Cancelled = true;
-                return;
+            CombinedGuide combined;
+            for (std::size_t i = 0; i < paths.size(); ++i) {
+                options.Progress = [&control, i, count = paths.size()](std::uint64_t done,
+                                                                       std::uint64_t total) {
+                    const std::uint64_t part =
+                        total > 0 ? std::min<std::uint64_t>(done * 1000 / total, 1000) : 0;
+                    control.Permille = static_cast<int>((i * 1000 + part) / count);
+                    return !control.Cancel;
+                };
+                GuideEnds ends;
+                if (several) {
+                    options.Keep = [&ends](const Guide& read, const GuideProgramme& programme) {
+                        ends.Take(read, programme);
+                        return true;
+                    };
+                }
+                Guide guide;
+                if (!ReadGuideFile(paths[i], options, several ? guide : outcome->Result)) {
+                    outcome->Cancelled = true;
+                    return;
+                }
+                if (several) {
+                    AddGuide(combined, std::move(guide), ends);
+                }
+            }
+            if (several) {
+                outcome->Coverage = GuideCoverageLine(CoverageOf(combined));
+                outcome->Result = std::move(combined.Whole);
             }
             outcome->Days.reserve(outcome->Result.Programmes.size());
             outcome->Titles.reserve(outcome->Result.Programmes.size());

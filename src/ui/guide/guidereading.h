@@ -16,12 +16,14 @@ class BackgroundWork;
 
 // What a reading ended with: a guide, a failure's message, or cancelled.
 struct GuideReadOutcome {
-    std::string Path;
+    std::string Path; // the guide read; empty for several read as one
     Guide Result;
     std::vector<std::int32_t> Days; // the local day (Julian day number) of each programme's start
     std::vector<QString> Titles;    // each programme's title as shown
     QString Error;
     bool Cancelled = false;
+    // Of several guides read as one: how far they reach ("Guide until Sat 17:00 for 22 of 24 channels").
+    QString Coverage;
 };
 
 class GuideReading final : public QObject {
@@ -33,6 +35,9 @@ public:
 
     // Reads the guide at path in the language of the user's locale; a reading under way is stopped.
     void Start(const QString& path);
+    // Reads the guides at paths as one guide (a channel two of them name taken from the first), with
+    // their coverage.
+    void Start(const std::vector<std::string>& paths);
     bool IsRunning() const;
     // How far the reading has come, in thousandths of the file.
     int Permille() const;
@@ -47,6 +52,7 @@ signals:
     void Finished();
 
 private:
+    void StartReading(std::vector<std::string> paths, std::shared_ptr<GuideReadOutcome> outcome);
     void WorkFinished();
 
     BackgroundWork* m_work = nullptr;

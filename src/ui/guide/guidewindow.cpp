@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "exchange/guideimport.h"
 #include "exchange/guidestanding.h"
@@ -30,6 +31,7 @@
 #include "ui/dialogs/recordmarkgroup.h"
 #include "ui/guide/guidereading.h"
 #include "ui/guide/guiderules.h"
+#include "ui/guide/guideupdatepanel.h"
 #include "ui/guide/programmemodel.h"
 #include "ui/guide/rulesearch.h"
 #include "ui/session/edithistory.h"
@@ -88,6 +90,9 @@ void TDlgGuide::MakeControls() {
     BtnNewRule = new QPushButton(QStringLiteral("Ne&w rule from programme"), this);
     BtnApplyRules = new QPushButton(QStringLiteral("Apply r&ules"), this);
     BtnRules = new QPushButton(QStringLiteral("&Rules..."), this);
+    BtnSources = new QPushButton(QStringLiteral("S&ources..."), this);
+    BtnUpdate = new QPushButton(QStringLiteral("Update &guides"), this);
+    UpdatePanel = new GuideUpdatePanel(this);
     BtnClose = new QPushButton(QStringLiteral("Close"), this);
     LblStatus = new QLabel(this);
     // It shows names and messages from the guide and the rules file.
@@ -135,6 +140,8 @@ void TDlgGuide::LayOutControls() {
     top->addWidget(LblFile, 1);
     top->addWidget(ProgressBar, 1);
     top->addWidget(BtnCancel);
+    top->addWidget(BtnSources);
+    top->addWidget(BtnUpdate);
 
     auto* left = new QVBoxLayout;
     left->addWidget(BuddyLabel(QStringLiteral("&Channels:"), LstChannels, this));
@@ -166,11 +173,15 @@ void TDlgGuide::LayOutControls() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(UpdatePanel);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
     layout->addWidget(LblStatus);
 
     QWidget* const order[] = {BtnCancel,
+                              BtnSources,
+                              BtnUpdate,
+                              UpdatePanel->BtnCancel,
                               LstChannels,
                               LstDays,
                               TxtFilter,
@@ -198,6 +209,8 @@ void TDlgGuide::ConnectControls() {
     connect(m_reading, &GuideReading::Finished, this, &TDlgGuide::ReadingFinished);
     connect(m_progressTimer, &QTimer::timeout, this, &TDlgGuide::ShowProgress);
     connect(BtnCancel, &QPushButton::clicked, this, &TDlgGuide::BtnCancelClick);
+    connect(UpdatePanel, &GuideUpdatePanel::Finished, this,
+            [this] { RunGuarded(this, [this] { UpdateFinished(); }); });
     // Adding what the rules found may fail as Add to list may.
     connect(m_applying, &RuleSearch::Finished, this,
             [this] { RunGuarded(this, [this] { ApplyingFinished(); }); });
@@ -284,6 +297,7 @@ void TDlgGuide::ShowCentredOnHost() {
 }
 
 void TDlgGuide::ClearGuide() {
+    m_coverage.clear();
     m_standings->Forget();
     m_model->SetRows({});
     m_guide = Guide();
@@ -295,12 +309,47 @@ void TDlgGuide::ClearGuide() {
 }
 
 void TDlgGuide::ReadGuide(const QString& path) {
+    m_applyAfterReading = false;
+    StartReading(QStringLiteral("Reading ") + path + QStringLiteral("..."));
+    m_reading->Start(path);
+    UpdateButtons();
+}
+
+bool TDlgGuide::IsUpdating() const {
+    return UpdatePanel->IsRunning();
+}
+
+void TDlgGuide::UpdateGuides(std::vector<GuideSource> sources) {
+    ShowCentredOnHost();
+    raise();
+    activateWindow();
+    if (UpdatePanel->IsRunning()) {
+        return;
+    }
+    // The guide shown stays in use while the sources are fetched.
+    UpdatePanel->Start(std::move(sources));
+    LblStatus->setText(QStringLiteral("Updating the guides..."));
+    UpdateButtons();
+}
+
+void TDlgGuide::UpdateFinished() {
+    UpdateButtons();
+    if (UpdatePanel->Guides().empty()) {
+        LblStatus->setText(QStringLiteral("No guide source gave a guide"));
+        return;
+    }
+    m_applyAfterReading = true;
+    StartReading(QStringLiteral("Reading the fetched guides..."));
+    m_reading->Start(UpdatePanel->Guides());
+    UpdateButtons();
+}
+
+void TDlgGuide::StartReading(const QString& status) {
     StopReading();
     StopApplying();
     ShowCentredOnHost();
     ClearGuide();
-    m_reading->Start(path);
-    LblStatus->setText(QStringLiteral("Reading ") + path + QStringLiteral("..."));
+    LblStatus->setText(status);
     ProgressBar->setValue(0);
     ProgressBar->show();
     BtnCancel->show();
@@ -344,7 +393,9 @@ void TDlgGuide::ReadingFinished() {
         m_guide = std::move(reading->Result);
         m_days = std::move(reading->Days);
         m_titles = std::move(reading->Titles);
-        LblFile->setText(QFile::decodeName(QByteArray::fromStdString(reading->Path)));
+        m_coverage = reading->Coverage;
+        LblFile->setText(reading->Path.empty() ? QStringLiteral("the cached guides of the guide sources")
+                                               : QFile::decodeName(QByteArray::fromStdString(reading->Path)));
         RulesChanged();
         const std::size_t count = m_guide.Programmes.size();
         m_guideSummary =
@@ -352,10 +403,17 @@ void TDlgGuide::ReadingFinished() {
             (count == 1 ? QStringLiteral(" programme, ") : QStringLiteral(" programmes, ")) +
             QString::number(m_guide.Channels.size()) +
             (m_guide.Channels.size() == 1 ? QStringLiteral(" channel") : QStringLiteral(" channels"));
+        if (!m_coverage.isEmpty()) {
+            m_guideSummary = m_coverage;
+        }
         HoldAgainstList();
         FillChoices();
         ShowStatus();
+        if (std::exchange(m_applyAfterReading, false) && m_rules->HasEnabledRules()) {
+            BtnApplyRulesClick();
+        }
     }
+    m_applyAfterReading = false;
     UpdateButtons();
     emit ReadingDone();
 }
@@ -467,6 +525,7 @@ void TDlgGuide::UpdateButtons() {
     BtnApplyRules->setEnabled(!m_reading->IsRunning() && !m_applying->IsRunning() &&
                               !m_guide.Programmes.empty());
     BtnRules->setEnabled(!m_reading->IsRunning());
+    BtnUpdate->setEnabled(!UpdatePanel->IsRunning());
 }
 
 void TDlgGuide::RulesChanged() {
@@ -527,7 +586,9 @@ void TDlgGuide::ShowApplying(bool applying) {
 void TDlgGuide::ApplyingFinished() {
     ShowApplying(false);
     const std::shared_ptr<RuleSearchOutcome> found = m_applying->TakeOutcome();
-    LblStatus->setText(m_rules->FinishApply(*found, this));
+    const QString applied = m_rules->FinishApply(*found, this);
+    // After Update guides the status keeps how far the guide reaches.
+    LblStatus->setText(m_coverage.isEmpty() ? applied : m_coverage + QStringLiteral(". ") + applied);
     ShowRuleNames();
 }
 

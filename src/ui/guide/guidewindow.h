@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/guidesource.h"
 #include "exchange/xmltvreader.h"
 
 class QCheckBox;
@@ -29,6 +30,7 @@ class GuideReading;
 class GuideStandings;
 class OverlapWatch;
 class GuideRules;
+class GuideUpdatePanel;
 class RecordMarkGroup;
 class RuleSearch;
 
@@ -44,6 +46,10 @@ public:
     // Reads the guide at path in the background; the window shows it when done.
     void ReadGuide(const QString& path);
     bool IsReading() const;
+    // Update guides: fetches the sources in the background (a row for each, with Cancel), then shows
+    // their cached guides as one and applies the watch rules as Apply rules does; shows the window.
+    void UpdateGuides(std::vector<GuideSource> sources);
+    bool IsUpdating() const;
     // True while Apply rules searches the guide in the background.
     bool IsApplyingRules() const;
     const Guide& CurrentGuide() const { return m_guide; }
@@ -63,6 +69,9 @@ public:
     QPushButton* BtnNewRule = nullptr;
     QPushButton* BtnApplyRules = nullptr;
     QPushButton* BtnRules = nullptr;
+    QPushButton* BtnSources = nullptr; // its owner, the guide sources' commands, connects it
+    QPushButton* BtnUpdate = nullptr;  // the same
+    GuideUpdatePanel* UpdatePanel = nullptr;
     QPushButton* BtnClose = nullptr;
     QLabel* LblStatus = nullptr;
     QFileDialog* DlgFileGuide = nullptr;
@@ -93,6 +102,8 @@ private:
     void LayOutControls();
     void ConnectControls();
     void ReadingFinished();
+    void StartReading(const QString& status);
+    void UpdateFinished();
     void ShowProgress();
     void StopReading();
     void FillChoices();
@@ -129,4 +140,7 @@ private:
     QString m_guideSummary;          // "2316 programmes, 30 channels"
     std::unique_ptr<GuideRules> m_rules;
     RuleSearch* m_applying = nullptr;
+    // The guide being read is what Update guides fetched: the rules follow once it is shown.
+    bool m_applyAfterReading = false;
+    QString m_coverage; // of the guides Update guides fetched, while they are shown
 };

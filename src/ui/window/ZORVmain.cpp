@@ -32,12 +32,14 @@
 #include "ui/commands/deletepastcommand.h"
 #include "ui/commands/entrycommands.h"
 #include "ui/commands/filecommands.h"
+#include "ui/commands/guidesourcecommands.h"
 #include "ui/commands/listprinting.h"
 #include "ui/commands/searchcommands.h"
 #include "ui/dialogs/ZORVabou.h"
 #include "ui/dialogs/calendarexportdialog.h"
 #include "ui/dialogs/recordersdialog.h"
 #include "ui/dialogs/remindersdialog.h"
+#include "ui/guide/guideendwatch.h"
 #include "ui/guide/guidewindow.h"
 #include "ui/guide/rulesdialog.h"
 #include "ui/reminders/reminderscheduler.h"
@@ -58,6 +60,7 @@ constexpr int ButtonSize = 20;
 constexpr int IconSize = 16;
 // Long enough to be read after the window came up: no reminder will come until the holder lets go.
 constexpr int HeldRemindersNoticeMs = 60000;
+constexpr int GuideEndNoticeMs = 60000;
 
 QString PathText(ShortText path) {
     return QFile::decodeName(QByteArray(path.Data(), path.Length()));
@@ -105,6 +108,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
         }
     });
     Reminders = new ReminderScheduler(*m_session, m_settingsFile.ReadReminders(), *Instance);
+    RunWhenShown(*this, [this] { m_guideEnds->Start(); });
     if (!startFile.isEmpty()) {
         RunWhenShown(*this, [this, startFile] { m_files->OpenCommandLineFile(startFile); });
     }
@@ -177,6 +181,11 @@ void TMainWnd::CreateUnits() {
         ShowToday();
     });
     connect(m_list, &QAbstractItemView::doubleClicked, m_entries->ChangeAction(), &QAction::trigger);
+    m_guideSources = new GuideSourceCommands(
+        *m_session, m_settingsFile, [this]() -> TDlgGuide& { return GuideWindow(); }, *this);
+    m_guideEnds = new GuideEndWatch(m_settingsFile, this);
+    connect(m_guideEnds, &GuideEndWatch::Notice, m_status,
+            [this](const QString& text) { m_status->ShowNotice(text, GuideEndNoticeMs); });
 }
 
 QAction* TMainWnd::OwnAction(const char* caption, const QList<QKeySequence>& keys,
@@ -243,7 +252,8 @@ void TMainWnd::CreateMenus() {
           OwnAction("F&ont...", {QKeySequence(Qt::CTRL | Qt::Key_O)}, &TMainWnd::MnuOptionsFontClick),
           OwnAction("&Recorders...", {}, &TMainWnd::MnuOptionsRecordersClick),
           OwnAction("Re&minders...", {}, &TMainWnd::MnuOptionsRemindersClick),
-          OwnAction("&Watch rules...", {}, &TMainWnd::MnuOptionsWatchRulesClick)}},
+          OwnAction("&Watch rules...", {}, &TMainWnd::MnuOptionsWatchRulesClick), separator,
+          m_guideSources->SourcesAction(), m_guideSources->UpdateAction()}},
         {"&Help",
          45,
          {help("&Index", {Qt::Key_F1}, 0), help("G&eneral information", {}, 20),
@@ -562,10 +572,16 @@ void TMainWnd::MnuFileExportCalendarClick() {
     }
 }
 
+TDlgGuide& TMainWnd::GuideWindow() {
+    return MadeOnFirstUse(DlgGuide, [this] {
+        auto* guide = new TDlgGuide(*m_session, m_session->Overlaps(), this);
+        m_guideSources->ConnectButtons(*guide);
+        return guide;
+    });
+}
+
 void TMainWnd::MnuFileImportGuideClick() {
-    MadeOnFirstUse(DlgGuide, [this] {
-        return new TDlgGuide(*m_session, m_session->Overlaps(), this);
-    }).ChooseAndRead();
+    GuideWindow().ChooseAndRead();
 }
 
 void TMainWnd::MnuSearchGoToNowClick() {

@@ -15,6 +15,8 @@ class EntryCommands;
 class EntryRowDelegate;
 class FileCommands;
 class FontDialog;
+class GuideEndWatch;
+class GuideSourceCommands;
 class InstanceBus;
 class ListSession;
 class NowWatch;
@@ -51,6 +53,7 @@ public:
     SearchCommands& Searches() const { return *m_searches; }
     DeletePastCommand& DeletePast() const { return *m_deletePast; }
     PrintCommands& Printing() const { return *m_printing; }
+    GuideSourceCommands& GuideSources() const { return *m_guideSources; }
     NowWatch& Now() const { return *m_now; }
 
     // What the window shows.
@@ -72,6 +75,7 @@ public:
     TDlgExport* DlgExport = nullptr;
     TDlgGuide* DlgGuide = nullptr;
     TDlgExport& ExportDialog();
+    TDlgGuide& GuideWindow();
     // Desktop reminders of the entries, following the list.
     ReminderScheduler* Reminders = nullptr;
     // This copy's claim on its data file, against other copies of the program on the same file.
@@ -134,6 +138,8 @@ private:
     FileCommands* m_files = nullptr;
     PrintCommands* m_printing = nullptr;
     DeletePastCommand* m_deletePast = nullptr;
+    GuideSourceCommands* m_guideSources = nullptr;
+    GuideEndWatch* m_guideEnds = nullptr;
     DiskChangeWatch* m_diskWatch = nullptr;
     NowWatch* m_now = nullptr;
 };
