@@ -11,7 +11,8 @@
 # program's window on an empty list and at the end of the list against a plain Qt main window of the
 # same build (menus, toolbar, list, status line), each timed as a whole process, offscreen.
 # Then forty watch rules of every kind on the same guide, the command-line import with --rules and the
-# reading and matching alone, against xmllint --stream; "compare.sh rules" runs that part alone.
+# reading and matching alone, against xmllint --stream; "compare.sh rules" runs that part alone. Each
+# run's list must be the one the first run wrote; RULES_LIST=FILE compares it with another build's.
 set -euo pipefail
 part=${1:-all}
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -181,6 +182,13 @@ for ((run = 1; run <= runs; ++run)); do
     seconds xmllint --stream --noout "$guide" >>"$work/rules_xmllint"
     rm -f "$work/rules.zvd" "$work/rules.ZVC"
     seconds "$build/src/zorv" --import-xmltv "$guide" "$work/rules.zvd" --rules >>"$work/rules_import"
+    # Every run writes the same list, byte for byte.
+    if [ "$run" = 1 ]; then
+        cp "$work/rules.zvd" "$work/rules.first"
+    elif ! cmp -s "$work/rules.zvd" "$work/rules.first"; then
+        echo "compare.sh: run $run of the import --rules wrote another list than run 1" >&2
+        exit 1
+    fi
     seconds "$build/bench/zorv_bench_rules" "$guide" "$work/rules.zvr" >>"$work/rules_match"
 done
 rules_import_s=$(median <"$work/rules_import")
@@ -188,6 +196,16 @@ rules_match_s=$(median <"$work/rules_match")
 rules_xmllint_s=$(median <"$work/rules_xmllint")
 rm -f "$work/rules.zvd" "$work/rules.ZVC"
 rules_added=$("$build/src/zorv" --import-xmltv "$guide" "$work/rules.zvd" --rules | tail -n 1)
+# RULES_LIST=FILE keeps the list the import wrote in FILE, or where FILE is there already compares
+# the list with it: the list of one build against another's.
+if [ -n "${RULES_LIST:-}" ]; then
+    if [ ! -e "$RULES_LIST" ]; then
+        cp "$work/rules.zvd" "$RULES_LIST"
+    elif ! cmp "$work/rules.zvd" "$RULES_LIST"; then
+        echo "compare.sh: the import --rules wrote another list than $RULES_LIST" >&2
+        exit 1
+    fi
+fi
 
 printf 'guide of %d programmes, %d bytes, forty watch rules, %d runs, medians:\n' "$programmes" "$guide_size" "$runs"
 printf '  xmllint --stream --noout        %.4f s\n' "$rules_xmllint_s"

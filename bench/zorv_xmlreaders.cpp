@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zorv_xmlreaders READER GUIDE: reads a guide with one of the candidate XML readers (qt, expat,
 // libxml2), collecting what the import needs (each programme's attributes and title text), and prints
-// the count of programmes; bench/compare.sh times each against xmllint --stream.
+// the count of programmes; bench/compare.sh times each against xmllint --stream. "expat-bare" parses
+// with no handler at all, in blocks of the import's size (BLOCK_KIB changes it): expat's own share of
+// an import, and the least any reader built on it can take.
 
 #include <QFile>
 #include <QXmlStreamReader>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <expat.h>
 #include <libxml/xmlreader.h>
@@ -66,21 +69,23 @@ void ExpatText(void* data, const XML_Char* text, int length) {
     }
 }
 
-long ReadWithExpat(const char* path) {
+long ReadWithExpat(const char* path, bool handlers, std::size_t block) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         return -1;
     }
     XML_Parser parser = XML_ParserCreate(nullptr);
     Collected c;
-    XML_SetUserData(parser, &c);
-    XML_SetElementHandler(parser, ExpatStart, ExpatEnd);
-    XML_SetCharacterDataHandler(parser, ExpatText);
+    if (handlers) {
+        XML_SetUserData(parser, &c);
+        XML_SetElementHandler(parser, ExpatStart, ExpatEnd);
+        XML_SetCharacterDataHandler(parser, ExpatText);
+    }
     bool ok = true;
     for (;;) {
-        void* buffer = XML_GetBuffer(parser, 1 << 16);
-        const std::size_t got = std::fread(buffer, 1, 1 << 16, file);
-        const bool last = got < (1 << 16);
+        void* buffer = XML_GetBuffer(parser, static_cast<int>(block));
+        const std::size_t got = std::fread(buffer, 1, block, file);
+        const bool last = got < block;
         if (XML_ParseBuffer(parser, static_cast<int>(got), last) != XML_STATUS_OK) {
             ok = false;
             break;
@@ -127,14 +132,17 @@ long ReadWithLibxml2(const char* path) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: zorv_xmlreaders qt|expat|libxml2 GUIDE\n");
+        std::fprintf(stderr, "usage: zorv_xmlreaders qt|expat|expat-bare|libxml2 GUIDE\n");
         return 2;
     }
     long count = -1;
     if (std::strcmp(argv[1], "qt") == 0) {
         count = ReadWithQt(argv[2]);
     } else if (std::strcmp(argv[1], "expat") == 0) {
-        count = ReadWithExpat(argv[2]);
+        count = ReadWithExpat(argv[2], true, 1 << 16);
+    } else if (std::strcmp(argv[1], "expat-bare") == 0) {
+        const char* kib = std::getenv("BLOCK_KIB");
+        count = ReadWithExpat(argv[2], false, (kib != nullptr ? std::strtoul(kib, nullptr, 10) : 256) << 10);
     } else if (std::strcmp(argv[1], "libxml2") == 0) {
         count = ReadWithLibxml2(argv[2]);
     } else {

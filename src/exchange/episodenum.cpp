@@ -2,7 +2,7 @@
 #include "exchange/episodenum.h"
 
 #include <cctype>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -177,22 +177,35 @@ bool ReadOnscreenEpisode(std::string_view text, EpisodeNumber& number) {
     return false;
 }
 
+namespace {
+
+// The number with at least two digits, as "%02d" writes it.
+void AppendTwoDigits(std::string& text, int number) {
+    const std::string digits = std::to_string(number);
+    if (digits.size() < 2) {
+        text += '0';
+    }
+    text += digits;
+}
+
+} // namespace
+
 std::string EpisodeText(const EpisodeNumber& number) {
     if (number.Season <= 0 && number.Episode <= 0) {
         return {};
     }
-    char text[40];
-    if (number.Season > 0 && number.Episode > 0) {
-        std::snprintf(text, sizeof text, "S%02dE%02d", number.Season, number.Episode);
-    } else if (number.Season > 0) {
-        std::snprintf(text, sizeof text, "S%02d", number.Season);
-    } else {
-        std::snprintf(text, sizeof text, "E%02d", number.Episode);
+    // Written by hand: every programme of a guide has its episode made as it is read.
+    std::string result;
+    if (number.Season > 0) {
+        result += 'S';
+        AppendTwoDigits(result, number.Season);
     }
-    std::string result(text);
+    if (number.Episode > 0) {
+        result += 'E';
+        AppendTwoDigits(result, number.Episode);
+    }
     if (number.Part > 0 && number.Parts > 1) {
-        std::snprintf(text, sizeof text, " (%d/%d)", number.Part, number.Parts);
-        result += text;
+        result += " (" + std::to_string(number.Part) + '/' + std::to_string(number.Parts) + ')';
     }
     return result;
 }

@@ -10,9 +10,9 @@
 #include "exchange/guidetime.h"
 #include "model/entryline.h"
 #include "model/foldorder.h"
+#include "model/importhistory.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
-#include "model/importhistory.h"
 
 namespace {
 
@@ -84,8 +84,10 @@ std::string_view CleanGuideBytes(std::string_view utf8, std::string& buffer) {
 }
 
 ShortText GuideEntryTitle(std::string_view title, std::string_view subTitle) {
-    const ShortText main = ToWindows1252(CleanGuideText(title));
-    const ShortText sub = ToWindows1252(CleanGuideText(subTitle));
+    // Clean ASCII, the usual title, is taken as it is, without a round trip through QString.
+    std::string buffer;
+    const ShortText main(CleanGuideBytes(title, buffer));
+    const ShortText sub(CleanGuideBytes(subTitle, buffer));
     if (IsEmptyText(main)) {
         return ShortText();
     }
@@ -166,7 +168,8 @@ GuideChannelMap::GuideChannelMap(const Guide& guide, const ChannelTable& channel
 
 void GuideChannelMap::NoteDescription(ShortText line) {
     const ShortText ident = ChannelIdOf(line);
-    m_descriptions[FromWindows1252(TrimRight(TrimLeft(ChannelDescrOf(line)))).toCaseFolded()].push_back(ident);
+    m_descriptions[FromWindows1252(TrimRight(TrimLeft(ChannelDescrOf(line)))).toCaseFolded()].push_back(
+        ident);
     m_tableIdents.insert(IdentKey(ident), ident);
 }
 
@@ -202,7 +205,8 @@ ShortText GuideChannelMap::IdentOf(int channel) {
         if (name.isEmpty()) {
             continue;
         }
-        if (const auto found = m_descriptions.constFind(name.toCaseFolded()); found != m_descriptions.constEnd()) {
+        if (const auto found = m_descriptions.constFind(name.toCaseFolded());
+            found != m_descriptions.constEnd()) {
             for (const ShortText& ident : found.value()) {
                 if (!linkedElsewhere(ident)) {
                     m_idents.emplace(channel, Mapped{ident, ShortText(), false});

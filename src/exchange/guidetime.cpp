@@ -6,6 +6,7 @@
 #include <QTimeZone>
 #include <array>
 #include <cctype>
+#include <cstdio>
 
 #include "support/civildate.h"
 
@@ -141,7 +142,37 @@ std::optional<std::int64_t> ParseGuideTime(std::string_view text) {
     return local.toSecsSinceEpoch();
 }
 
+int ZoneOffsets::OffsetAt(std::int64_t utcSeconds) {
+    if (utcSeconds >= m_from && utcSeconds < m_until) {
+        return m_offset;
+    }
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(utcSeconds, QTimeZone::utc());
+    m_offset = QDateTime::fromSecsSinceEpoch(utcSeconds, m_zone).offsetFromUtc();
+    constexpr std::int64_t Always = std::numeric_limits<std::int64_t>::max();
+    if (!m_zone.hasTransitions()) {
+        // A zone without a list of its changes: one offset for ever, else none remembered.
+        const bool fixed = !m_zone.hasDaylightTime();
+        m_from = fixed ? -Always : 0;
+        m_until = fixed ? Always : 0;
+        return m_offset;
+    }
+    // The change at or before the moment and the first one after it.
+    const QTimeZone::OffsetData previous = m_zone.previousTransition(at.addSecs(1));
+    const QTimeZone::OffsetData next = m_zone.nextTransition(at);
+    m_from = previous.atUtc.isValid() ? previous.atUtc.toSecsSinceEpoch() : -Always;
+    m_until = next.atUtc.isValid() ? next.atUtc.toSecsSinceEpoch() : Always;
+    if (m_from > utcSeconds || m_until <= utcSeconds) {
+        m_from = m_until = 0; // changes that do not frame the moment: nothing remembered
+    }
+    return m_offset;
+}
+
 namespace {
+
+constexpr std::int64_t SecondsPerDay = 86400;
+constexpr std::int64_t JulianDayOf1970 = 2440588;
+// Moments beyond some thirty thousand years go the long way, as QDateTime has them.
+constexpr std::int64_t ArithmeticRange = std::int64_t{1} << 40;
 
 QDateTime LocalMoment(std::int64_t utcSeconds) {
     // Asked once a thread: each answer reads the zone's rules afresh.
@@ -149,25 +180,55 @@ QDateTime LocalMoment(std::int64_t utcSeconds) {
     return QDateTime::fromSecsSinceEpoch(utcSeconds, system);
 }
 
+// The machine's clock time of a moment in seconds since 1970 as if it were UTC; false for a moment
+// out of the arithmetic's range.
+bool LocalSeconds(std::int64_t utcSeconds, std::int64_t& local) {
+    if (utcSeconds < -ArithmeticRange || utcSeconds > ArithmeticRange) {
+        return false;
+    }
+    thread_local ZoneOffsets system(QTimeZone::systemTimeZone());
+    local = utcSeconds + system.OffsetAt(utcSeconds);
+    return true;
+}
+
 } // namespace
 
 std::int64_t LocalJulianDay(std::int64_t utcSeconds) {
-    return LocalMoment(utcSeconds).date().toJulianDay();
+    std::int64_t local = 0;
+    if (!LocalSeconds(utcSeconds, local)) {
+        return LocalMoment(utcSeconds).date().toJulianDay();
+    }
+    return FloorDiv(local, SecondsPerDay) + JulianDayOf1970;
 }
 
 void LocalDayAndMinute(std::int64_t utcSeconds, std::int64_t& julianDay, int& minute) {
-    const QDateTime local = LocalMoment(utcSeconds);
-    julianDay = local.date().toJulianDay();
-    minute = local.time().hour() * 60 + local.time().minute();
+    std::int64_t local = 0;
+    if (!LocalSeconds(utcSeconds, local)) {
+        const QDateTime moment = LocalMoment(utcSeconds);
+        julianDay = moment.date().toJulianDay();
+        minute = moment.time().hour() * 60 + moment.time().minute();
+        return;
+    }
+    const std::int64_t days = FloorDiv(local, SecondsPerDay);
+    julianDay = days + JulianDayOf1970;
+    minute = static_cast<int>((local - days * SecondsPerDay) / 60);
 }
 
 bool LocalDateAndTime(std::int64_t utcSeconds, QString& date, QString& time) {
-    const QDateTime local = LocalMoment(utcSeconds);
-    const int year = local.date().year();
-    if (!local.isValid() || year < 1000 || year > 9999) {
+    std::int64_t local = 0;
+    if (!LocalSeconds(utcSeconds, local)) {
+        return false; // its local year is far beyond four digits
+    }
+    const std::int64_t days = FloorDiv(local, SecondsPerDay);
+    const CivilDay day = CivilFromDays(days);
+    if (day.Year < 1000 || day.Year > 9999) {
         return false;
     }
-    date = local.date().toString(QStringLiteral("yyyy-MM-dd"));
-    time = local.time().toString(QStringLiteral("hh:mm"));
+    const int minutes = static_cast<int>((local - days * SecondsPerDay) / 60);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(day.Year), day.Month, day.Day);
+    date = QString::fromLatin1(text, 10);
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+    time = QString::fromLatin1(text, 5);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <expat.h>
@@ -267,7 +268,7 @@ private:
             }
             if (std::strcmp(name, "programme") == 0) {
                 m_inProgramme = true;
-                m_programme = GuideProgramme();
+                ResetProgramme();
                 m_title = {&m_programme.Title};
                 m_subTitle = {&m_programme.SubTitle};
                 m_desc = {&m_programme.Desc, GuideDescLimit};
@@ -395,6 +396,22 @@ private:
             m_text = target;
             m_textLimit = EpisodeNumLimit + 1;
         }
+    }
+
+    // Empties the programme read, keeping the room its texts had: most programmes are left out by a
+    // filter, and their texts need not be made anew for the next one.
+    void ResetProgramme() {
+        GuideProgramme& programme = m_programme;
+        std::array<std::string, 4> room{std::move(programme.Title), std::move(programme.SubTitle),
+                                        std::move(programme.Desc), std::move(programme.Episode)};
+        programme = GuideProgramme();
+        for (std::string& text : room) {
+            text.clear();
+        }
+        programme.Title = std::move(room[0]);
+        programme.SubTitle = std::move(room[1]);
+        programme.Desc = std::move(room[2]);
+        programme.Episode = std::move(room[3]);
     }
 
     void EndProgramme() {

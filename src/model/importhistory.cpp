@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <string_view>
 
 #include "model/channellinks.h"
@@ -29,6 +30,34 @@ std::vector<std::string_view> Fields(std::string_view line) {
 bool Number(std::string_view text, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+std::size_t Mixed(std::size_t hash, std::size_t more) {
+    return hash ^ (more + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2));
+}
+
+std::size_t EpisodeHash(const std::string& title, const std::string& episode) {
+    return Mixed(std::hash<std::string>()(title), std::hash<std::string>()(episode));
+}
+
+std::size_t ProgrammeHash(const TakenProgramme& taken) {
+    return Mixed(Mixed(EpisodeHash(taken.Title, taken.Episode), std::hash<std::string>()(taken.GuideId)),
+                 std::hash<std::int64_t>()(taken.Start));
+}
+
+bool SameProgramme(const TakenProgramme& a, const TakenProgramme& b) {
+    return a.Start == b.Start && a.GuideId == b.GuideId && a.Title == b.Title && a.Episode == b.Episode;
+}
+
+// Takes the entry of index out of the map under hash.
+void EraseIndex(std::unordered_multimap<std::size_t, int>& map, std::size_t hash, int index) {
+    const auto [first, last] = map.equal_range(hash);
+    for (auto at = first; at != last; ++at) {
+        if (at->second == index) {
+            map.erase(at);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -63,28 +92,50 @@ bool ReadUtcTime(const std::string& text, std::int64_t& seconds) {
 }
 
 int ImportHistory::Find(const TakenProgramme& programme) const {
-    for (std::size_t i = 0; i < m_taken.size(); ++i) {
-        const TakenProgramme& taken = m_taken[i];
-        if (taken.Start == programme.Start && taken.GuideId == programme.GuideId &&
-            taken.Title == programme.Title && taken.Episode == programme.Episode) {
-            return static_cast<int>(i);
+    // The first line that holds it, as a pass in order would find.
+    int first = -1;
+    const auto [from, to] = m_byProgramme.equal_range(ProgrammeHash(programme));
+    for (auto at = from; at != to; ++at) {
+        if ((first < 0 || at->second < first) &&
+            SameProgramme(m_taken[static_cast<std::size_t>(at->second)], programme)) {
+            first = at->second;
         }
     }
-    return -1;
+    return first;
 }
 
 bool ImportHistory::HasEpisode(const std::string& title, const std::string& episode) const {
-    return !episode.empty() && std::any_of(m_taken.begin(), m_taken.end(), [&](const TakenProgramme& taken) {
+    if (episode.empty()) {
+        return false;
+    }
+    const auto [from, to] = m_byEpisode.equal_range(EpisodeHash(title, episode));
+    return std::any_of(from, to, [&](const auto& at) {
+        const TakenProgramme& taken = m_taken[static_cast<std::size_t>(at.second)];
         return taken.Episode == episode && taken.Title == title;
     });
 }
 
 void ImportHistory::Add(const TakenProgramme& programme) {
     m_taken.push_back(programme);
+    Index(static_cast<int>(m_taken.size() - 1));
 }
 
 void ImportHistory::Replace(int index, const TakenProgramme& programme) {
+    Unindex(index);
     m_taken[static_cast<std::size_t>(index)] = programme;
+    Index(index);
+}
+
+void ImportHistory::Index(int index) {
+    const TakenProgramme& taken = m_taken[static_cast<std::size_t>(index)];
+    m_byProgramme.emplace(ProgrammeHash(taken), index);
+    m_byEpisode.emplace(EpisodeHash(taken.Title, taken.Episode), index);
+}
+
+void ImportHistory::Unindex(int index) {
+    const TakenProgramme& taken = m_taken[static_cast<std::size_t>(index)];
+    EraseIndex(m_byProgramme, ProgrammeHash(taken), index);
+    EraseIndex(m_byEpisode, EpisodeHash(taken.Title, taken.Episode), index);
 }
 
 ImportHistory ImportHistory::FromLines(const std::vector<std::string>& lines) {
@@ -110,6 +161,7 @@ ImportHistory ImportHistory::FromLines(const std::vector<std::string>& lines) {
         taken.Title = fields[4];
         taken.Episode = fields[5];
         history.m_taken.push_back(std::move(taken));
+        history.Index(static_cast<int>(history.m_taken.size() - 1));
     }
     return history;
 }

@@ -6,8 +6,10 @@
 // and the episode, separated by tabs ("ard.de<TAB>2026-12-24T19:15:00Z<TAB>2026-12-24T20:45:00Z<TAB>+
 // <TAB>Tatort<TAB>S05E12"); an empty stop for a programme without one.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct TakenProgramme {
@@ -35,7 +37,9 @@ public:
     // The guide moved the programme, or it was taken again: the line at index becomes programme.
     void Replace(int index, const TakenProgramme& programme);
     bool Empty() const noexcept { return m_taken.empty() && m_unread.empty(); }
-    friend bool operator==(const ImportHistory&, const ImportHistory&) = default;
+    friend bool operator==(const ImportHistory& a, const ImportHistory& b) {
+        return a.m_taken == b.m_taken && a.m_unread == b.m_unread;
+    }
 
     // A line that cannot be read is kept as it is and written back.
     static ImportHistory FromLines(const std::vector<std::string>& lines);
@@ -44,8 +48,15 @@ public:
     std::vector<std::string> Lines(std::int64_t now) const;
 
 private:
+    void Index(int index);
+    void Unindex(int index);
+
     std::vector<TakenProgramme> m_taken;
     std::vector<std::string> m_unread;
+    // The lines of m_taken by a hash of their start, channel, title and episode, and by one of their
+    // title and episode: an import of thousands of programmes looks each one up without a pass over all.
+    std::unordered_multimap<std::size_t, int> m_byProgramme;
+    std::unordered_multimap<std::size_t, int> m_byEpisode;
 };
 
 // "2026-12-24T19:15:00Z", and back; false when the text is not such a time.

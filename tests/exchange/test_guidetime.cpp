@@ -117,6 +117,79 @@ private slots:
         QCOMPARE(date, u"2026-01-21"_s);
         QCOMPARE(time, u"02:15"_s);
     }
+
+    // The remembered offsets against QDateTime in the zone, moment by moment: every 97 minutes over
+    // years with changes, the minutes around each change, and years of old local mean times, of no
+    // changes yet and of changes the zone's rules reach only by its rule for future years.
+    void zoneOffsetsAreThoseOfQDateTime_data() {
+        QTest::addColumn<QByteArray>("zone");
+        for (const char* zone :
+             {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kathmandu", "Europe/Dublin",
+              "Africa/Casablanca", "America/Sao_Paulo", "Pacific/Chatham", "UTC"}) {
+            QTest::newRow(zone) << QByteArray(zone);
+        }
+    }
+    void zoneOffsetsAreThoseOfQDateTime() {
+        QFETCH(QByteArray, zone);
+        const QTimeZone timeZone(zone);
+        QVERIFY(timeZone.isValid());
+        ZoneOffsets offsets(timeZone);
+        std::vector<std::int64_t> moments;
+        for (const int year : {1890, 1950, 1970, 2024, 2025, 2026, 2041, 2099}) {
+            const std::int64_t from =
+                QDateTime(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+            for (std::int64_t at = from; at < from + 366 * 86400; at += 97 * 60) {
+                moments.push_back(at);
+            }
+            for (QTimeZone::OffsetData change =
+                     timeZone.nextTransition(QDateTime::fromSecsSinceEpoch(from, QTimeZone::utc()));
+                 change.atUtc.isValid() && change.atUtc.toSecsSinceEpoch() < from + 366 * 86400;
+                 change = timeZone.nextTransition(change.atUtc)) {
+                for (int second = -61; second <= 61; ++second) {
+                    moments.push_back(change.atUtc.toSecsSinceEpoch() + second);
+                }
+            }
+        }
+        int checked = 0;
+        for (const std::int64_t at : moments) {
+            const int expected = QDateTime::fromSecsSinceEpoch(at, timeZone).offsetFromUtc();
+            if (offsets.OffsetAt(at) != expected) {
+                QFAIL(qPrintable(
+                    u"%1 at %2: %3, not %4"_s.arg(QString::fromLatin1(zone))
+                        .arg(QDateTime::fromSecsSinceEpoch(at, QTimeZone::utc()).toString(Qt::ISODate))
+                        .arg(offsets.OffsetAt(at))
+                        .arg(expected)));
+            }
+            ++checked;
+        }
+        QVERIFY(checked > 8 * 5000);
+    }
+
+    // The local date, time, day and minute against what QDateTime in the machine's zone makes of them.
+    void localDateAndTimeAreThoseOfQDateTime() {
+        const QTimeZone berlin("Europe/Berlin");
+        for (const int year : {1000, 1893, 1969, 1970, 2026, 2038, 9999}) {
+            const std::int64_t from =
+                QDateTime(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+            for (std::int64_t at = from - 86400; at < from + 366 * 86400; at += 7 * 60 + 13) {
+                const QDateTime moment = QDateTime::fromSecsSinceEpoch(at, berlin);
+                QString date;
+                QString time;
+                const bool fits = moment.date().year() >= 1000 && moment.date().year() <= 9999;
+                QCOMPARE(LocalDateAndTime(at, date, time), fits);
+                if (fits) {
+                    QCOMPARE(date, moment.date().toString(u"yyyy-MM-dd"_s));
+                    QCOMPARE(time, moment.time().toString(u"hh:mm"_s));
+                }
+                std::int64_t day = 0;
+                int minute = 0;
+                LocalDayAndMinute(at, day, minute);
+                QCOMPARE(day, moment.date().toJulianDay());
+                QCOMPARE(minute, moment.time().hour() * 60 + moment.time().minute());
+                QCOMPARE(LocalJulianDay(at), moment.date().toJulianDay());
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGuideTime)
