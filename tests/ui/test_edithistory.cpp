@@ -100,6 +100,7 @@ void ChannelListDeleteFirst(MainWindowFixture& f) {
         QVERIFY(list != nullptr);
         list->ChnList->setCurrentIndex(list->ChnList->model()->index(0, 0));
         OnNextModal([](QWidget* confirm) { QTest::keyClick(confirm, Qt::Key_Return); });
+        QueueMessageAnswer(MsgAnswer::Yes); // an entry uses ARD: asked once more
         list->MnuEditDelClick();
         list->OKBtn->click();
     });

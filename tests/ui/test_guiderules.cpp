@@ -87,7 +87,7 @@ private slots:
         // The first day of the guide, in the order the programmes start.
         QCOMPARE(Column(m_window->LstProgrammes, 3),
                  (QStringList{u"Evening Concert"_s, u"The Sky at Night"_s, u"Great Railway Journeys"_s}));
-        QCOMPARE(Column(m_window->LstProgrammes, 5), (QStringList{u"Concerts"_s, u"Sky"_s, QString()}));
+        QCOMPARE(Column(m_window->LstProgrammes, 6), (QStringList{u"Concerts"_s, u"Sky"_s, QString()}));
 
         m_window->LstProgrammes->setFocus();
         Press(Qt::Key_U, Qt::AltModifier);
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(m_window->LblStatus->text(),
                  u"Rule 'Broken': the regular expression is not valid: missing closing parenthesis at 2"_s);
         QCOMPARE(m_f.Lines().size(), 1);
-        QCOMPARE(Column(m_window->LstProgrammes, 5), (QStringList{QString(), QString(), QString()}));
+        QCOMPARE(Column(m_window->LstProgrammes, 6), (QStringList{QString(), QString(), QString()}));
     }
 
     void newRuleFromProgramme() {
@@ -152,16 +152,16 @@ private slots:
         const std::vector<WatchRule> rules = ReadWatchRules(m_f.PathBytes(u"week.zvr"_s));
         QCOMPARE(rules.size(), std::size_t(4));
         QCOMPARE(rules[3].Mark, '-');
-        QCOMPARE(Column(m_window->LstProgrammes, 5),
+        QCOMPARE(Column(m_window->LstProgrammes, 6),
                  (QStringList{u"Concerts"_s, u"Sky"_s, u"Great Railway Journeys"_s}));
     }
 
     void theRuleColumnShowsOnlyWithRules() {
         OpenGuide();
-        QVERIFY(!m_window->LstProgrammes->isColumnHidden(5));
+        QVERIFY(!m_window->LstProgrammes->isColumnHidden(6));
         m_f.WriteFile(u"week.zvr"_s, "[Off]\nTitle=railway\nEnabled=0\n");
         m_window->BtnApplyRules->click();
-        QVERIFY(m_window->LstProgrammes->isColumnHidden(5));
+        QVERIFY(m_window->LstProgrammes->isColumnHidden(6));
     }
 
     void aNewListHasNoRulesFile() {

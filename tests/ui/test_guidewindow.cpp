@@ -289,7 +289,7 @@ private slots:
         TDlgGuide* window = ReadWithMenu(u"guide.xml"_s);
         QVERIFY(window != nullptr);
         const QAbstractItemModel* model = window->LstProgrammes->model();
-        constexpr int List = 6; // after the watch rules' column
+        constexpr int List = 7; // after the episode and the watch rules' columns
         QCOMPARE(model->headerData(List, Qt::Horizontal).toString(), u"List"_s);
         QCOMPARE(Rows(window->LstProgrammes, 3),
                  (QStringList{u"Evening Concert"_s, u"The Sky at Night"_s, u"Great Railway Journeys"_s}));

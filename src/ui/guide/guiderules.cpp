@@ -61,7 +61,7 @@ QString GuideRules::RuleNameOf(int programme) {
 }
 
 bool GuideRules::Edit(QWidget* parent, std::optional<WatchRule> newRule) {
-    const bool written = EditWatchRules(parent, m_host.DataFile(), &m_guide, std::move(newRule));
+    const bool written = EditWatchRules(parent, m_host, &m_guide, std::move(newRule));
     Reload();
     return written;
 }
@@ -86,9 +86,8 @@ QString GuideRules::Apply() {
     const ImportMemory memory{m_host.Document().Links, m_host.Document().History};
     WatchRuleImport planned = PlanWatchRuleImport(m_guide, *m_matcher, m_host.Channels(), m_host.Entries(), &memory);
     const GuideImport& import = planned.Import;
-    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, u"Apply watch rules"_s, import.MovedFrom);
-    m_host.Document().Links = import.Links;
-    m_host.Document().History = import.History;
+    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, u"Apply watch rules"_s, import.MovedFrom,
+                              import.Links, import.History);
     int rules = 0;
     for (const RuleTally& tally : planned.Rules) {
         rules += tally.Added > 0 ? 1 : 0;

@@ -439,7 +439,7 @@ void TMainWnd::MnuOptionsFontClick() {
 }
 
 void TMainWnd::MnuOptionsWatchRulesClick() {
-    EditWatchRules(this, m_session->DataFile(), nullptr);
+    EditWatchRules(this, *m_session, nullptr);
 }
 
 void TMainWnd::MnuOptionsRemindersClick() {
