@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
 #include "ui/dialogs/recordmarkgroup.h"
+#include "ui/guide/declineddialog.h"
 #include "ui/guide/guidewindow.h"
 #include "ui/guide/ruleeditdialog.h"
 #include "ui/guide/rulesdialog.h"
@@ -105,6 +107,77 @@ private slots:
         // One Undo takes the whole addition back.
         m_f.Wnd->Session().History().undo();
         QCOMPARE(m_f.Lines(), QStringList{u"2026-03-14 18:00-19:00 R3   - Earlier"_s});
+    }
+
+    // Undo of what the rules took takes back what the history noted of it: run again, the rules take
+    // the same programmes, rather than declining them as deleted. Redo notes them again.
+    void undoTakesBackWhatTheHistoryNoted() {
+        OpenGuide();
+        const QString took = u"3 added by 2 rules, 0 already in the list; 2 of them clash"_s;
+        m_window->BtnApplyRules->click();
+        QCOMPARE(m_window->LblStatus->text(), took);
+        QCOMPARE(m_f.Wnd->Session().Document().History.Taken().size(), std::size_t(3));
+        QVERIFY(ActivateAndWait(m_f.Wnd.get()));
+        QTest::keyClick(m_f.Wnd->ListView(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_f.Lines().size(), 1);
+        QVERIFY(m_f.Wnd->Session().Document().History.Taken().empty());
+        QVERIFY(m_f.Wnd->Session().Document().Links.Empty());
+        QTest::keyClick(m_f.Wnd->ListView(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(m_f.Lines().size(), 4);
+        QCOMPARE(m_f.Wnd->Session().Document().History.Taken().size(), std::size_t(3));
+        QCOMPARE(m_f.Wnd->Session().Document().Links.IdentOf("bbc4.uk"), std::string("B01"));
+        QTest::keyClick(m_f.Wnd->ListView(), Qt::Key_Z, Qt::ControlModifier);
+
+        QVERIFY(ActivateAndWait(m_window.get()));
+        m_window->BtnApplyRules->click();
+        QCOMPARE(m_window->LblStatus->text(), took);
+        QCOMPARE(m_f.Lines().size(), 4);
+    }
+
+    // The rules dialog counts the programmes whose entries were deleted since the rules took them;
+    // restored, an entry is back as one step and its programme is declined no more.
+    void declinedProgrammesAreCountedAndRestored() {
+        OpenGuide();
+        m_window->BtnApplyRules->click();
+        // Evening Concert and The Sky at Night - Mars deleted.
+        m_f.Wnd->Session().RemoveRows(u"Delete 2 entries"_s, {RowRun{1, 2}});
+        QCOMPARE(m_f.Lines().size(), 2);
+
+        QString counted;
+        QString recounted;
+        QString restored;
+        OnNextModal([&](QWidget* modal) {
+            auto* rules = qobject_cast<TDlgRules*>(modal);
+            QVERIFY(rules != nullptr);
+            counted = rules->LblDeclined->text();
+            OnNextModal([&](QWidget* next) {
+                auto* declined = qobject_cast<TDlgDeclined*>(next);
+                QVERIFY(declined != nullptr);
+                QCOMPARE(declined->LstDeclined->count(), 2);
+                QCOMPARE(QApplication::focusWidget(), declined->LstDeclined);
+                Press(Qt::Key_Down);
+                Press(Qt::Key_Up);
+                restored = declined->LstDeclined->item(0)->text();
+                Press(Qt::Key_R, Qt::AltModifier);
+                QTRY_COMPARE(declined->LstDeclined->count(), 1);
+                Press(Qt::Key_Escape);
+            });
+            rules->BtnDeclined->setFocus();
+            Press(Qt::Key_Space);
+            QVERIFY(ActivateAndWait(rules));
+            recounted = rules->LblDeclined->text();
+            Press(Qt::Key_Escape);
+        });
+        m_window->BtnRules->click();
+        QCOMPARE(counted, u"Declined: 2"_s);
+        QCOMPARE(recounted, u"Declined: 1"_s);
+        QVERIFY(m_f.Lines().contains(restored));
+        QCOMPARE(m_f.Lines().size(), 3);
+        QCOMPARE(m_f.Wnd->Session().History().undoText(), u"Restore entry"_s);
+
+        QVERIFY(ActivateAndWait(m_window.get()));
+        m_window->BtnApplyRules->click();
+        QCOMPARE(m_window->LblStatus->text(), u"0 added by 0 rules, 2 already in the list, 1 declined"_s);
     }
 
     void aRuleThatCannotBeUsedIsNamed() {

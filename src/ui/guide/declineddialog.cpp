@@ -78,10 +78,10 @@ void TDlgDeclined::BtnRestoreClick() {
     if (lines.empty()) {
         return;
     }
+    const QString step =
+        lines.size() == 1 ? u"Restore entry"_s : EditStepName::OnEntries("Restore", static_cast<int>(lines.size()));
     // The history keeps what the imports took: with its entry back, a programme is not declined.
-    m_list.ApplyEdit(lines.size() == 1 ? u"Restore entry"_s
-                                       : EditStepName::OnEntries("Restore", static_cast<int>(lines.size())),
-                     {}, std::move(lines));
+    m_list.ApplyEdit(step, {}, std::move(lines));
     FillList();
     LstDeclined->setFocus();
 }
