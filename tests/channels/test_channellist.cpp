@@ -431,7 +431,8 @@ private slots:
     // Deleting the last line of an identifier that entries use says how many and asks; No keeps it.
     void deletingAUsedChannelAsks() {
         CountEntries({{u"K01 "_s, 12}, {u"K02 "_s, 1}, {u"K05 "_s, 4}});
-        ChannelTable table = MakeTable({u"K01  Kanal 1"_s, u"K02  Kanal 2"_s, u"K05  News"_s, u"K05  Sport"_s});
+        ChannelTable table =
+            MakeTable({u"K01  Kanal 1"_s, u"K02  Kanal 2"_s, u"K05  News"_s, u"K05  Sport"_s});
         QList<ShownMessage> shown;
         OnNextDialog([&](QWidget* dialog) {
             Activate(dialog);

@@ -306,7 +306,8 @@ private slots:
         QTest::keyClick(w.ListView(), Qt::Key_F4);
         m_f.Reactivate();
         QCOMPARE(asked, QStringLiteral("Change K01 to K20 in the 2 entries too?"));
-        QCOMPARE(ChannelLines(w), (QStringList{QStringLiteral("K02  Kanal 2"), QStringLiteral("K20  Kanal 1")}));
+        QCOMPARE(ChannelLines(w),
+                 (QStringList{QStringLiteral("K02  Kanal 2"), QStringLiteral("K20  Kanal 1")}));
         QCOMPARE(w.Session().History().undoText(), QStringLiteral("Channel list"));
         const ChannelLinks& links = w.Session().Document().Links;
         if (yes) {
@@ -323,12 +324,12 @@ private slots:
 
         Undo(w);
         QCOMPARE(m_f.Lines(), before);
-        QCOMPARE(ChannelLines(w), (QStringList{QStringLiteral("K01  Kanal 1"), QStringLiteral("K02  Kanal 2")}));
+        QCOMPARE(ChannelLines(w),
+                 (QStringList{QStringLiteral("K01  Kanal 1"), QStringLiteral("K02  Kanal 2")}));
         QVERIFY(w.Session().Document().Links == linksBefore);
         QVERIFY(!w.Session().History().canUndo());
         Redo(w, false);
-        QCOMPARE(w.Session().Document().Links.GuideIdOf("K20"),
-                 std::string(yes ? "ch001.example.tv" : ""));
+        QCOMPARE(w.Session().Document().Links.GuideIdOf("K20"), std::string(yes ? "ch001.example.tv" : ""));
         QCOMPARE(w.Session().Entries().LineView(0).substr(23, 3), std::string_view(yes ? "K20" : "K01"));
     }
 

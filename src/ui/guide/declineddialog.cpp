@@ -78,8 +78,9 @@ void TDlgDeclined::BtnRestoreClick() {
     if (lines.empty()) {
         return;
     }
-    const QString step =
-        lines.size() == 1 ? u"Restore entry"_s : EditStepName::OnEntries("Restore", static_cast<int>(lines.size()));
+    const QString step = lines.size() == 1
+                             ? u"Restore entry"_s
+                             : EditStepName::OnEntries("Restore", static_cast<int>(lines.size()));
     // The history keeps what the imports took: with its entry back, a programme is not declined.
     m_list.ApplyEdit(step, {}, std::move(lines));
     FillList();
