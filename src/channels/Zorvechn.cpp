@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "channels/Zorvcadd.h"
 #include "channels/Zorvcchg.h"
@@ -25,10 +26,24 @@
 #include "core/cp1252.h"
 #include "platform/helpviewer.h"
 #include "platform/maskededit.h"
+#include "platform/messagebox.h"
 
 namespace {
 
 constexpr int HelpContextChannels = 40;
+
+// An identifier as a channel line and an entry's channel column hold it: four columns.
+ShortText IdentColumns(ShortText ident) {
+    return PadRight(LeftChars(ident, 4), ' ', 4);
+}
+
+QString IdentText(ShortText ident) {
+    return FromWindows1252(TrimRight(ident));
+}
+
+QString EntriesText(int count) {
+    return count == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(count);
+}
 
 QToolButton* MakeToolButton(QToolBar* bar, const QString& icon, const QString& hint) {
     auto* button = new QToolButton(bar);
@@ -200,6 +215,7 @@ void TDlgChnList::MnuEditChgClick() {
     const ShortText ident = ToWindows1252(m_change.TxtIdent->MaskedText());
     if (IsEmptyText(TrimRight(ident)))
         return;
+    OfferToRenameEntries(ChannelIdOf(line), ident);
     m_model->RemoveAt(row);
     SelectRow(m_model->Add(MakeChannelLine(ident, ToWindows1252(m_change.TxtDescr->text()))));
     ListChanged = true;
@@ -214,12 +230,66 @@ void TDlgChnList::MnuEditDelClick() {
     m_remove.TxtIdent->setText(FromWindows1252(ChannelIdOf(line)));
     m_remove.TxtDescr->setText(FromWindows1252(ChannelDescrOf(line)));
     m_remove.OKBtn->setFocus();
-    if (m_remove.exec() != QDialog::Accepted)
+    if (m_remove.exec() != QDialog::Accepted || !MayDeleteUsedChannel(row))
         return;
     m_model->RemoveAt(row);
     ChnList->clearSelection();
     ListChanged = true;
     UpdateChannelButtons();
+}
+
+int TDlgChnList::EntriesOn(ShortText ident) const {
+    if (!m_countEntries)
+        return 0;
+    ident = IdentColumns(ident);
+    const auto renamed = [&](ShortText from) {
+        return std::any_of(m_renames.begin(), m_renames.end(),
+                           [&](const ChannelRename& rename) { return rename.From == from; });
+    };
+    int count = renamed(ident) ? 0 : m_countEntries(ident);
+    for (const ChannelRename& rename : m_renames) {
+        if (rename.To == ident)
+            count += m_countEntries(rename.From);
+    }
+    return count;
+}
+
+void TDlgChnList::RenameEntries(ShortText from, ShortText to) {
+    from = IdentColumns(from);
+    to = IdentColumns(to);
+    bool found = false;
+    for (ChannelRename& rename : m_renames) {
+        found = found || rename.From == from;
+        if (rename.To == from)
+            rename.To = to;
+    }
+    if (!found)
+        m_renames.push_back({from, to});
+    std::erase_if(m_renames, [](const ChannelRename& rename) { return rename.From == rename.To; });
+}
+
+void TDlgChnList::OfferToRenameEntries(ShortText from, ShortText to) {
+    if (IdentColumns(from) == IdentColumns(to))
+        return;
+    const int count = EntriesOn(from);
+    if (count > 0 && AskYesNoDefaultYes(this, QStringLiteral("Change %1 to %2 in the %3 too?")
+                                                  .arg(IdentText(from), IdentText(to), EntriesText(count))) ==
+                         MsgAnswer::Yes)
+        RenameEntries(from, to);
+}
+
+bool TDlgChnList::MayDeleteUsedChannel(int row) {
+    const ShortText ident = IdentColumns(ChannelIdOf(WorkingLines().Line(row)));
+    for (int i = 0; i < WorkingLines().Count(); ++i) {
+        // Another line of the same identifier still names the entries' channel.
+        if (i != row && IdentColumns(ChannelIdOf(WorkingLines().Line(i))) == ident)
+            return true;
+    }
+    const int count = EntriesOn(ident);
+    return count == 0 || AskYesNo(this, QStringLiteral("%1 %2 %3. Delete it anyway?")
+                                            .arg(EntriesText(count),
+                                                 count == 1 ? QStringLiteral("uses") : QStringLiteral("use"),
+                                                 IdentText(ident))) == MsgAnswer::Yes;
 }
 
 bool TDlgChnList::EditChannels(ChannelTable& channels, bool showHints) {
@@ -230,6 +300,7 @@ bool TDlgChnList::EditChannels(ChannelTable& channels, bool showHints) {
     m_model->Assign(std::move(lines));
     ShowHints(showHints);
     ListChanged = false;
+    m_renames.clear();
     ChnList->clearSelection();
     UpdateChannelButtons();
     ChnList->setFocus();

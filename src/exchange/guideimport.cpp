@@ -297,7 +297,8 @@ TakenProgramme TakenOf(const Guide& guide, const GuideProgramme& programme, char
     return taken;
 }
 
-// The entry line an import made of a programme in the history, on the channel ident.
+} // namespace
+
 ShortText TakenEntryLine(const TakenProgramme& taken, ShortText ident) {
     GuideProgramme programme;
     programme.Start = taken.Start;
@@ -309,6 +310,25 @@ ShortText TakenEntryLine(const TakenProgramme& taken, ShortText ident) {
     ShortText line;
     return MakeGuideEntry(programme, ident, taken.Mark, line) ? line : ShortText();
 }
+
+bool IsDeclined(const TakenProgramme& taken, ShortText ident, const EntryList& entries) {
+    const ShortText line = TakenEntryLine(taken, ident);
+    return line.Length() > 0 && !IsEntryInList(line, entries);
+}
+
+std::vector<DeclinedProgramme> DeclinedProgrammes(const ImportMemory& memory, const EntryList& entries) {
+    std::vector<DeclinedProgramme> declined;
+    const std::vector<TakenProgramme>& taken = memory.History.Taken();
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const std::string ident = memory.Links.IdentOf(taken[i].GuideId);
+        if (!ident.empty() && IsDeclined(taken[i], ShortText(ident), entries)) {
+            declined.push_back({static_cast<int>(i), TakenEntryLine(taken[i], ShortText(ident))});
+        }
+    }
+    return declined;
+}
+
+namespace {
 
 std::int64_t LocalDay(std::int64_t start) {
     std::int64_t day = 0;
@@ -390,10 +410,16 @@ PickOutcome FollowHistory(const Guide& guide, const GuideProgramme& programme, c
     const ShortText ident = map.IdentOf(programme.Channel);
     int replaced = result.History.Find(took);
     if (replaced >= 0) {
-        // Taken before at this very time, and not in the list now: the user deleted it.
-        if (pick.ByRule) {
+        if (pick.ByRule &&
+            IsDeclined(result.History.Taken()[static_cast<std::size_t>(replaced)], ident, entries)) {
             ++result.Declined;
             return PickOutcome::Declined;
+        }
+        if (pick.ByRule) {
+            // The entry made before is there, with the end the guide gave then: the user's entry
+            // stays as it is.
+            ++result.AlreadyInList;
+            return PickOutcome::AlreadyInList;
         }
     } else if (moves && (replaced = moves->Find(programme, took)) >= 0) {
         const TakenProgramme was = result.History.Taken()[static_cast<std::size_t>(replaced)];

@@ -89,6 +89,20 @@ struct ImportMemory {
     const ImportHistory& History;
 };
 
+// The entry line an import made of a programme the history holds, on the channel ident: its times,
+// its title with the episode and its mark; empty when it cannot be made.
+ShortText TakenEntryLine(const TakenProgramme& taken, ShortText ident);
+// A programme an import took is declined when the list no longer holds the entry made of it (its
+// mark aside): the user deleted it, and a watch rule does not take it again.
+bool IsDeclined(const TakenProgramme& taken, ShortText ident, const EntryList& entries);
+// The declined programmes of the history, in its order, each on the identifier its guide channel is
+// linked to; one whose guide channel has no link is not counted.
+struct DeclinedProgramme {
+    int Taken = 0;  // an index into the history's Taken()
+    ShortText Line; // the entry made of it, as it is restored
+};
+std::vector<DeclinedProgramme> DeclinedProgrammes(const ImportMemory& memory, const EntryList& entries);
+
 struct GuideImport {
     std::vector<ShortText> Lines; // the lines to add, in list order
     std::vector<ShortText> NewChannelLines;

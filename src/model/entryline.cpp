@@ -64,6 +64,17 @@ ShortText EntryTitleOf(ShortText line) {
     return MidChars(line, TitleColumn, RestOfLine);
 }
 
+bool IsEntryOnChannel(ShortText line, ShortText ident) {
+    return FitToColumn(EntryChannelOf(line), ChannelWidth) == FitToColumn(ident, ChannelWidth);
+}
+
+ShortText WithEntryChannel(ShortText line, ShortText ident) {
+    ShortText changed = LeftChars(line, ChannelColumn - 1);
+    Append(changed, FitToColumn(ident, ChannelWidth));
+    Append(changed, MidChars(line, ChannelColumn + ChannelWidth, RestOfLine));
+    return changed;
+}
+
 ShortText MakeRecordMark(bool yes, bool no, bool /*neutral: whatever is neither yes nor no*/) {
     if (yes) {
         return "+";

@@ -31,6 +31,11 @@ ShortText EntryTimeToOf(ShortText line);
 ShortText EntryChannelOf(ShortText line);
 ShortText EntryMarkOf(ShortText line);
 ShortText EntryTitleOf(ShortText line);
+// True when the entry's channel column holds the identifier (as a channel line begins with it: four
+// columns, blanks after), byte for byte, as the channel table looks an entry's channel up.
+bool IsEntryOnChannel(ShortText line, ShortText ident);
+// The entry line with the identifier in its channel column instead.
+ShortText WithEntryChannel(ShortText line, ShortText ident);
 ShortText MakeRecordMark(bool yes, bool no, bool neutral);
 ShortText MakeDisplayLine(ShortText line, bool showDuration);
 

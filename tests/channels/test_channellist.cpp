@@ -151,8 +151,49 @@ class TestChannelList : public QObject {
         QVERIFY(!m_add.isVisible());
     }
 
+    // Enter on the selected row, then the identifier typed into the Change dialog, then Enter.
+    void ChangeIdentifier(int row, const QString& ident) {
+        Activate(&m_list);
+        ClickRow(row);
+        OnNextDialog([&](QWidget* change) {
+            Activate(change);
+            Key(Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), m_change.TxtIdent);
+            Type(ident);
+            Key(Qt::Key_Return);
+        });
+        Key(Qt::Key_Return);
+    }
+
+    // Del on the row, then OK in the Delete dialog.
+    void DeleteRow(int row) {
+        Activate(&m_list);
+        ClickRow(row);
+        OnNextDialog([&](QWidget* remove) {
+            Activate(remove);
+            Key(Qt::Key_Return);
+        });
+        Key(Qt::Key_Delete);
+    }
+
+    // The entries of a list, by identifier.
+    void CountEntries(const QHash<QString, int>& entries) {
+        m_list.SetEntryCounter([entries](ShortText ident) { return entries.value(FromWindows1252(ident)); });
+    }
+
+    static QStringList Renames(const std::vector<ChannelRename>& renames) {
+        QStringList texts;
+        for (const ChannelRename& rename : renames)
+            texts << FromWindows1252(rename.From) + u'>' + FromWindows1252(rename.To);
+        return texts;
+    }
+
 private slots:
-    void cleanup() { QVERIFY(!m_list.isVisible()); }
+    void cleanup() {
+        QVERIFY(!m_list.isVisible());
+        m_list.SetEntryCounter({});
+        TakeShownMessages();
+    }
 
     void openingShowsTheTableWithNothingSelected_data() {
         QTest::addColumn<bool>("hints");
@@ -342,6 +383,75 @@ private slots:
         });
         QVERIFY(m_list.EditChannels(table, true));
         QCOMPARE(LinesOf(table), QStringList({u"B02  second"_s, u"C03  third"_s, u"D04  first"_s}));
+    }
+
+    // Changing an identifier that entries use asks whether they change too; the answers so far count
+    // for the next question, and the dialog hands back each identifier's way from first to last.
+    void changingAnIdentifierAsksAboutItsEntries_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void changingAnIdentifierAsksAboutItsEntries() {
+        QFETCH(bool, yes);
+        CountEntries({{u"K01 "_s, 12}, {u"K02 "_s, 1}});
+        ChannelTable table = MakeTable({u"K01  Kanal 1"_s, u"K02  Kanal 2"_s, u"K03  Kanal 3"_s});
+        QList<ShownMessage> shown;
+        OnNextDialog([&](QWidget* dialog) {
+            Activate(dialog);
+            QueueMessageAnswer(yes ? MsgAnswer::Yes : MsgAnswer::No);
+            ChangeIdentifier(0, u"k20"_s);
+            QCOMPARE(Rows(), QStringList({u"K02  Kanal 2"_s, u"K03  Kanal 3"_s, u"K20  Kanal 1"_s}));
+            // On: K20 holds K01's entries only after a yes; K03 has none, so nothing is asked.
+            QueueMessageAnswer(MsgAnswer::Yes);
+            ChangeIdentifier(2, u"k30"_s);
+            ChangeIdentifier(1, u"k01"_s);
+            shown = TakeShownMessages();
+            ConfirmList();
+        });
+        QVERIFY(m_list.EditChannels(table, true));
+        QCOMPARE(LinesOf(table), QStringList({u"K01  Kanal 3"_s, u"K02  Kanal 2"_s, u"K30  Kanal 1"_s}));
+        QStringList texts;
+        for (const ShownMessage& message : shown)
+            texts << message.Text;
+        if (yes) {
+            QCOMPARE(texts, QStringList({u"Change K01 to K20 in the 12 entries too?"_s,
+                                         u"Change K20 to K30 in the 12 entries too?"_s}));
+            // And whatever entries were on K20 before (none here) went to K30 with K01's.
+            QCOMPARE(Renames(m_list.EntryRenames()), QStringList({u"K01 >K30 "_s, u"K20 >K30 "_s}));
+        } else {
+            QCOMPARE(texts, QStringList({u"Change K01 to K20 in the 12 entries too?"_s}));
+            QCOMPARE(Renames(m_list.EntryRenames()), QStringList());
+            // The yes queued for a question that did not come is used up.
+            ShowInformationBox(nullptr, QString());
+            TakeShownMessages();
+        }
+    }
+
+    // Deleting the last line of an identifier that entries use says how many and asks; No keeps it.
+    void deletingAUsedChannelAsks() {
+        CountEntries({{u"K01 "_s, 12}, {u"K02 "_s, 1}, {u"K05 "_s, 4}});
+        ChannelTable table =
+            MakeTable({u"K01  Kanal 1"_s, u"K02  Kanal 2"_s, u"K05  News"_s, u"K05  Sport"_s});
+        QList<ShownMessage> shown;
+        OnNextDialog([&](QWidget* dialog) {
+            Activate(dialog);
+            QueueMessageAnswer(MsgAnswer::No);
+            DeleteRow(0);
+            QCOMPARE(Rows().size(), 4);
+            QueueMessageAnswer(MsgAnswer::Yes);
+            DeleteRow(1);
+            // K05 Sport still names the channel of K05's entries: nothing to ask.
+            DeleteRow(1);
+            shown = TakeShownMessages();
+            ConfirmList();
+        });
+        QVERIFY(m_list.EditChannels(table, true));
+        QCOMPARE(LinesOf(table), QStringList({u"K01  Kanal 1"_s, u"K05  Sport"_s}));
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].Text, u"12 entries use K01. Delete it anyway?"_s);
+        QCOMPARE(shown[1].Text, u"1 entry uses K02. Delete it anyway?"_s);
+        QVERIFY(m_list.EntryRenames().empty());
     }
 
     // What the channel file cannot hold never reaches it: a pasted line break would split the line.

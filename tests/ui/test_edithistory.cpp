@@ -100,6 +100,7 @@ void ChannelListDeleteFirst(MainWindowFixture& f) {
         QVERIFY(list != nullptr);
         list->ChnList->setCurrentIndex(list->ChnList->model()->index(0, 0));
         OnNextModal([](QWidget* confirm) { QTest::keyClick(confirm, Qt::Key_Return); });
+        QueueMessageAnswer(MsgAnswer::Yes); // an entry uses ARD: asked once more
         list->MnuEditDelClick();
         list->OKBtn->click();
     });
@@ -262,6 +263,74 @@ private slots:
             QVERIFY2(m_f.ReadFile(QStringLiteral("week.ZVC")) == ChannelsFile, name);
             m_f.Discard();
         }
+    }
+
+    // A changed identifier that entries use: Yes changes them and the channel's link in the same one
+    // step, the chosen entry still chosen; No changes the channel line alone. Undo takes all back.
+    void aChangedIdentifierTakesItsEntriesAlong_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void aChangedIdentifierTakesItsEntriesAlong() {
+        QFETCH(bool, yes);
+        const QStringList before{QStringLiteral("2026-03-14 20:15-21:00 K01  + Tatort"),
+                                 QStringLiteral("2026-03-15 10:00-11:00 K02  ? Sport"),
+                                 QStringLiteral("2026-03-15 20:15-21:00 K01  ? Krimi")};
+        m_f.WriteFile(QStringLiteral("week.ZVC"), "K01  Kanal 1\r\nK02  Kanal 2\r\n");
+        m_f.WriteFile(QStringLiteral("week.zvm"), "K01 ch001.example.tv\r\nK02 ch002.example.tv\r\n");
+        m_f.OpenWith((before.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        TMainWnd& w = *m_f.Wnd;
+        w.Session().SelectRow(2);
+        const ChannelLinks linksBefore = w.Session().Document().Links;
+
+        QString asked;
+        OnNextModal([&](QWidget* dialog) {
+            auto* list = qobject_cast<TDlgChnList*>(dialog);
+            QVERIFY(list != nullptr);
+            QTest::keyClick(list->ChnList, Qt::Key_Down);
+            QTest::keyClick(list->ChnList, Qt::Key_Up);
+            QCOMPARE(list->SelectedIndex(), 0);
+            OnNextModal([](QWidget* change) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("k20"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QVERIFY(!change->isVisible());
+            });
+            QueueMessageAnswer(yes ? MsgAnswer::Yes : MsgAnswer::No);
+            QTest::keyClick(list->ChnList, Qt::Key_Return);
+            const QList<ShownMessage> shown = TakeShownMessages();
+            asked = shown.isEmpty() ? QString() : shown.front().Text;
+            list->OKBtn->click();
+        });
+        QTest::keyClick(w.ListView(), Qt::Key_F4);
+        m_f.Reactivate();
+        QCOMPARE(asked, QStringLiteral("Change K01 to K20 in the 2 entries too?"));
+        QCOMPARE(ChannelLines(w),
+                 (QStringList{QStringLiteral("K02  Kanal 2"), QStringLiteral("K20  Kanal 1")}));
+        QCOMPARE(w.Session().History().undoText(), QStringLiteral("Channel list"));
+        const ChannelLinks& links = w.Session().Document().Links;
+        if (yes) {
+            QCOMPARE(m_f.Lines(), (QStringList{QStringLiteral("2026-03-14 20:15-21:00 K20  + Tatort"),
+                                               QStringLiteral("2026-03-15 10:00-11:00 K02  ? Sport"),
+                                               QStringLiteral("2026-03-15 20:15-21:00 K20  ? Krimi")}));
+            QCOMPARE(links.GuideIdOf("K20"), std::string("ch001.example.tv"));
+            QCOMPARE(links.GuideIdOf("K01"), std::string());
+        } else {
+            QCOMPARE(m_f.Lines(), before);
+            QVERIFY(links == linksBefore);
+        }
+        QCOMPARE(w.Session().SelectedIndex(), 2);
+
+        Undo(w);
+        QCOMPARE(m_f.Lines(), before);
+        QCOMPARE(ChannelLines(w),
+                 (QStringList{QStringLiteral("K01  Kanal 1"), QStringLiteral("K02  Kanal 2")}));
+        QVERIFY(w.Session().Document().Links == linksBefore);
+        QVERIFY(!w.Session().History().canUndo());
+        Redo(w, false);
+        QCOMPARE(w.Session().Document().Links.GuideIdOf("K20"), std::string(yes ? "ch001.example.tv" : ""));
+        QCOMPARE(w.Session().Entries().LineView(0).substr(23, 3), std::string_view(yes ? "K20" : "K01"));
     }
 
     void undoingAnAddOfTheOnlyEntryLeavesNoSelection() {

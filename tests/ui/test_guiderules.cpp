@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -18,6 +19,7 @@
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
 #include "ui/dialogs/recordmarkgroup.h"
+#include "ui/guide/declineddialog.h"
 #include "ui/guide/guidewindow.h"
 #include "ui/guide/ruleeditdialog.h"
 #include "ui/guide/rulesdialog.h"
@@ -106,7 +108,7 @@ private slots:
         // The first day of the guide, in the order the programmes start.
         QCOMPARE(Column(m_window->LstProgrammes, 3),
                  (QStringList{u"Evening Concert"_s, u"The Sky at Night"_s, u"Great Railway Journeys"_s}));
-        QCOMPARE(Column(m_window->LstProgrammes, 5), (QStringList{u"Concerts"_s, u"Sky"_s, QString()}));
+        QCOMPARE(Column(m_window->LstProgrammes, 6), (QStringList{u"Concerts"_s, u"Sky"_s, QString()}));
 
         m_window->LstProgrammes->setFocus();
         Press(Qt::Key_U, Qt::AltModifier);
@@ -127,6 +129,78 @@ private slots:
         QCOMPARE(m_f.Lines(), QStringList{u"2026-03-14 18:00-19:00 R3   - Earlier"_s});
     }
 
+    // Undo of what the rules took takes back what the history noted of it: run again, the rules take
+    // the same programmes, rather than declining them as deleted. Redo notes them again.
+    void undoTakesBackWhatTheHistoryNoted() {
+        OpenGuide();
+        const QString took = u"3 added by 2 rules, 0 already in the list; 2 of them clash"_s;
+        m_window->BtnApplyRules->click();
+        QTRY_COMPARE(m_window->LblStatus->text(), took);
+        QCOMPARE(m_f.Wnd->Session().Document().History.Taken().size(), std::size_t(3));
+        QVERIFY(ActivateAndWait(m_f.Wnd.get()));
+        QTest::keyClick(m_f.Wnd->ListView(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_f.Lines().size(), 1);
+        QVERIFY(m_f.Wnd->Session().Document().History.Taken().empty());
+        QVERIFY(m_f.Wnd->Session().Document().Links.Empty());
+        QTest::keyClick(m_f.Wnd->ListView(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(m_f.Lines().size(), 4);
+        QCOMPARE(m_f.Wnd->Session().Document().History.Taken().size(), std::size_t(3));
+        QCOMPARE(m_f.Wnd->Session().Document().Links.IdentOf("bbc4.uk"), std::string("B01"));
+        QTest::keyClick(m_f.Wnd->ListView(), Qt::Key_Z, Qt::ControlModifier);
+
+        QVERIFY(ActivateAndWait(m_window.get()));
+        m_window->BtnApplyRules->click();
+        QTRY_COMPARE(m_window->LblStatus->text(), took);
+        QCOMPARE(m_f.Lines().size(), 4);
+    }
+
+    // The rules dialog counts the programmes whose entries were deleted since the rules took them;
+    // restored, an entry is back as one step and its programme is declined no more.
+    void declinedProgrammesAreCountedAndRestored() {
+        OpenGuide();
+        m_window->BtnApplyRules->click();
+        QTRY_VERIFY(!m_window->IsApplyingRules());
+        // Evening Concert and The Sky at Night - Mars deleted.
+        m_f.Wnd->Session().RemoveRows(u"Delete 2 entries"_s, {RowRun{1, 2}});
+        QCOMPARE(m_f.Lines().size(), 2);
+
+        QString counted;
+        QString recounted;
+        QString restored;
+        OnNextModal([&](QWidget* modal) {
+            auto* rules = qobject_cast<TDlgRules*>(modal);
+            QVERIFY(rules != nullptr);
+            counted = rules->LblDeclined->text();
+            OnNextModal([&](QWidget* next) {
+                auto* declined = qobject_cast<TDlgDeclined*>(next);
+                QVERIFY(declined != nullptr);
+                QCOMPARE(declined->LstDeclined->count(), 2);
+                QCOMPARE(QApplication::focusWidget(), declined->LstDeclined);
+                Press(Qt::Key_Down);
+                Press(Qt::Key_Up);
+                restored = declined->LstDeclined->item(0)->text();
+                Press(Qt::Key_R, Qt::AltModifier);
+                QTRY_COMPARE(declined->LstDeclined->count(), 1);
+                Press(Qt::Key_Escape);
+            });
+            rules->BtnDeclined->setFocus();
+            Press(Qt::Key_Space);
+            QVERIFY(ActivateAndWait(rules));
+            recounted = rules->LblDeclined->text();
+            Press(Qt::Key_Escape);
+        });
+        m_window->BtnRules->click();
+        QCOMPARE(counted, u"Declined: 2"_s);
+        QCOMPARE(recounted, u"Declined: 1"_s);
+        QVERIFY(m_f.Lines().contains(restored));
+        QCOMPARE(m_f.Lines().size(), 3);
+        QCOMPARE(m_f.Wnd->Session().History().undoText(), u"Restore entry"_s);
+
+        QVERIFY(ActivateAndWait(m_window.get()));
+        m_window->BtnApplyRules->click();
+        QTRY_COMPARE(m_window->LblStatus->text(), u"0 added by 0 rules, 2 already in the list, 1 declined"_s);
+    }
+
     void aRuleThatCannotBeUsedIsNamed() {
         OpenGuide();
         m_f.WriteFile(u"week.zvr"_s, "[Broken]\nTitle=(x\nMatch=regex\n");
@@ -134,7 +208,7 @@ private slots:
         QCOMPARE(m_window->LblStatus->text(),
                  u"Rule 'Broken': the regular expression is not valid: missing closing parenthesis at 2"_s);
         QCOMPARE(m_f.Lines().size(), 1);
-        QCOMPARE(Column(m_window->LstProgrammes, 5), (QStringList{QString(), QString(), QString()}));
+        QCOMPARE(Column(m_window->LstProgrammes, 6), (QStringList{QString(), QString(), QString()}));
     }
 
     void newRuleFromProgramme() {
@@ -178,14 +252,14 @@ private slots:
         QCOMPARE(rules[0].Name, u"Great Railway Journeys"_s);
         QCOMPARE(rules[0].Mark, '-');
         QCOMPARE(rules[1].Name, u"Concerts"_s);
-        QCOMPARE(Column(m_window->LstProgrammes, 5),
+        QCOMPARE(Column(m_window->LstProgrammes, 6),
                  (QStringList{u"Concerts"_s, u"Sky"_s, u"Great Railway Journeys"_s}));
     }
 
     // A programme an earlier rule takes already: the new rule, first, takes it from now on.
     void aNewRuleWinsOverTheRulesBeforeIt() {
         OpenGuide();
-        QCOMPARE(Column(m_window->LstProgrammes, 5).at(0), u"Concerts"_s);
+        QCOMPARE(Column(m_window->LstProgrammes, 6).at(0), u"Concerts"_s);
         m_window->LstProgrammes->setFocus();
         Press(Qt::Key_Home, Qt::ControlModifier);
         bool confirmed = false;
@@ -202,7 +276,7 @@ private slots:
         });
         Press(Qt::Key_W, Qt::AltModifier);
         QTRY_VERIFY(confirmed);
-        QCOMPARE(Column(m_window->LstProgrammes, 5),
+        QCOMPARE(Column(m_window->LstProgrammes, 6),
                  (QStringList{u"Evening Concert"_s, u"Sky"_s, QString()}));
     }
 
@@ -261,10 +335,10 @@ private slots:
 
     void theRuleColumnShowsOnlyWithRules() {
         OpenGuide();
-        QVERIFY(!m_window->LstProgrammes->isColumnHidden(5));
+        QVERIFY(!m_window->LstProgrammes->isColumnHidden(6));
         m_f.WriteFile(u"week.zvr"_s, "[Off]\nTitle=railway\nEnabled=0\n");
         m_window->BtnApplyRules->click();
-        QTRY_VERIFY(m_window->LstProgrammes->isColumnHidden(5));
+        QTRY_VERIFY(m_window->LstProgrammes->isColumnHidden(6));
     }
 
     void aRuleThatGivesUpIsNamedAndTheOthersTakeTheirs() {

@@ -306,7 +306,7 @@ private slots:
         TDlgGuide* window = ReadWithMenu(u"guide.xml"_s);
         QVERIFY(window != nullptr);
         const QAbstractItemModel* model = window->LstProgrammes->model();
-        constexpr int List = 6; // after the watch rules' column
+        constexpr int List = 7; // after the episode and the watch rules' columns
         QCOMPARE(model->headerData(List, Qt::Horizontal).toString(), u"List"_s);
         QCOMPARE(Rows(window->LstProgrammes, 3),
                  (QStringList{u"Evening Concert"_s, u"The Sky at Night"_s, u"Great Railway Journeys"_s}));
@@ -333,6 +333,30 @@ private slots:
     }
 
     // A second guide: the first one goes from the window as soon as the reading starts.
+    // The episode has a column of its own after the sub-title; the row's description stays as it was.
+    void theEpisodeHasItsOwnColumn() {
+        m_f.WriteFile(u"week.ZVC"_s, "B4   BBC Four\r\n");
+        m_f.OpenWith("2026-03-14 20:15-21:00 B4   + The Sky at Night - Mars S05E12\r\n");
+        m_f.WriteFile(u"guide.xml"_s,
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n"
+                      "  <channel id=\"bbc4.uk\"><display-name>BBC Four</display-name></channel>\n"
+                      "  <programme start=\"20260314201500 +0000\" stop=\"20260314210000 +0000\" "
+                      "channel=\"bbc4.uk\"><title>The Sky at Night</title><sub-title>Mars</sub-title>"
+                      "<episode-num system=\"xmltv_ns\">4.11.</episode-num></programme>\n"
+                      "  <programme start=\"20260314210000 +0000\" stop=\"20260314220000 +0000\" "
+                      "channel=\"bbc4.uk\"><title>Great Railway Journeys</title></programme>\n"
+                      "</tv>\n");
+        TDlgGuide* window = ReadWithMenu(u"guide.xml"_s);
+        QVERIFY(window != nullptr);
+        const QAbstractItemModel* model = window->LstProgrammes->model();
+        QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), u"Sub-title"_s);
+        QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), u"Episode"_s);
+        QCOMPARE(Rows(window->LstProgrammes, 4), (QStringList{u"Mars"_s, QString()}));
+        QCOMPARE(Rows(window->LstProgrammes, 5), (QStringList{u"S05E12"_s, QString()}));
+        QCOMPARE(model->index(0, 5).data(Qt::AccessibleDescriptionRole).toString(), u"Already in the list"_s);
+        QCOMPARE(model->index(1, 5).data(Qt::AccessibleDescriptionRole).toString(), QString());
+    }
+
     void aSecondGuideReplacesTheFirstAtOnce() {
         m_f.Open();
         m_f.WriteFile(u"guide.xml"_s, GuideText);

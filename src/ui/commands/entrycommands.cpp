@@ -12,6 +12,7 @@
 #include "channels/Zorvcchg.h"
 #include "channels/Zorvcdel.h"
 #include "channels/Zorvechn.h"
+#include "model/channelentries.h"
 #include "model/entryline.h"
 #include "model/scheduledocument.h"
 #include "platform/clipboardtext.h"
@@ -94,8 +95,11 @@ TDlgDelete& EntryCommands::DeleteDialog() {
 TDlgChnList& EntryCommands::ChannelListDialog() {
     return MadeOnFirstUse(m_channelListDialog, [this] {
         QWidget* window = &m_window;
-        return new TDlgChnList(*new TDlgChnAdd(window), *new TDlgChnChg(window), *new TDlgChnDel(window),
-                               window);
+        auto* dialog = new TDlgChnList(*new TDlgChnAdd(window), *new TDlgChnChg(window),
+                                       *new TDlgChnDel(window), window);
+        dialog->SetEntryCounter(
+            [this](ShortText ident) { return CountEntriesOnChannel(m_session.Entries(), ident); });
+        return dialog;
     });
 }
 
@@ -266,12 +270,35 @@ void EntryCommands::ChannelListClick() {
 }
 
 bool EntryCommands::EditChannelList() {
-    // The dialog edits a copy, so that the whole of its changes is one step.
+    // The dialog edits a copy, so that the whole of its changes is one step, the entries it changed the
+    // identifier of and their channel links with them.
     ChannelTable edited = m_session.Channels();
-    if (!ChannelListDialog().EditChannels(edited, m_showHints)) {
+    TDlgChnList& dialog = ChannelListDialog();
+    if (!dialog.EditChannels(edited, m_showHints)) {
         return false;
     }
-    m_session.ApplyEdit(EditStepName::ChannelList, {}, {}, std::move(edited));
+    const std::vector<ChannelRename>& renames = dialog.EntryRenames();
+    RenamedEntries entries = RenameEntryChannels(m_session.Entries(), renames);
+    if (entries.Removed.empty()) {
+        m_session.ApplyEdit(EditStepName::ChannelList, {}, {}, std::move(edited));
+        return true;
+    }
+    ImportMemoryChange memory;
+    memory.Links = m_session.Document().Links;
+    RenameChannelLinks(*memory.Links, renames);
+    // The selected entry stays selected, changed or not: an entry dialog open on it (F4 there) changes
+    // that very entry when it closes.
+    ShortText selected;
+    if (m_session.SelectedIndex() > -1) {
+        selected = SelectedLine();
+        const auto at = std::find(entries.Removed.begin(), entries.Removed.end(), selected);
+        if (at != entries.Removed.end()) {
+            selected = entries.Inserted[static_cast<std::size_t>(at - entries.Removed.begin())];
+        }
+    }
+    m_session.ApplyEdit(EditStepName::ChannelList, std::move(entries.Removed), std::move(entries.Inserted),
+                        std::move(edited), -1, std::move(memory));
+    m_session.SelectRow(selected.Length() > 0 ? m_session.Entries().Find(selected.View()) : -1);
     return true;
 }
 

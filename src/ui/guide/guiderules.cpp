@@ -78,7 +78,7 @@ QString GuideRules::RuleNameOf(int programme) {
 }
 
 bool GuideRules::Edit(QWidget* parent, std::optional<WatchRule> newRule) {
-    const bool written = EditWatchRules(parent, m_host.DataFile(), &m_guide, std::move(newRule));
+    const bool written = EditWatchRules(parent, m_host, &m_guide, std::move(newRule));
     Reload();
     return written;
 }
@@ -124,9 +124,8 @@ QString GuideRules::FinishApply(const RuleSearchOutcome& found, QWidget* parent)
     if (import.Added > AskBeforeAdding && !AskToAdd(parent, import.Added, rules, clashing)) {
         return u"Nothing added"_s;
     }
-    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, u"Apply watch rules"_s, import.MovedFrom);
-    m_host.Document().Links = import.Links;
-    m_host.Document().History = import.History;
+    m_host.AddImportedEntries(import.Lines, import.NewChannelLines, u"Apply watch rules"_s, import.MovedFrom,
+                              import.Links, import.History);
     QString status = QString::number(import.Added) + u" added by "_s + Counted(rules, u"rule"_s, u"rules"_s) +
                      (import.Moved > 0 ? u", "_s + QString::number(import.Moved) + u" moved"_s : QString()) +
                      u", "_s + QString::number(import.AlreadyInList) + u" already in the list"_s;

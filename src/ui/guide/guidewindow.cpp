@@ -470,7 +470,7 @@ void TDlgGuide::ChoiceChange() {
         LstProgrammes->selectionModel()->setCurrentIndex(
             m_model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    for (const int column : {DateColumn, TimeColumn, ChannelColumn}) {
+    for (const int column : {DateColumn, TimeColumn, ChannelColumn, EpisodeColumn}) {
         LstProgrammes->resizeColumnToContents(column);
     }
     LstProgrammes->setColumnWidth(TitleColumn, std::max(LstProgrammes->columnWidth(TitleColumn),
@@ -627,9 +627,7 @@ void TDlgGuide::BtnAddClick() {
     GuideImport import =
         PlanGuideImport(m_guide, chosen, m_host.Channels(), m_host.Entries(), GrpRecord->Mark(), &memory);
     m_host.AddImportedEntries(import.Lines, import.NewChannelLines, QStringLiteral("Import from guide"),
-                              import.MovedFrom);
-    m_host.Document().Links = std::move(import.Links);
-    m_host.Document().History = std::move(import.History);
+                              import.MovedFrom, std::move(import.Links), std::move(import.History));
     QString status =
         QString::number(import.Added) +
         (import.Added == 1 ? QStringLiteral(" entry added, ") : QStringLiteral(" entries added, ")) +

@@ -67,6 +67,8 @@ QString GuideProgrammeModel::Text(const QModelIndex& index) const {
         return m_ruleName ? m_ruleName(Programme(index.row())) : QString();
     case SubTitleColumn:
         return CleanGuideText(programme.SubTitle);
+    case EpisodeColumn:
+        return QString::fromUtf8(programme.Episode.data(), static_cast<qsizetype>(programme.Episode.size()));
     default: {
         const ProgrammeStanding& standing = m_standings.Of(Programme(index.row()));
         return standing.InList             ? QStringLiteral("in list")
@@ -85,7 +87,8 @@ QVariant GuideProgrammeModel::headerData(int section, Qt::Orientation orientatio
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return {};
     }
-    static const char* const Headers[] = {"Date", "Time", "Channel", "Title", "Sub-title", "Rule", "List"};
+    static const char* const Headers[] = {"Date",      "Time",    "Channel", "Title",
+                                          "Sub-title", "Episode", "Rule",    "List"};
     return QString::fromLatin1(Headers[section]);
 }
 

@@ -19,14 +19,15 @@ enum GuideColumn {
     ChannelColumn,
     TitleColumn,
     SubTitleColumn,
+    EpisodeColumn,
     RuleColumn,
     ListColumn,
     ColumnCount
 };
 
 // The programmes the choices let through, one row each: date, start-end, channel, title, sub-title,
-// the watch rule that takes it, and whether the list has it already ("in list") or it would clash with
-// a recording ("clash"), which a screen reader reads as the row's description.
+// episode ("S05E12"), the watch rule that takes it, and whether the list has it already ("in list") or it
+// would clash with a recording ("clash"), which a screen reader reads as the row's description.
 class GuideProgrammeModel final : public QAbstractTableModel {
     Q_DISABLE_COPY_MOVE(GuideProgrammeModel)
 public:

@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 #include "platform/messagebox.h"
+#include "ui/guide/declineddialog.h"
 #include "ui/guide/ruleeditdialog.h"
+#include "ui/session/listsession.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,11 +75,22 @@ TDlgRules::TDlgRules(QWidget* parent) : QDialog(parent) {
     auto* middle = new QHBoxLayout;
     middle->addWidget(LstRules, 1);
     middle->addLayout(side);
+    LblDeclined = new QLabel(this);
+    BtnDeclined = new QPushButton(u"Res&tore declined..."_s, this);
+    BtnDeclined->setAutoDefault(false);
+    auto* declined = new QHBoxLayout;
+    declined->addWidget(LblDeclined);
+    declined->addWidget(BtnDeclined);
+    declined->addStretch(1);
+    LblDeclined->hide();
+    BtnDeclined->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addLayout(middle, 1);
+    layout->addLayout(declined);
     layout->addWidget(buttons);
-    QWidget* order[] = {LstRules, BtnNew, BtnChange, BtnDelete, BtnUp, BtnDown, BtnOK, BtnCancel};
+    QWidget* order[] = {LstRules, BtnNew,      BtnChange, BtnDelete, BtnUp,
+                        BtnDown,  BtnDeclined, BtnOK,     BtnCancel};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         setTabOrder(order[i], order[i + 1]);
     }
@@ -87,6 +100,7 @@ TDlgRules::TDlgRules(QWidget* parent) : QDialog(parent) {
     connect(BtnDelete, &QPushButton::clicked, this, &TDlgRules::BtnDeleteClick);
     connect(BtnUp, &QPushButton::clicked, this, &TDlgRules::BtnUpClick);
     connect(BtnDown, &QPushButton::clicked, this, &TDlgRules::BtnDownClick);
+    connect(BtnDeclined, &QPushButton::clicked, this, &TDlgRules::BtnDeclinedClick);
     connect(buttons, &QDialogButtonBox::accepted, this, &TDlgRules::BtnOKClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(LstRules, &QTreeWidget::itemActivated, this, &TDlgRules::BtnChangeClick);
@@ -198,6 +212,28 @@ void TDlgRules::BtnOKClick() {
     accept();
 }
 
+void TDlgRules::ShowDeclinedOf(ListSession& list) {
+    m_list = &list;
+    LblDeclined->show();
+    BtnDeclined->show();
+    ShowDeclinedCount();
+}
+
+void TDlgRules::ShowDeclinedCount() {
+    const int count = DeclinedCount(*m_list);
+    LblDeclined->setText(u"Declined: "_s + QString::number(count));
+    BtnDeclined->setEnabled(count > 0);
+}
+
+void TDlgRules::BtnDeclinedClick() {
+    if (m_list == nullptr) {
+        return;
+    }
+    TDlgDeclined declined(*m_list, this);
+    declined.exec();
+    ShowDeclinedCount();
+}
+
 void TDlgRules::FillList(int current) {
     LstRules->clear();
     for (const WatchRule& rule : m_rules) {
@@ -224,12 +260,13 @@ void TDlgRules::UpdateButtons() {
     BtnDown->setEnabled(row >= 0 && row + 1 < static_cast<int>(m_rules.size()));
 }
 
-bool EditWatchRules(QWidget* parent, ShortText dataFile, const Guide* guide,
+bool EditWatchRules(QWidget* parent, ListSession& list, const Guide* guide,
                     std::optional<WatchRule> newRule) {
-    if (dataFile.Length() == 0) {
+    if (list.DataFile().Length() == 0) {
         ShowInformationBox(parent, QString::fromLatin1(RulesNeedADataFile));
         return false;
     }
     TDlgRules dialog(parent);
-    return dialog.EditRules(WatchRulesPath(dataFile.Str()), guide, std::move(newRule));
+    dialog.ShowDeclinedOf(list);
+    return dialog.EditRules(WatchRulesPath(list.DataFile().Str()), guide, std::move(newRule));
 }

@@ -14,6 +14,8 @@
 #include "model/fileidentity.h"
 #include "support/shorttext.h"
 
+class ListSession;
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
@@ -27,6 +29,9 @@ public:
     // preview searches. newRule, when given, opens in the editor first, to be added first. True when the
     // rules were written; a file that cannot be read is named in a message and nothing is shown.
     bool EditRules(const std::string& path, const Guide* guide, std::optional<WatchRule> newRule = {});
+    // The list whose declined programmes (taken by imports, deleted since) the dialog counts and
+    // restores; without it they are not shown.
+    void ShowDeclinedOf(ListSession& list);
 
     QTreeWidget* LstRules = nullptr;
     QPushButton* BtnNew = nullptr;
@@ -36,6 +41,8 @@ public:
     QPushButton* BtnDown = nullptr;
     QPushButton* BtnOK = nullptr;
     QPushButton* BtnCancel = nullptr;
+    QLabel* LblDeclined = nullptr; // "Declined: 3"
+    QPushButton* BtnDeclined = nullptr;
 
     void BtnNewClick();
     void BtnChangeClick();
@@ -43,6 +50,7 @@ public:
     void BtnUpClick();
     void BtnDownClick();
     void BtnOKClick();
+    void BtnDeclinedClick();
 
 private:
     // Edits the rule in the editor; true when it was confirmed.
@@ -53,11 +61,13 @@ private:
     void MoveCurrent(int by);
     void UpdateButtons();
     int CurrentRow() const;
+    void ShowDeclinedCount();
 
     std::string m_path;
     const Guide* m_guide = nullptr;
     std::vector<WatchRule> m_rules;
     FileIdentity m_read; // the file as it was read
+    ListSession* m_list = nullptr;
 };
 
 // A name for a new rule that no rule of the list has: the text itself, else with " (2)", " (3)" ...
@@ -67,5 +77,5 @@ inline constexpr char RulesNeedADataFile[] =
     "Save the list first: its watch rules are kept beside its data file.";
 // Opens the rules dialog for the list's data file (with the guide for the preview when given); a list
 // without a data file gets a message instead. True when the rules were written.
-bool EditWatchRules(QWidget* parent, ShortText dataFile, const Guide* guide,
+bool EditWatchRules(QWidget* parent, ListSession& list, const Guide* guide,
                     std::optional<WatchRule> newRule = std::nullopt);

@@ -218,23 +218,55 @@ void TChannelTableCommand::undo() {
     Put(m_before);
 }
 
+TImportMemoryCommand::TImportMemoryCommand(const TEditTarget& target, const QString& text,
+                                           ImportMemoryChange after, QUndoCommand* parent)
+    : QUndoCommand(text, parent), m_target(target), m_other(std::move(after)) {}
+
+void TImportMemoryCommand::Swap() {
+    if (m_other.Links) {
+        std::swap(*m_target.Links, *m_other.Links);
+    }
+    if (m_other.History) {
+        std::swap(*m_target.History, *m_other.History);
+    }
+}
+
+void TImportMemoryCommand::redo() {
+    Swap();
+}
+
+void TImportMemoryCommand::undo() {
+    Swap();
+}
+
 std::unique_ptr<QUndoCommand> MakeEditStep(const TEditTarget& target, const QString& text,
                                            std::vector<ShortText> removed, std::vector<ShortText> inserted,
-                                           const ChannelTable* channels, int removedRow) {
+                                           const ChannelTable* channels, int removedRow,
+                                           ImportMemoryChange memory) {
     const bool lines = !removed.empty() || !inserted.empty();
-    if (!lines) {
-        return channels != nullptr
-                   ? std::make_unique<TChannelTableCommand>(target, text, *target.Channels, *channels)
-                   : nullptr;
+    const bool remembers = memory.Links || memory.History;
+    if (!lines && channels == nullptr) {
+        return nullptr;
     }
-    if (channels == nullptr) {
+    if (!lines && !remembers) {
+        return std::make_unique<TChannelTableCommand>(target, text, *target.Channels, *channels);
+    }
+    if (channels == nullptr && !remembers) {
         return std::make_unique<TEntryLinesCommand>(target, text, std::move(removed), std::move(inserted),
                                                     removedRow);
     }
-    // Both in one step: the table first, so that undo takes back the lines first.
+    // All in one step: the table first, so that undo takes back the lines first; what imports remember
+    // last, so that lines the list cannot take leave it as it was.
     auto step = std::make_unique<QUndoCommand>(text);
-    new TChannelTableCommand(target, text, *target.Channels, *channels, step.get());
-    new TEntryLinesCommand(target, text, std::move(removed), std::move(inserted), removedRow, step.get());
+    if (channels != nullptr) {
+        new TChannelTableCommand(target, text, *target.Channels, *channels, step.get());
+    }
+    if (lines) {
+        new TEntryLinesCommand(target, text, std::move(removed), std::move(inserted), removedRow, step.get());
+    }
+    if (remembers) {
+        new TImportMemoryCommand(target, text, std::move(memory), step.get());
+    }
     return step;
 }
 

@@ -8,11 +8,14 @@
 #include <QUndoStack>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/channellinks.h"
 #include "model/channeltable.h"
 #include "model/entrylist.h"
+#include "model/importhistory.h"
 #include "support/shorttext.h"
 
 class EntryListModel;
@@ -43,6 +46,15 @@ struct TEditTarget {
     std::function<void(int row)> EntriesChanged;
     // After a change of the channel table: redraw the list and bring the commands up to date.
     std::function<void()> ChannelsChanged;
+    // What imports remember beside the list; a step that changes them takes its change back on undo.
+    ChannelLinks* Links = nullptr;
+    ImportHistory* History = nullptr;
+};
+
+// What a step changes of what imports remember: each part given is what it is after the step.
+struct ImportMemoryChange {
+    std::optional<ChannelLinks> Links;
+    std::optional<ImportHistory> History;
 };
 
 // Replaces some lines of the entry list by others: redo removes the removed lines and inserts the
@@ -111,11 +123,30 @@ private:
     std::vector<std::string> m_after;
 };
 
+// Puts in the channel links and the import history a step leaves; undo brings back those before.
+// It holds one state of each, the one not in the document: redo and undo swap them.
+class TImportMemoryCommand final : public QUndoCommand {
+public:
+    TImportMemoryCommand(const TEditTarget& target, const QString& text, ImportMemoryChange after,
+                         QUndoCommand* parent = nullptr);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    void Swap();
+
+    const TEditTarget& m_target;
+    ImportMemoryChange m_other;
+};
+
 // One step that replaces the removed lines of the entry list by the inserted ones and, when channels is
-// given, the channel table by it; nothing when there is nothing to change.
+// given, the channel table by it, and puts in what memory gives; nothing when there is neither a line
+// nor the table to change.
 std::unique_ptr<QUndoCommand> MakeEditStep(const TEditTarget& target, const QString& text,
                                            std::vector<ShortText> removed, std::vector<ShortText> inserted,
-                                           const ChannelTable* channels = nullptr, int removedRow = -1);
+                                           const ChannelTable* channels = nullptr, int removedRow = -1,
+                                           ImportMemoryChange memory = {});
 
 // The history itself, with the Edit menu's Undo and Redo actions. The actions name the step they take
 // back or do again, are greyed when there is none, and also while a dialog of the window is open.

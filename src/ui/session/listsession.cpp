@@ -12,10 +12,13 @@ ListSession::ListSession(QWidget& window)
     : QObject(&window), m_window(window), m_model(new EntryListModel(m_document.Entries, this)),
       // Before any view, so that a view that repaints at once already finds the rows' clashes.
       m_overlaps(new OverlapWatch(m_document.Entries, *m_model, this)),
-      m_selection(new QItemSelectionModel(m_model, this)), m_target{&m_document.Entries, m_model,
+      m_selection(new QItemSelectionModel(m_model, this)), m_target{&m_document.Entries,
+                                                                    m_model,
                                                                     &m_document.Channels,
                                                                     [this](int row) { SelectRow(row); },
-                                                                    [this] { emit Changed(); }},
+                                                                    [this] { emit Changed(); },
+                                                                    &m_document.Links,
+                                                                    &m_document.History},
       m_history(new TEditHistory(&window)) {
     m_model->SetOverlaps(m_overlaps);
     connect(m_history, &TEditHistory::Moved, this, [this](bool clean) { m_document.Modified = !clean; });
@@ -68,10 +71,10 @@ void ListSession::SelectRow(int row) {
 
 void ListSession::ApplyEdit(const QString& step, std::vector<ShortText> removed,
                             std::vector<ShortText> inserted, std::optional<ChannelTable> channels,
-                            int removedRow) {
+                            int removedRow, ImportMemoryChange memory) {
     const ChannelTable* after = channels ? &*channels : nullptr;
-    if (auto edit =
-            MakeEditStep(m_target, step, std::move(removed), std::move(inserted), after, removedRow)) {
+    if (auto edit = MakeEditStep(m_target, step, std::move(removed), std::move(inserted), after, removedRow,
+                                 std::move(memory))) {
         m_history->Push(std::move(edit));
     }
 }
@@ -84,8 +87,12 @@ void ListSession::RemoveRows(const QString& step, std::vector<RowRun> runs) {
 
 void ListSession::AddImportedEntries(const std::vector<ShortText>& lines,
                                      const std::vector<ShortText>& newChannelLines, const QString& step,
-                                     std::vector<ShortText> movedFrom) {
+                                     std::vector<ShortText> movedFrom, ChannelLinks links,
+                                     ImportHistory history) {
     if (lines.empty()) {
+        // Nothing the user could take back: only programmes found in the list already are noted.
+        m_document.Links = std::move(links);
+        m_document.History = std::move(history);
         return;
     }
     std::optional<ChannelTable> channels;
@@ -97,7 +104,7 @@ void ListSession::AddImportedEntries(const std::vector<ShortText>& lines,
     }
     // The step selects the line it inserts last: in reverse list order, the first new entry.
     ApplyEdit(step, std::move(movedFrom), std::vector<ShortText>(lines.rbegin(), lines.rend()),
-              std::move(channels));
+              std::move(channels), -1, ImportMemoryChange{std::move(links), std::move(history)});
 }
 
 // Here rather than in the folder's shared meta-object file, so that the unit links on its own.

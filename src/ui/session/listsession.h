@@ -55,18 +55,20 @@ public:
     void SelectRow(int row);
 
     // One step of the history that replaces the removed lines by the inserted ones and, when given,
-    // the channel table by channels; it selects the last inserted line. removedRow is the row of the
-    // first removed line when known (the selected row).
+    // the channel table by channels and what imports remember by memory; it selects the last inserted
+    // line. removedRow is the row of the first removed line when known (the selected row).
     void ApplyEdit(const QString& step, std::vector<ShortText> removed, std::vector<ShortText> inserted,
-                   std::optional<ChannelTable> channels = std::nullopt, int removedRow = -1);
+                   std::optional<ChannelTable> channels = std::nullopt, int removedRow = -1,
+                   ImportMemoryChange memory = {});
     // One step of the history that removes the runs of rows (in list order).
     void RemoveRows(const QString& step, std::vector<RowRun> runs);
     // Entries taken from a guide, with the channel lines made for them: the lines (in list order) are
     // added as one step named step, the first one selected; movedFrom, the entries of programmes the
-    // guide moved, are removed in the same step.
+    // guide moved, are removed in the same step. links and history, what the list remembers after the
+    // import, come in with the step and go with its undo; with no line to add they come in alone.
     void AddImportedEntries(const std::vector<ShortText>& lines,
                             const std::vector<ShortText>& newChannelLines, const QString& step,
-                            std::vector<ShortText> movedFrom = {});
+                            std::vector<ShortText> movedFrom, ChannelLinks links, ImportHistory history);
 
 signals:
     // The entries or the channel table changed (an edit, a load, New).

@@ -458,7 +458,7 @@ void TMainWnd::MnuOptionsFontClick() {
 }
 
 void TMainWnd::MnuOptionsWatchRulesClick() {
-    EditWatchRules(this, m_session->DataFile(), nullptr);
+    EditWatchRules(this, *m_session, nullptr);
 }
 
 void TMainWnd::MnuOptionsRemindersClick() {
