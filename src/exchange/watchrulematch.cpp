@@ -11,8 +11,8 @@
 #include "core/cp1252.h"
 #include "exchange/boundedregex.h"
 #include "exchange/guidetime.h"
-#include "model/foldorder.h"
 #include "model/bulkmemory.h"
+#include "model/foldorder.h"
 #include "model/textsearch.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "model/channeltable.h"
 #include "model/entrylist.h"
 #include "model/fileidentity.h"
-#include "model/textlistfile.h"
 #include "model/importhistory.h"
+#include "model/textlistfile.h"
 #include "support/shorttext.h"
 
 // The channel file of a data file, as load and save use it. The old program's file system made no

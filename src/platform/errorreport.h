@@ -12,8 +12,7 @@ class QWidget;
 void ReportFailure(QWidget* parent, const QString& message);
 
 // Runs one event handler; a failure ends it and is reported. Exceptions never reach Qt's event loop.
-template <class Handler>
-void RunGuarded(QWidget* parent, Handler&& handler) noexcept {
+template <class Handler> void RunGuarded(QWidget* parent, Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& failure) {

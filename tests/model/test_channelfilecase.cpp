@@ -9,8 +9,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "model/scheduledocument.h"
 #include "../support/tempfolder.h"
+#include "model/scheduledocument.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/tempfolder.h"
 #include "model/channeltable.h"
 #include "support/failure.h"
-#include "../support/tempfolder.h"
 
 namespace {
 

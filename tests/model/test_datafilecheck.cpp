@@ -11,11 +11,11 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "../support/tempfolder.h"
 #include "model/datafilecheck.h"
 #include "model/foldorder.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
-#include "../support/tempfolder.h"
 
 using namespace std::string_literals;
 

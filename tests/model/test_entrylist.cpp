@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/tempfolder.h"
 #include "listlines.h"
 #include "model/entrylist.h"
 #include "model/foldorder.h"
 #include "support/failure.h"
-#include "../support/tempfolder.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "../support/tempfolder.h"
 #include "listlines.h"
 #include "model/entrylist.h"
 #include "support/failure.h"
-#include "../support/tempfolder.h"
 
 namespace {
 

@@ -67,10 +67,22 @@ TEST(FoldOrder, IsATotalOrderOverLongTexts) {
 } // namespace
 
 TEST(FoldOrder, InFoldOrderAgreesWithTheFullComparison) {
-    const std::vector<std::string> texts = {"", "a", "A", "b", "2026-12-24 20:15-21:45 ARD  + x",
-                                            "2026-12-24 20:15-21:45 ard  + x", "2026-12-24 20:15-21:45 ARD  + X",
-                                            "2026-12-24 20:15-21:45 ARD  + xy", "2026-12-24 20:15", "\xE9t\xE9",
-                                            "\xC9T\xC9", "\xC9t\xE9", "zebra", "Zebra", "zebr\xE0", "ZEBR\xC0"};
+    const std::vector<std::string> texts = {"",
+                                            "a",
+                                            "A",
+                                            "b",
+                                            "2026-12-24 20:15-21:45 ARD  + x",
+                                            "2026-12-24 20:15-21:45 ard  + x",
+                                            "2026-12-24 20:15-21:45 ARD  + X",
+                                            "2026-12-24 20:15-21:45 ARD  + xy",
+                                            "2026-12-24 20:15",
+                                            "\xE9t\xE9",
+                                            "\xC9T\xC9",
+                                            "\xC9t\xE9",
+                                            "zebra",
+                                            "Zebra",
+                                            "zebr\xE0",
+                                            "ZEBR\xC0"};
     for (const std::string& a : texts) {
         for (const std::string& b : texts) {
             EXPECT_EQ(InFoldOrder(a, b), CompareFolded(a, b) <= 0) << '"' << a << "\" \"" << b << '"';

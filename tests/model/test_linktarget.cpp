@@ -13,11 +13,11 @@
 #include <unistd.h>
 #include <utility>
 
+#include "../support/tempfolder.h"
 #include "model/linktarget.h"
 #include "model/scheduledocument.h"
 #include "model/textlistfile.h"
 #include "support/failure.h"
-#include "../support/tempfolder.h"
 
 namespace {
 

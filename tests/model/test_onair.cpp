@@ -23,24 +23,25 @@ class OnAirTest : public ::testing::TestWithParam<OnAirCase> {};
 // "2026-03-14 23:30-00:30": from the minute of its start up to, not including, the minute of its end,
 // past midnight.
 TEST_P(OnAirTest, FromTheStartToTheEnd) {
-    EXPECT_EQ(IsOnAir("2026-03-14 23:30-00:30 ARD  ? Late", GetParam().Now), GetParam().OnAir) << GetParam().What;
+    EXPECT_EQ(IsOnAir("2026-03-14 23:30-00:30 ARD  ? Late", GetParam().Now), GetParam().OnAir)
+        << GetParam().What;
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, OnAirTest,
-                         ::testing::Values(OnAirCase{"a minute before the start", At("2026-03-14", 23, 29), false},
-                                           OnAirCase{"the minute of the start", At("2026-03-14", 23, 30), true},
-                                           OnAirCase{"midnight", At("2026-03-15", 0, 0), true},
-                                           OnAirCase{"the last minute", At("2026-03-15", 0, 29), true},
-                                           OnAirCase{"the minute of the end", At("2026-03-15", 0, 30), false},
-                                           OnAirCase{"the same time a day later", At("2026-03-15", 23, 45),
-                                                     false}));
+INSTANTIATE_TEST_SUITE_P(
+    Edges, OnAirTest,
+    ::testing::Values(OnAirCase{"a minute before the start", At("2026-03-14", 23, 29), false},
+                      OnAirCase{"the minute of the start", At("2026-03-14", 23, 30), true},
+                      OnAirCase{"midnight", At("2026-03-15", 0, 0), true},
+                      OnAirCase{"the last minute", At("2026-03-15", 0, 29), true},
+                      OnAirCase{"the minute of the end", At("2026-03-15", 0, 30), false},
+                      OnAirCase{"the same time a day later", At("2026-03-15", 23, 45), false}));
 
 TEST(OnAirRows, OnlyTheRowsOnAirAmongManyDays) {
     EntryList entries;
-    entries.Assign({"2026-03-13 23:00-23:59 ARD  ? two days before", "2026-03-14 23:30-00:30 ARD  ? past midnight",
-                    "2026-03-15 00:00-00:15 ZDF  ? just over", "2026-03-15 00:10-01:00 ZDF  ? on too",
-                    "2026-03-15  0:20-01:00 BR3  ? one-digit hour", "2026-03-15 00:20-      BR3  ? no end",
-                    "2026-03-15 01:00-02:00 ARD  ? later"});
+    entries.Assign({"2026-03-13 23:00-23:59 ARD  ? two days before",
+                    "2026-03-14 23:30-00:30 ARD  ? past midnight", "2026-03-15 00:00-00:15 ZDF  ? just over",
+                    "2026-03-15 00:10-01:00 ZDF  ? on too", "2026-03-15  0:20-01:00 BR3  ? one-digit hour",
+                    "2026-03-15 00:20-      BR3  ? no end", "2026-03-15 01:00-02:00 ARD  ? later"});
     const ClockMinute now = At("2026-03-15", 0, 20);
     const std::vector<int> rows = OnAirRows(entries, now);
     std::vector<int> expected;

@@ -7,10 +7,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/tempfolder.h"
 #include "model/scheduledocument.h"
 #include "model/textlistfile.h"
 #include "support/failure.h"
-#include "../support/tempfolder.h"
 
 namespace {
 

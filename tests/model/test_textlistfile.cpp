@@ -9,10 +9,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/tempfolder.h"
 #include "model/regularfile.h"
 #include "model/textlistfile.h"
 #include "support/failure.h"
-#include "../support/tempfolder.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTimer>
 #include <QTimeZone>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "core/watchrules.h"

@@ -92,7 +92,8 @@ private slots:
         w.Files().SaveAsClick();
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
-        QVERIFY(shown.first().Text.startsWith(QStringLiteral("The path is too long (more than 255 bytes): ")));
+        QVERIFY(
+            shown.first().Text.startsWith(QStringLiteral("The path is too long (more than 255 bytes): ")));
         QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), m_f.Path(QStringLiteral("week.zvd")));
         QVERIFY(QDir(folder).isEmpty());
     }

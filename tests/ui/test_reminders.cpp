@@ -206,9 +206,11 @@ private slots:
         m_f.OpenWith(started + "\r\n" + concert + "\r\n");
         TMainWnd& w = *m_f.Wnd;
         const QString held = u"Another program holds week.zvd's reminders: "_s;
-        QTRY_VERIFY2(w.Status().FilePanel()->text().startsWith(held), qPrintable(w.Status().FilePanel()->text()));
-        QVERIFY2(w.Status().FilePanel()->text().contains(u"pid %1, :"_s.arg(QCoreApplication::applicationPid())),
-                 qPrintable(w.Status().FilePanel()->text()));
+        QTRY_VERIFY2(w.Status().FilePanel()->text().startsWith(held),
+                     qPrintable(w.Status().FilePanel()->text()));
+        QVERIFY2(
+            w.Status().FilePanel()->text().contains(u"pid %1, :"_s.arg(QCoreApplication::applicationPid())),
+            qPrintable(w.Status().FilePanel()->text()));
         QTest::qWait(300);
         QCOMPARE(m_service->Calls.size(), 0);
 

@@ -101,7 +101,8 @@ private slots:
         const QList<ShownMessage> shown = TakeShownMessages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().Title, QStringLiteral("Error"));
-        QCOMPARE(shown.first().Text, QStringLiteral("The path is too long (more than 255 bytes): ") + longPath);
+        QCOMPARE(shown.first().Text,
+                 QStringLiteral("The path is too long (more than 255 bytes): ") + longPath);
         QCOMPARE(QString::fromStdString(w.Settings().DataFile.Str()), m_f.Path(QStringLiteral("week.zvd")));
         QCOMPARE(m_f.Lines(), QStringList{QString::fromLatin1(LineA)});
     }
