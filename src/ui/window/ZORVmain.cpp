@@ -21,6 +21,7 @@
 #include "platform/bringtofront.h"
 #include "platform/busycursor.h"
 #include "platform/columnpopupmenu.h"
+#include "platform/comboboxaccessible.h"
 #include "platform/errorreport.h"
 #include "platform/firstuse.h"
 #include "platform/fontdialog.h"
@@ -75,6 +76,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
       m_settingsFile(SettingsFile::ForProgram(
           QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), iniFileName)) {
     setWindowTitle(QStringLiteral("Zorv"));
+    InstallComboBoxAccessible(); // before any drop-down is read by a screen reader
     m_session = new ListSession(*this);
     // The settings keep the data file for the next start.
     connect(m_session, &ListSession::DataFileChanged, this,
