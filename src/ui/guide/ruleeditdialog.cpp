@@ -21,6 +21,7 @@
 #include "exchange/guidetime.h"
 #include "exchange/watchrulematch.h"
 #include "platform/buddylabel.h"
+#include "platform/statusaccessible.h"
 #include "ui/dialogs/recordmarkgroup.h"
 #include "ui/guide/rulesearch.h"
 
@@ -131,6 +132,7 @@ void TDlgRuleEdit::MakeControls() {
     LblProblem = new QLabel(this);
     LblProblem->setTextFormat(Qt::PlainText);
     LblProblem->setWordWrap(true);
+    MakeAccessibleStatus(*LblProblem, u"Problem"_s);
     LblCount = new QLabel(this);
     LblCount->setTextFormat(Qt::PlainText);
     LstPreview = new QListView(this);
@@ -310,6 +312,10 @@ QString TDlgRuleEdit::Problem() const {
 void TDlgRuleEdit::FieldChange() {
     const QString problem = Problem();
     LblProblem->setText(problem);
+    // A screen reader reads the problem with the field being edited, which caused it.
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{TxtName, TxtTitle, CmbMatch, CmbWhere, TxtFrom, TxtTo})
+        field->setAccessibleDescription(field->hasFocus() ? problem : QString());
     BtnOK->setEnabled(problem.isEmpty());
     if (m_preview == nullptr) {
         return;
