@@ -130,6 +130,47 @@ class AccessibilityTest(DesktopTest):
         self.desktop.wait_no_window("Zorv: Channel list")
         self.quit()
 
+    def test_the_focus_tells_the_current_row(self):
+        today = datetime.date.today()
+        days = [(today + datetime.timedelta(days=n)).isoformat() for n in (-1, 1, 2)]
+        self.write_bytes("week.zvd", "".join(f"{day} 20:15-21:45 ARD  + Show {n}\r\n"
+                                             for n, day in enumerate(days)).encode())
+        self.zorv.write_settings(DataFile=self.path("week.zvd"))
+        events = self.bus.events()
+        self.addCleanup(events.close)
+
+        def row_focused(since, title):
+            return events.wait(f"the focus on the row {title!r}", since=since, until=lambda e: (
+                e["type"] == "object:state-changed:focused" and e["detail1"] == 1
+                and e["source"]["role"] == "list item" and title in e["source"]["name"]))
+
+        # The list opens with its top row current (all three rows fit), and the focus says which.
+        self.zorv.start()
+        self.desktop.wait_active("Zorv")
+        row = row_focused(0, "Show 0")
+        self.assertTrue(row["source"]["name"].startswith(days[0]), row)
+        # Back from a dialog, the row again.
+        self.desktop.key("Insert")
+        self.desktop.wait_active("Add")
+        since = events.mark()
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Add")
+        row_focused(since, "Show 0")
+        # Go to now from the last row: the row of now is focused and selected, so Enter changes it.
+        self.desktop.key("Down", "Down", "Down")
+        row_focused(since, "Show 2")
+        since = events.mark()
+        self.desktop.key("ctrl+g")
+        row = row_focused(since, "Show 1")
+        self.bus.wait_object("the row of now selected", lambda item: (
+            item["window"] == "Zorv" and item["role"] == "list item" and "Show 1" in item["name"]
+            and "selected" in item["states"]))
+        self.desktop.key("Return")
+        self.desktop.wait_active("Change")
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Change")
+        self.quit()
+
     def test_results_are_told_through_a_status_bar(self):
         self.desktop.env["TZ"] = "Europe/London"
         self.write_bytes("tonight.xml", GUIDE)
