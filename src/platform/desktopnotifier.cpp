@@ -14,6 +14,8 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
+#include "platform/buddylabel.h"
+
 namespace {
 
 QString Service() {
@@ -43,9 +45,8 @@ TDueRemindersWnd::TDueRemindersWnd(QWidget* parent) : QWidget(parent, Qt::Window
     // It appears while the user may be typing into the list: it must not take the keyboard.
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("&Due broadcasts:"), this);
     List = new QListWidget(this);
-    label->setBuddy(List);
+    auto* label = BuddyLabel(QStringLiteral("&Due broadcasts:"), List, this);
     layout->addWidget(label);
     layout->addWidget(List);
     auto* buttons = new QDialogButtonBox(this);

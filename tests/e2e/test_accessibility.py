@@ -171,6 +171,34 @@ class AccessibilityTest(DesktopTest):
         self.desktop.wait_no_window("Change")
         self.quit()
 
+    def open_guide(self):
+        self.desktop.env["TZ"] = "Europe/London"
+        self.write_bytes("tonight.xml", GUIDE)
+        self.start_with_week()
+        self.desktop.key("ctrl+i")
+        self.desktop.wait_active("Import guide")
+        self.desktop.type(self.path("tonight.xml"))
+        self.desktop.key("Return")
+        self.desktop.wait_active("Zorv: Guide")
+
+    def test_lists_and_tables_are_named_by_their_labels(self):
+        self.open_guide()
+        views = self.bus.wait_objects("the lists and tables", lambda item: (
+            item["role"] in ("list", "table", "tree table") and "showing" in item["states"]))
+        self.assertEqual(sorted((view["window"], view["name"]) for view in views),
+                         [("Zorv", "Entries"), ("Zorv: Guide", "Channels"), ("Zorv: Guide", "Days"),
+                          ("Zorv: Guide", "Programmes")])
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Zorv: Guide")
+        self.desktop.key("alt+o", "w")
+        self.desktop.wait_active("Watch rules")
+        rules = self.bus.wait_object("the rules", lambda item: (
+            item["window"] == "Watch rules" and item["role"] in ("tree", "tree table", "table", "list")))
+        self.assertEqual(rules["name"], "Rules, in the order they apply")
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Watch rules")
+        self.quit()
+
     def test_results_are_told_through_a_status_bar(self):
         self.desktop.env["TZ"] = "Europe/London"
         self.write_bytes("tonight.xml", GUIDE)

@@ -131,6 +131,7 @@ void TMainWnd::CreateControls() {
     model.SetNowWatch(m_now);
     m_list = new TEntryListView(central);
     m_list->setObjectName(QStringLiteral("ListBox"));
+    m_list->setAccessibleName(QStringLiteral("Entries"));
     m_list->setModel(&model);
     // The view shows the session's selection, which the commands read and set.
     QItemSelectionModel* ownSelection = m_list->selectionModel();
