@@ -95,6 +95,11 @@ void MakeAccessibleStatus(QWidget& bar, const QString& name) {
     }();
     Q_UNUSED(installed)
     bar.setProperty(StatusMark, true);
+    // One made before (a label given a text while a screen reader listened) is dropped, so that the
+    // next one asked for is a status bar.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&bar);
+        made != nullptr && made->role() != QAccessible::StatusBar)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     bar.setAccessibleName(name);
     auto* teller = new StatusTeller(bar);
     bar.installEventFilter(teller);
