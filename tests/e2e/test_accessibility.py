@@ -59,6 +59,11 @@ class AccessibilityTest(DesktopTest):
         self.assertTrue(date["focused"], date)
         self.assertTrue(date["editable"], date)
         self.assertEqual(date["selections"], [[5, 10]], date)  # typing goes after the year
+        # Each field reads its format; the duration is named without the "/" that stands before it.
+        formats = {item["name"]: item["description"] for item in self.bus.tree()
+                   if item["window"] == "Add" and item["role"] == "text"}
+        self.assertEqual(formats, {"Date:": "(yyyy-mm-dd)", "From:": "(hh:mm)", "To:": "(hh:mm)",
+                                   "Duration:": "(minutes)", "Title:": ""})
 
         self.desktop.type("1224")
         self.desktop.key("Home", "Right", "Right")
