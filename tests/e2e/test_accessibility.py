@@ -154,6 +154,7 @@ class AccessibilityTest(DesktopTest):
         self.desktop.wait_active("Zorv")
         row = row_focused(0, "Show 0")
         self.assertTrue(row["source"]["name"].startswith(days[0]), row)
+        self.assertEqual(row["source"]["description"], "record")  # the "+" in words
         # Back from a dialog, the row again.
         self.desktop.key("Insert")
         self.desktop.wait_active("Add")
