@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -59,10 +60,8 @@ TDueRemindersWnd::TDueRemindersWnd(QWidget* parent) : QWidget(parent, Qt::Window
     connect(BtnSnooze, &QPushButton::clicked, this, &TDueRemindersWnd::SnoozeCurrent);
     connect(List, &QListWidget::itemActivated, this, &TDueRemindersWnd::ShowCurrent);
     connect(List, &QListWidget::currentRowChanged, this, &TDueRemindersWnd::EnableButtons);
-    connect(close, &QPushButton::clicked, this, [this] {
-        List->clear();
-        hide();
-    });
+    BtnShow->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &TDueRemindersWnd::CloseWindow);
     EnableButtons();
     resize(420, 200);
 }
@@ -80,6 +79,21 @@ void TDueRemindersWnd::AddReminder(const ReminderNotice& notice) {
         show();
     }
     raise();
+}
+
+void TDueRemindersWnd::CloseWindow() {
+    List->clear();
+    hide();
+}
+
+void TDueRemindersWnd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CloseWindow();
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BtnShow->isEnabled()) {
+        BtnShow->click();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void TDueRemindersWnd::ShowCurrent() {
