@@ -67,3 +67,9 @@ TDlgChnDel::TDlgChnDel(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
+
+void TDlgChnDel::showEvent(QShowEvent* event) {
+    // What a screen reader says with the dialog's title: the channel that OK deletes.
+    setAccessibleDescription(TxtIdent->text().trimmed() + u' ' + TxtDescr->text().trimmed());
+    QDialog::showEvent(event);
+}

@@ -16,4 +16,7 @@ public:
     QLineEdit* TxtDescr = nullptr; // read-only
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

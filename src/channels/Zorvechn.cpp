@@ -102,6 +102,7 @@ TDlgChnList::TDlgChnList(TDlgChnAdd& add, TDlgChnChg& change, TDlgChnDel& remove
     connect(BtnEditDelete, &QToolButton::clicked, this, &TDlgChnList::MnuEditDelClick);
 
     ChnList = new QListView(this);
+    ChnList->setAccessibleName(QStringLiteral("Channels"));
     ChnList->setModel(m_model);
     ChnList->setSelectionMode(QAbstractItemView::SingleSelection);
     ChnList->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -274,7 +274,7 @@ void GuideFetch::StartDownload() {
     const auto tooLarge = [this] {
         Fail(QStringLiteral("larger than %1 MB; not taken").arg(GuideDownloadLimit >> 20));
     };
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, tooLarge] {
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, tooLarge] {
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > GuideDownloadLimit) {
             tooLarge();
         }

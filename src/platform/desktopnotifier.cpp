@@ -8,11 +8,14 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
+
+#include "platform/buddylabel.h"
 
 namespace {
 
@@ -43,9 +46,8 @@ TDueRemindersWnd::TDueRemindersWnd(QWidget* parent) : QWidget(parent, Qt::Window
     // It appears while the user may be typing into the list: it must not take the keyboard.
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("&Due broadcasts:"), this);
     List = new QListWidget(this);
-    label->setBuddy(List);
+    auto* label = BuddyLabel(QStringLiteral("&Due broadcasts:"), List, this);
     layout->addWidget(label);
     layout->addWidget(List);
     auto* buttons = new QDialogButtonBox(this);
@@ -58,10 +60,8 @@ TDueRemindersWnd::TDueRemindersWnd(QWidget* parent) : QWidget(parent, Qt::Window
     connect(BtnSnooze, &QPushButton::clicked, this, &TDueRemindersWnd::SnoozeCurrent);
     connect(List, &QListWidget::itemActivated, this, &TDueRemindersWnd::ShowCurrent);
     connect(List, &QListWidget::currentRowChanged, this, &TDueRemindersWnd::EnableButtons);
-    connect(close, &QPushButton::clicked, this, [this] {
-        List->clear();
-        hide();
-    });
+    BtnShow->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &TDueRemindersWnd::CloseWindow);
     EnableButtons();
     resize(420, 200);
 }
@@ -79,6 +79,21 @@ void TDueRemindersWnd::AddReminder(const ReminderNotice& notice) {
         show();
     }
     raise();
+}
+
+void TDueRemindersWnd::CloseWindow() {
+    List->clear();
+    hide();
+}
+
+void TDueRemindersWnd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CloseWindow();
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BtnShow->isEnabled()) {
+        BtnShow->click();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void TDueRemindersWnd::ShowCurrent() {

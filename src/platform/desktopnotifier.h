@@ -44,7 +44,12 @@ signals:
     void ShowRequested(const QByteArray& key);
     void SnoozeRequested(const QList<QByteArray>& keys);
 
+protected:
+    // As in a message box: Enter presses Show, the default button; Esc closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void CloseWindow();
     void ShowCurrent();
     void SnoozeCurrent();
     void EnableButtons();

@@ -240,6 +240,65 @@ class AccessibilityBus:
         raise AssertionError(f"no text {name!r} in the window {window!r} as awaited; the bus shows: {seen}")
 
 
+    def tree(self, application="Zorv"):
+        """Every object of the application: window, role, name, description, states, interfaces, labels."""
+        result = subprocess.run([self.PYTHON, self.PROBE, "--tree", application], env=self.desktop.env,
+                                capture_output=True, text=True, timeout=WAIT_SECONDS + 30)
+        if result.returncode != 0:
+            raise AssertionError(f"reading the accessibility bus failed: {result.stderr.strip()}")
+        return json.loads(result.stdout)
+
+    def wait_objects(self, what, until, application="Zorv"):
+        """The objects for which until(object) holds, once the bus shows at least one."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        seen = []
+        while time.monotonic() < deadline:
+            seen = [item for item in self.tree(application) if until(item)]
+            if seen:
+                return seen
+            time.sleep(0.3)
+        raise AssertionError(f"no {what} on the bus as awaited")
+
+    def wait_object(self, what, until, application="Zorv"):
+        return self.wait_objects(what, until, application)[0]
+
+    def events(self, application="Zorv"):
+        """Starts hearing the application's events, as a screen reader does; the recorder it returns
+        waits for the one awaited."""
+        return EventRecorder(self, application)
+
+
+class EventRecorder:
+    """The events a screen reader hears from a program, each a record of type, details and source."""
+
+    def __init__(self, bus, application):
+        self.file = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen([bus.PYTHON, bus.PROBE, "--events", application], env=bus.desktop.env,
+                                        stdout=self.file, stderr=subprocess.DEVNULL, start_new_session=True)
+        wait_for(lambda: any(e["type"] == "listening" for e in self.heard()), "the event listener did not start")
+
+    def heard(self):
+        self.file.seek(0)
+        return [json.loads(line) for line in self.file.read().splitlines() if line.strip()]
+
+    def mark(self):
+        """How many events came so far: wait() after a mark looks only at those that came later."""
+        return len(self.heard())
+
+    def wait(self, what, until, since=0):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            found = [e for e in self.heard()[since:] if e["type"] != "error" and until(e)]
+            if found:
+                return found[0]
+            time.sleep(0.2)
+        raise AssertionError(f"no event {what} came; heard: {self.heard()[since:][-30:]}")
+
+    def close(self):
+        stop_group(self.process)
+        self.file.close()
+
+
 class Zorv:
     """The program copied into its own folder, so that its settings file lands there."""
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The notification sender against a real session bus of the test's own, with a small notification
 // service registered on it.
+#include <QAccessible>
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -165,6 +166,17 @@ void TestDesktopNotifier::withoutServiceTheRemindersGoToAWindow() {
     QTest::mouseClick(show, Qt::LeftButton);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.takeFirst().first().toByteArray(), QByteArray("first"));
+    // Read by its label; Enter presses Show, the default button; Esc closes the window.
+    QCOMPARE(QAccessible::queryAccessibleInterface(wnd->List)->text(QAccessible::Name),
+             QStringLiteral("Due broadcasts"));
+    QVERIFY(show->isDefault());
+    wnd->List->setCurrentRow(1);
+    QTest::keyClick(wnd, Qt::Key_Return);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.takeFirst().first().toByteArray(), QByteArray("second"));
+    QTest::keyClick(wnd, Qt::Key_Escape);
+    QVERIFY(!wnd->isVisible());
+    QCOMPARE(wnd->List->count(), 0);
 }
 
 void TestDesktopNotifier::theWindowSnoozesAGroup() {

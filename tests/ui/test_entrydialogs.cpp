@@ -564,7 +564,8 @@ private slots:
         for (QLineEdit* field : {dialog.TxtDate, dialog.TxtTimeFrom, dialog.TxtTimeTo, dialog.TxtDuration,
                                  dialog.TxtChannel, dialog.TxtTitle}) {
             QVERIFY(field->isReadOnly());
-            QCOMPARE(field->focusPolicy(), Qt::NoFocus);
+            // Reached by Tab, for a screen reader to read it; a click leaves the focus on OK.
+            QCOMPARE(field->focusPolicy(), Qt::TabFocus);
         }
         const QRadioButton* buttons[] = {dialog.GrpRecord->BtnRecYes, dialog.GrpRecord->BtnRecNo,
                                          dialog.GrpRecord->BtnRecNeutral};

@@ -277,7 +277,7 @@ private slots:
         QTest::newRow("its end past midnight") << u"2026-03-15"_s << 30 << QList<int>{} << 3;
     }
     // The rows on air at a clock the test sets: the list's mark, the accessible description, and Go to
-    // now making the first row of now or later the current one.
+    // now making the first row of now or later the current and selected one.
     void onAirAtTheEdges() {
         QFETCH(QString, date);
         QFETCH(int, minute);
@@ -300,7 +300,7 @@ private slots:
         ClickRow(w, 4);
         QTest::keyClick(w.ListView(), Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(w.ListView()->currentIndex().row(), goesTo);
-        QCOMPARE(w.Session().SelectedIndex(), -1);
+        QCOMPARE(w.Session().SelectedIndex(), goesTo);
     }
 
     // The mark stands out from the list's background under a light and a dark scheme alike.

@@ -85,10 +85,10 @@ private slots:
         m_f.OpenWith(DataFile({Tatort, Krimi, Film, Late}));
         TMainWnd& w = *m_f.Wnd;
         // Rows: Tatort, Krimi, Film ("-"), Late (starts as Krimi ends).
-        QCOMPARE(Description(w, 0), QStringLiteral("overlaps 21:00-22:00 ZDF Krimi"));
-        QCOMPARE(Description(w, 1), QStringLiteral("overlaps 20:15-21:45 ARD Tatort"));
-        QCOMPARE(Description(w, 2), QString());
-        QCOMPARE(Description(w, 3), QString());
+        QCOMPARE(Description(w, 0), QStringLiteral("record; overlaps 21:00-22:00 ZDF Krimi"));
+        QCOMPARE(Description(w, 1), QStringLiteral("record; overlaps 20:15-21:45 ARD Tatort"));
+        QCOMPARE(Description(w, 2), QStringLiteral("do not record"));
+        QCOMPARE(Description(w, 3), QStringLiteral("record"));
         // What a screen reader is told of the row.
         QAccessible::setActive(true);
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(w.ListView());
@@ -112,19 +112,19 @@ private slots:
         // Cut the Krimi: nothing clashes any more; undo, redo and paste it back.
         w.Session().SelectRow(1);
         QTest::keyClick(w.ListView(), Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(Description(w, 0), QString());
+        QCOMPARE(Description(w, 0), QStringLiteral("record"));
         QCOMPARE(ClashPixels(w, 0), 0);
         QCOMPARE(w.Status().StatePanel()->text(), QString());
         QCOMPARE(w.Status().StatePanel()->width(), 86);
         // Undo brings the clash back, Redo takes it away again.
         QTest::keyClick(w.ListView(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Description(w, 1), QStringLiteral("overlaps 20:15-21:45 ARD Tatort"));
+        QCOMPARE(Description(w, 1), QStringLiteral("record; overlaps 20:15-21:45 ARD Tatort"));
         QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("2 recordings overlap"));
         QTest::keyClick(w.ListView(), Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(Description(w, 0), QString());
+        QCOMPARE(Description(w, 0), QStringLiteral("record"));
         QCOMPARE(w.Status().StatePanel()->text(), QString());
         QTest::keyClick(w.ListView(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(Description(w, 1), QStringLiteral("overlaps 20:15-21:45 ARD Tatort"));
+        QCOMPARE(Description(w, 1), QStringLiteral("record; overlaps 20:15-21:45 ARD Tatort"));
         QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("2 recordings overlap"));
         // While a long operation shows its own text, that text stands there.
         const std::int8_t old = w.Status().Set(4);
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(preset, 1);
         // Three at once is still one too many for two recorders.
         QCOMPARE(w.Status().StatePanel()->text(), QStringLiteral("3 recordings overlap"));
-        QCOMPARE(Description(w, 3), QString()); // Late
+        QCOMPARE(Description(w, 3), QStringLiteral("record")); // Late: no clash
         QCOMPARE(m_f.ReadFile(QStringLiteral("zorv.INI")), iniBefore + "\n[Recording]\nRecorders=2\n");
 
         // The next start reads it back; the window's own section keeps its keys.

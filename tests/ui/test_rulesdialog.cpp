@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The watch rules dialog and its editor driven by keyboard, with the live preview over a real guide
 // text and the rules file in a temporary folder.
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -124,10 +125,15 @@ void TestRulesDialog::newRuleByKeyboardWithLivePreview() {
                 editor->LblProblem->text(),
                 u"Rule 'Jazz evenings': the regular expression is not valid: missing closing parenthesis "
                 u"at 8"_s);
+            // Read with the field and told as a status text.
+            QCOMPARE(editor->TxtTitle->accessibleDescription(), editor->LblProblem->text());
+            QCOMPARE(QAccessible::queryAccessibleInterface(editor->LblProblem)->role(),
+                     QAccessible::StatusBar);
             QVERIFY(!editor->BtnOK->isEnabled());
             Press(Qt::Key_Backspace);
             Type(u"\\b"_s);
             QVERIFY(editor->LblProblem->text().isEmpty());
+            QVERIFY(editor->TxtTitle->accessibleDescription().isEmpty());
             QVERIFY(editor->BtnOK->isEnabled());
             QTRY_VERIFY(editor->PreviewDone());
             QCOMPARE(editor->PreviewCount(), 2);

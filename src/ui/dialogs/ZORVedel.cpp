@@ -13,12 +13,23 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// The entry as one line, "2026-12-31 20:15-21:45 D01 Silvester show", from the fields as shown.
+QString EntrySummaryText(const TDlgDelete& dialog) {
+    return dialog.TxtDate->text() + u' ' + dialog.TxtTimeFrom->text() + u'-' + dialog.TxtTimeTo->text() +
+           u' ' + dialog.TxtChannel->text().trimmed() + u' ' + dialog.TxtTitle->text();
+}
+
+} // namespace
+
 TDlgDelete::TDlgDelete(QWidget* parent) : QDialog(parent) {
     SetUpFixedDialog(*this, u"Delete"_s, EntryDialogClientSize);
     const auto shownField = [this] {
         auto* field = new QLineEdit(this);
         field->setReadOnly(true);
-        field->setFocusPolicy(Qt::NoFocus);
+        // Read-only, yet reached by Tab: a screen reader reads the entry field by field.
+        field->setFocusPolicy(Qt::TabFocus);
         QPalette palette = field->palette();
         palette.setBrush(QPalette::Base, palette.window()); // the button face: nothing here is edited
         field->setPalette(palette);
@@ -54,6 +65,8 @@ void TDlgDelete::Preset(ShortText line, const ChannelTable& channels) {
     for (QLineEdit* field : {TxtDate, TxtTimeFrom, TxtTimeTo, TxtDuration, TxtChannel, TxtTitle})
         field->setCursorPosition(0);
     GrpRecord->SetMark(EntryMarkChar(line));
+    // What a screen reader says with the dialog's title: the entry that OK deletes.
+    setAccessibleDescription(EntrySummaryText(*this));
     OKBtn->setFocus();
 }
 

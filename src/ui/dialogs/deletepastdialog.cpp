@@ -14,6 +14,7 @@
 #include "platform/fieldwidth.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
+#include "platform/statusaccessible.h"
 #include "ui/dialogs/entrydialog.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,6 +27,7 @@ TDlgDeletePast::TDlgDeletePast(QWidget* parent) : QDialog(parent) {
     ChkKeepMarked = new QCheckBox(u"&Keep recordings marked +"_s, this);
     LblCount = new QLabel(this);
     LblCount->setTextFormat(Qt::PlainText);
+    MakeAccessibleStatus(*LblCount, u"Count"_s);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);

@@ -135,24 +135,31 @@ EntryFormParts LayOutEntryForm(QDialog& dialog, const EntryFormFields& fields) {
     auto* group = new RecordMarkGroup(panel);
     group->layout()->setContentsMargins(8, 0, 8, 0);
 
+    // The format beside a field is its description too, so a screen reader reads it with the field.
+    const auto format = [panel](QWidget* field, const QString& text) {
+        field->setAccessibleDescription(text);
+        return AddLabel(*panel, text, nullptr);
+    };
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(fields.Date);
-    dateRow->addWidget(AddLabel(*panel, u"(yyyy-mm-dd)"_s, nullptr));
+    dateRow->addWidget(format(fields.Date, u"(yyyy-mm-dd)"_s));
     dateRow->addStretch();
     dateRow->addWidget(group);
 
     auto* timeRow = new QHBoxLayout;
     timeRow->addWidget(fields.TimeFrom);
-    timeRow->addWidget(AddLabel(*panel, u"(hh:mm)"_s, nullptr));
+    timeRow->addWidget(format(fields.TimeFrom, u"(hh:mm)"_s));
     timeRow->addWidget(AddLabel(*panel, u"To:"_s, fields.TimeTo));
     timeRow->addWidget(fields.TimeTo);
-    timeRow->addWidget(AddLabel(*panel, u"(hh:mm)"_s, nullptr));
+    timeRow->addWidget(format(fields.TimeTo, u"(hh:mm)"_s));
     timeRow->addStretch();
     QLabel* durationLabel = AddLabel(*panel, u"/   Duration:"_s, fields.Duration);
     durationLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The "/" sets the duration apart from the times on screen; it is no part of the field's name.
+    fields.Duration->setAccessibleName(u"Duration:"_s);
     timeRow->addWidget(durationLabel);
     timeRow->addWidget(fields.Duration);
-    timeRow->addWidget(AddLabel(*panel, u"(minutes)"_s, nullptr));
+    timeRow->addWidget(format(fields.Duration, u"(minutes)"_s));
 
     grid->addWidget(AddLabel(*panel, u"Date:"_s, fields.Date), 0, 0);
     grid->addLayout(dateRow, 0, 1);

@@ -28,6 +28,7 @@
 #include "platform/buddylabel.h"
 #include "platform/errorreport.h"
 #include "platform/messagebox.h"
+#include "platform/statusaccessible.h"
 #include "ui/dialogs/recordmarkgroup.h"
 #include "ui/guide/guidereading.h"
 #include "ui/guide/guiderules.h"
@@ -103,6 +104,7 @@ void TDlgGuide::MakeControls() {
     }
     LblStatus->setFrameShape(QFrame::StyledPanel);
     LblStatus->setFrameShadow(QFrame::Sunken);
+    MakeAccessibleStatus(*LblStatus, QStringLiteral("Status"));
 
     MakeFileDialog();
     m_reading = new GuideReading(this);

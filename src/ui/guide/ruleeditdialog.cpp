@@ -23,6 +23,7 @@
 #include "exchange/watchrulematch.h"
 #include "platform/buddylabel.h"
 #include "platform/editmask.h"
+#include "platform/statusaccessible.h"
 #include "ui/dialogs/recordmarkgroup.h"
 #include "ui/guide/rulesearch.h"
 
@@ -160,6 +161,7 @@ void TDlgRuleEdit::MakeControls() {
     LblProblem = new QLabel(this);
     LblProblem->setTextFormat(Qt::PlainText);
     LblProblem->setWordWrap(true);
+    MakeAccessibleStatus(*LblProblem, u"Problem"_s);
     LblCount = new QLabel(this);
     LblCount->setTextFormat(Qt::PlainText);
     LstPreview = new QListView(this);
@@ -382,6 +384,10 @@ QString TDlgRuleEdit::Problem() const {
 void TDlgRuleEdit::FieldChange() {
     const QString problem = Problem();
     LblProblem->setText(problem);
+    // A screen reader reads the problem with the field being edited, which caused it.
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{TxtName, TxtTitle, CmbMatch, CmbWhere, TxtFrom, TxtTo})
+        field->setAccessibleDescription(field->hasFocus() ? problem : QString());
     BtnOK->setEnabled(problem.isEmpty());
     if (m_preview == nullptr) {
         return;

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/buddylabel.h"
 #include "platform/messagebox.h"
 #include "ui/guide/declineddialog.h"
 #include "ui/guide/ruleeditdialog.h"
@@ -64,8 +65,7 @@ TDlgRules::TDlgRules(QWidget* parent) : QDialog(parent) {
     BtnOK = buttons->button(QDialogButtonBox::Ok);
     BtnCancel = buttons->button(QDialogButtonBox::Cancel);
 
-    auto* label = new QLabel(u"&Rules, in the order they apply:"_s, this);
-    label->setBuddy(LstRules);
+    auto* label = BuddyLabel(u"&Rules, in the order they apply:"_s, LstRules, this);
     auto* side = new QVBoxLayout;
     for (QPushButton* button : {BtnNew, BtnChange, BtnDelete, BtnUp, BtnDown}) {
         button->setAutoDefault(false);

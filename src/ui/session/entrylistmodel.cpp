@@ -19,6 +19,21 @@ namespace {
 constexpr int DurationColumnWidth = 4;
 // More runs than this and the views start afresh rather than hear of each run.
 constexpr std::size_t RunsToTell = 16;
+
+// The record mark a screen reader would read as a lone "+" or "-", in words.
+QString RecordMarkWords(ShortText line) {
+    switch (static_cast<char>(EntryMarkOf(line).At(1))) {
+    case '+':
+        return QStringLiteral("record");
+    case '-':
+        return QStringLiteral("do not record");
+    case '?':
+        return QStringLiteral("undecided");
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 EntryListModel::EntryListModel(EntryList& entries, QObject* parent)
@@ -39,7 +54,8 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::AccessibleDescriptionRole && index.isValid()) {
         QStringList parts;
         for (const QString& part :
-             {m_now != nullptr ? m_now->Description(index.row()) : QString(),
+             {index.row() < m_entries.Count() ? RecordMarkWords(m_entries.Line(index.row())) : QString(),
+              m_now != nullptr ? m_now->Description(index.row()) : QString(),
               m_overlaps != nullptr ? m_overlaps->Description(index.row()) : QString()}) {
             if (!part.isEmpty()) {
                 parts << part;

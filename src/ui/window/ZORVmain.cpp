@@ -21,6 +21,7 @@
 #include "platform/bringtofront.h"
 #include "platform/busycursor.h"
 #include "platform/columnpopupmenu.h"
+#include "platform/comboboxaccessible.h"
 #include "platform/errorreport.h"
 #include "platform/firstuse.h"
 #include "platform/fontdialog.h"
@@ -79,6 +80,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
       m_settingsFile(SettingsFile::ForProgram(
           QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), iniFileName)) {
     setWindowTitle(QStringLiteral("Zorv"));
+    InstallComboBoxAccessible(); // before any drop-down is read by a screen reader
     m_session = new ListSession(*this);
     // The settings keep the data file for the next start.
     connect(m_session, &ListSession::DataFileChanged, this,
@@ -134,6 +136,7 @@ void TMainWnd::CreateControls() {
     model.SetNowWatch(m_now);
     m_list = new TEntryListView(central);
     m_list->setObjectName(QStringLiteral("ListBox"));
+    m_list->setAccessibleName(QStringLiteral("Entries"));
     m_list->setModel(&model);
     // The view shows the session's selection, which the commands read and set.
     QItemSelectionModel* ownSelection = m_list->selectionModel();

@@ -263,6 +263,18 @@ void TEntryListView::TellRowToAccessibility(const QModelIndex& index, bool asFoc
     QAccessible::updateAccessibility(&event);
 }
 
+void TEntryListView::focusInEvent(QFocusEvent* event) {
+    QAbstractItemView::focusInEvent(event);
+    // After the focus event of the list itself, which the widget's focus change sends next.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                TellRowToAccessibility(currentIndex(), true);
+        },
+        Qt::QueuedConnection);
+}
+
 void TEntryListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     if (hasFocus()) {
         TellRowToAccessibility(current, true);

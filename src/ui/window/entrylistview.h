@@ -30,6 +30,9 @@ protected:
     QSize viewportSizeHint() const override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Coming back to the list (at the start, after a dialog, after Go to now from the menu), a screen
+    // reader is told the current row, not only the list.
+    void focusInEvent(QFocusEvent* event) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

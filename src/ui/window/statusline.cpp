@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "platform/statusaccessible.h"
 #include "ui/session/listsession.h"
 #include "ui/session/overlapwatch.h"
 
@@ -43,6 +44,7 @@ StatusLine::StatusLine(const ListSession& session, QWidget* parent)
         connect(&session, signal, this, [this] { ShowSelected(m_session.SelectedCount()); });
     }
     connect(&session.Overlaps(), &OverlapWatch::Changed, this, &StatusLine::ShowOverlaps);
+    MakeAccessibleStatus(*this, QStringLiteral("Status"));
 }
 
 std::int8_t StatusLine::Set(std::int8_t index) {

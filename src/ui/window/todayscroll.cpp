@@ -44,6 +44,6 @@ void ShowRowAtTop(QListView& list, int row) {
         return;
     }
     const QModelIndex index = list.model()->index(row, 0);
-    list.selectionModel()->setCurrentIndex(index, QItemSelectionModel::Clear);
+    list.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     list.scrollTo(index, QAbstractItemView::PositionAtTop);
 }

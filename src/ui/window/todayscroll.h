@@ -16,6 +16,6 @@ ShortText TodayText();
 // list or an unknown today.
 void ScrollToToday(QListView& list, const EntryList& entries, ShortText today);
 
-// Go to now: the row becomes the list's top row and its current one, with nothing selected, as after a
-// load (the first arrow key then selects it). Nothing happens for a row outside the list.
+// Go to now: the row becomes the list's top row, its current one and the one selected, so that Enter
+// changes it and a screen reader reads it. Nothing happens for a row outside the list.
 void ShowRowAtTop(QListView& list, int row);

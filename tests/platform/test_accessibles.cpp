@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What screen readers read of the program's drop-downs, status lines and labelled lists, asked of real
+// widgets the way the desktop's accessibility bridge asks.
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+#include "platform/buddylabel.h"
+#include "platform/comboboxaccessible.h"
+#include "platform/statusaccessible.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+class TestAccessibles final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void labelName_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("mnemonic and colon") << u"&Channels:"_s << u"Channels"_s;
+        QTest::newRow("mnemonic inside") << u"D&escription:"_s << u"Description"_s;
+        QTest::newRow("a doubled ampersand is one") << u"R&&D &list:"_s << u"R&D list"_s;
+        QTest::newRow("no colon") << u"&Rules"_s << u"Rules"_s;
+        QTest::newRow("an ampersand at the end stays") << u"A &"_s << u"A &"_s;
+    }
+    void labelName() {
+        QFETCH(QString, label);
+        QFETCH(QString, name);
+        QCOMPARE(LabelName(label), name);
+    }
+
+    void aListIsNamedByItsLabelAFieldIsLeftToQt() {
+        QWidget window;
+        auto* list = new QListWidget(&window);
+        auto* box = new QComboBox(&window);
+        BuddyLabel(u"&Days:"_s, list, &window);
+        BuddyLabel(u"&Colour:"_s, box, &window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name), u"Days"_s);
+        QVERIFY(box->accessibleName().isEmpty()); // a field reads its buddy label itself
+    }
+
+    void aDropDownReadsItsChoice() {
+        InstallComboBoxAccessible();
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* box = new QComboBox(&window);
+        box->addItems({u"ARD  Das Erste"_s, u"ZDF  Zweites"_s});
+        box->setCurrentIndex(-1);
+        layout->addWidget(BuddyLabel(u"C&hannel:"_s, box, &window));
+        layout->addWidget(box);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+        QCOMPARE(read->role(), QAccessible::ComboBox);
+        // Nothing chosen: the label names it.
+        QCOMPARE(read->text(QAccessible::Name), u"Channel:"_s);
+        QVERIFY(read->text(QAccessible::Value).isEmpty());
+        QVERIFY(read->state().collapsed && !read->state().expanded);
+
+        box->setCurrentIndex(1);
+        QCOMPARE(read->text(QAccessible::Name), u"ZDF  Zweites"_s);
+        QCOMPARE(read->text(QAccessible::Value), u"ZDF  Zweites"_s);
+        QAccessibleInterface* list = read->child(0);
+        QVERIFY(list != nullptr);
+        QCOMPARE(read->indexOfChild(list), 0);
+        const QModelIndexList selected = box->view()->selectionModel()->selectedIndexes();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.front().row(), 1);
+
+        read->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(box->view()->isVisible());
+        QVERIFY(read->state().expanded && !read->state().collapsed);
+        box->hidePopup();
+        QTRY_VERIFY(read->state().collapsed);
+    }
+
+    void aStatusLineIsAStatusBarWithItsPanelsText() {
+        QWidget bar;
+        auto* layout = new QHBoxLayout(&bar);
+        auto* state = new QLabel(u"2 overlaps"_s, &bar);
+        auto* file = new QLabel(u"/home/me/week.zvd"_s, &bar);
+        auto* empty = new QLabel(&bar);
+        for (QLabel* panel : {state, empty, file})
+            layout->addWidget(panel);
+        MakeAccessibleStatus(bar, u"Status"_s);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&bar);
+        QCOMPARE(read->role(), QAccessible::StatusBar);
+        QCOMPARE(read->text(QAccessible::Name), u"Status"_s);
+        QAccessibleTextInterface* text = read->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->text(0, -1), u"2 overlaps, /home/me/week.zvd"_s);
+        QCOMPARE(text->characterCount(), 29);
+        QCOMPARE(text->text(2, 10), u"overlaps"_s);
+        state->setText(u"1 entry added"_s);
+        QCOMPARE(StatusText(bar), u"1 entry added, /home/me/week.zvd"_s);
+
+        QLabel single(u"Reading..."_s);
+        MakeAccessibleStatus(single, u"Count"_s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&single)->role(), QAccessible::StatusBar);
+        QCOMPARE(StatusText(single), u"Reading..."_s);
+    }
+};
+
+QTEST_MAIN(TestAccessibles)
+#include "test_accessibles.moc"
