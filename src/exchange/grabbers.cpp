@@ -168,6 +168,12 @@ void GrabberFinder::Sort() {
 
 GrabberCapabilities::GrabberCapabilities(QObject* parent) : QObject(parent) {}
 
+GrabberCapabilities::~GrabberCapabilities() {
+    if (m_process != nullptr) {
+        m_process->disconnect();
+    }
+}
+
 void GrabberCapabilities::Ask(const QString& grabber) {
     if (m_process != nullptr) {
         m_process->disconnect();

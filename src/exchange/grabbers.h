@@ -61,6 +61,8 @@ class GrabberCapabilities final : public QObject {
     Q_DISABLE_COPY_MOVE(GrabberCapabilities)
 public:
     explicit GrabberCapabilities(QObject* parent = nullptr);
+    // A question still running is stopped without its answer reaching the going object.
+    ~GrabberCapabilities() override;
     void Ask(const QString& grabber);
 
 signals:

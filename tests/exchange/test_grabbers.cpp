@@ -29,7 +29,8 @@ private slots:
     void initTestCase() {
         QVERIFY(m_folder.isValid());
         qputenv("XDG_CONFIG_HOME", Path(u"config"_s).toLocal8Bit());
-        PutFakeGrabberOnPath();
+        QVERIFY(QDir().mkpath(Path(u"tools"_s)));
+        QVERIFY(PutOnlyFakeGrabberOnPath(Path(u"tools"_s)));
         m_path = qgetenv("PATH");
     }
     void cleanup() { qputenv("PATH", m_path); }

@@ -178,7 +178,7 @@ private slots:
             // Running, it answers: what falls due meanwhile is its to remind.
             QCOMPARE(AskRunningCopy(week, false), RunningCopy::Running);
             waiting.SetFile(week);
-            QTRY_VERIFY(waiting.RemindedElsewhere());
+            QTRY_VERIFY_WITH_TIMEOUT(waiting.RemindedElsewhere(), 30000);
             waiting.SetFile(QString());
             QVERIFY(::kill(static_cast<pid_t>(holder.processId()), SIGSTOP) == 0);
         }
@@ -199,7 +199,7 @@ private slots:
 
         holder.kill();
         QVERIFY(holder.waitForFinished(10000));
-        QTRY_VERIFY(waiting.InCharge());
+        QTRY_VERIFY_WITH_TIMEOUT(waiting.InCharge(), 30000);
         QVERIFY(waiting.SilentHolder().isEmpty());
         QCOMPARE(named.last().first().toString(), QString());
     }

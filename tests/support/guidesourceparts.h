@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
@@ -21,6 +23,29 @@ inline void PutFakeGrabberOnPath() {
     if (!path.startsWith(GuideSourcePartsFolder().toLocal8Bit())) {
         qputenv("PATH", GuideSourcePartsFolder().toLocal8Bit() + ':' + path);
     }
+}
+
+// A PATH of the test grabber and the few tools it and the guide server run, in a folder of links made
+// in tools: the grabbers of the machine (xmltv-util's, each asked for its description in turn) stay
+// out of the tests that look for every grabber on the PATH, on a desktop as on a bare machine.
+inline bool PutOnlyFakeGrabberOnPath(const QString& tools) {
+    for (const char* tool : {"sh", "sed", "mv", "dirname", "date", "sleep", "cat"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+        if (found.isEmpty() || !QFile::link(found, tools + QLatin1Char('/') + QString::fromLatin1(tool))) {
+            return false;
+        }
+    }
+    // The interpreter itself, where python3 on the PATH is a launcher that needs the PATH.
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys; print(sys.executable)")});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0 ||
+        !QFile::link(QString::fromLocal8Bit(python.readAllStandardOutput().trimmed()),
+                     tools + QStringLiteral("/python3"))) {
+        return false;
+    }
+    qputenv("PATH", GuideSourcePartsFolder().toLocal8Bit() + ':' + QFile::encodeName(tools));
+    return true;
 }
 
 // An XMLTV guide of channels channels ("ch01.zz" ...), each with perChannel programmes of an hour from

@@ -54,7 +54,8 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(m_fixture.Dir.isValid() && m_home.isValid());
-        PutFakeGrabberOnPath();
+        QVERIFY(QDir().mkpath(m_home.filePath(u"tools"_s)));
+        QVERIFY(PutOnlyFakeGrabberOnPath(m_home.filePath(u"tools"_s)));
         qputenv("XDG_CACHE_HOME", m_home.filePath(u"cache"_s).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toLocal8Bit());
     }
