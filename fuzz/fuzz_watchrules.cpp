@@ -13,6 +13,7 @@
 
 #include "core/cp1252.h"
 #include "exchange/watchrulematch.h"
+#include "support/failure.h"
 
 namespace {
 std::string RulesPath;
@@ -47,7 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (CleanGuideBytes(text, buffer) != Windows1252Bytes(CleanGuideText(text)))
         std::abort();
 
-    const std::vector<WatchRule> rules = ReadWatchRules(RulesPath);
+    // A file the reader refuses (a NUL byte, too large) is refused with a message, as a user sees it.
+    std::vector<WatchRule> rules;
+    try {
+        rules = ReadWatchRules(RulesPath);
+    } catch (const Failure&) {
+        return 0;
+    }
     for (const WatchRule& rule : rules) {
         (void)WatchRuleProblem(rule);
     }
