@@ -59,15 +59,7 @@ private:
     QTemporaryDir m_folder;
 
     QString Path(const QString& name) const { return m_folder.filePath(name); }
-    // The folder's names and the bytes of each file.
-    QStringList Folder() const {
-        QStringList state;
-        for (const QFileInfo& info :
-             QDir(m_folder.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-            state << info.fileName() + u'=' + QString::fromLatin1(Contents(info.filePath()).toHex());
-        }
-        return state;
-    }
+    QStringList Folder() const { return FolderState(m_folder.path()); }
 
 private slots:
     void initTestCase() {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../support/filemodes.h"
 #include "../support/tempfolder.h"
 #include "model/safefile.h"
 #include "support/failure.h"
@@ -33,24 +34,6 @@ std::string FailureOf(const std::function<void()>& action) {
     }
     return "no failure";
 }
-
-unsigned ModeOf(const std::string& path) {
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
-// Sets the process's umask while it lives.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-    ~Umask() { ::umask(m_old); }
-
-private:
-    mode_t m_old;
-};
 
 struct ModeCase {
     bool Exists;

@@ -22,6 +22,8 @@
 #include "model/scheduledocument.h"
 #include "support/failure.h"
 
+#include "../support/filemodes.h"
+
 namespace {
 
 // Writes the kind's file at path: nothing on success, else the failure's message (empty where the
@@ -81,22 +83,8 @@ std::optional<std::string> WriteAutostart(const std::string& path) {
 }
 
 unsigned ModeOf(const QString& path) {
-    struct stat info {};
-    ::stat(QFile::encodeName(path).constData(), &info);
-    return info.st_mode & 07777;
+    return ::ModeOf(QFile::encodeName(path).toStdString());
 }
-
-// Sets the umask while it lives.
-class Umask {
-public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
-    Umask(const Umask&) = delete;
-    Umask& operator=(const Umask&) = delete;
-    ~Umask() { ::umask(m_old); }
-
-private:
-    mode_t m_old;
-};
 
 // No file may grow while it lives (also for root): every write of new content fails.
 class NoFileGrows {

@@ -14,6 +14,7 @@
 #include <QTimeZone>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 #include "core/watchrules.h"
 #include "platform/messagebox.h"
@@ -94,6 +95,22 @@ private:
         m_window->ReadGuide(m_f.Path(u"guide.xml"_s));
         QVERIFY(done.wait(10000));
         QVERIFY(ActivateAndWait(m_window.get()));
+    }
+
+    // Opens the rules dialog and the editor of its first rule, and hands both to check, which closes them.
+    void WithFirstRuleEditor(const std::function<void(TDlgRules&, TDlgRuleEdit&)>& check) {
+        OnNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TDlgRules*>(modal);
+            QVERIFY(dialog != nullptr);
+            dialog->LstRules->setCurrentItem(dialog->LstRules->topLevelItem(0));
+            OnNextModal([&, dialog](QWidget* next) {
+                auto* editor = qobject_cast<TDlgRuleEdit*>(next);
+                QVERIFY(editor != nullptr);
+                check(*dialog, *editor);
+            });
+            dialog->BtnChange->click();
+        });
+        m_window->BtnRules->click();
     }
 
 private slots:
@@ -352,23 +369,14 @@ private slots:
         QCOMPARE(TakeShownMessages().size(), 1);
         // The editor's preview names it alike.
         bool previewed = false;
-        OnNextModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<TDlgRules*>(modal);
-            QVERIFY(dialog != nullptr);
-            dialog->LstRules->setCurrentItem(dialog->LstRules->topLevelItem(0));
-            OnNextModal([&](QWidget* next) {
-                auto* editor = qobject_cast<TDlgRuleEdit*>(next);
-                QVERIFY(editor != nullptr);
-                QTRY_VERIFY(editor->PreviewDone());
-                QCOMPARE(editor->LblCount->text(),
-                         u"0 programmes; Rule 'Bomb' gave up on 300 programmes (too complex)"_s);
-                previewed = true;
-                editor->BtnCancel->click();
-                dialog->BtnCancel->click();
-            });
-            dialog->BtnChange->click();
+        WithFirstRuleEditor([&](TDlgRules& dialog, TDlgRuleEdit& editor) {
+            QTRY_VERIFY(editor.PreviewDone());
+            QCOMPARE(editor.LblCount->text(),
+                     u"0 programmes; Rule 'Bomb' gave up on 300 programmes (too complex)"_s);
+            previewed = true;
+            editor.BtnCancel->click();
+            dialog.BtnCancel->click();
         });
-        m_window->BtnRules->click();
         QTRY_VERIFY(previewed);
     }
 
@@ -407,38 +415,29 @@ private slots:
     void thePreviewNamesARuleThatGivesUpAndEscCancelsIt() {
         OpenGuide(CostlyGuide(20000), CostlyRules);
         bool checked = false;
-        OnNextModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<TDlgRules*>(modal);
-            QVERIFY(dialog != nullptr);
-            dialog->LstRules->setCurrentItem(dialog->LstRules->topLevelItem(0));
-            OnNextModal([&](QWidget* next) {
-                auto* editor = qobject_cast<TDlgRuleEdit*>(next);
-                QVERIFY(editor != nullptr);
-                QTRY_VERIFY(editor->PreviewSearching());
-                QCOMPARE(editor->cursor().shape(), Qt::BusyCursor);
-                QVERIFY(editor->BtnStopPreview->isVisible());
-                // Typing goes on while it searches.
-                editor->TxtTitle->setFocus();
-                QTest::keyClick(editor->TxtTitle, Qt::Key_End);
-                QTest::keyClicks(editor->TxtTitle, u"x"_s);
-                QCOMPARE(editor->TxtTitle->text(), u"(a+)+$x"_s);
-                QTest::keyClick(editor->TxtTitle, Qt::Key_Backspace);
-                QTRY_VERIFY(editor->PreviewSearching());
-                Press(Qt::Key_Escape);
-                QTRY_COMPARE(editor->LblCount->text(), u"Search cancelled"_s);
-                QVERIFY(editor->isVisible());
-                QVERIFY(!editor->PreviewDone());
-                QCOMPARE(editor->cursor().shape(), Qt::ArrowCursor);
-                QVERIFY(!editor->BtnStopPreview->isVisible());
-                // Then Esc closes it.
-                Press(Qt::Key_Escape);
-                QTRY_VERIFY(!editor->isVisible());
-                checked = true;
-                dialog->BtnCancel->click();
-            });
-            dialog->BtnChange->click();
+        WithFirstRuleEditor([&](TDlgRules& dialog, TDlgRuleEdit& editor) {
+            QTRY_VERIFY(editor.PreviewSearching());
+            QCOMPARE(editor.cursor().shape(), Qt::BusyCursor);
+            QVERIFY(editor.BtnStopPreview->isVisible());
+            // Typing goes on while it searches.
+            editor.TxtTitle->setFocus();
+            QTest::keyClick(editor.TxtTitle, Qt::Key_End);
+            QTest::keyClicks(editor.TxtTitle, u"x"_s);
+            QCOMPARE(editor.TxtTitle->text(), u"(a+)+$x"_s);
+            QTest::keyClick(editor.TxtTitle, Qt::Key_Backspace);
+            QTRY_VERIFY(editor.PreviewSearching());
+            Press(Qt::Key_Escape);
+            QTRY_COMPARE(editor.LblCount->text(), u"Search cancelled"_s);
+            QVERIFY(editor.isVisible());
+            QVERIFY(!editor.PreviewDone());
+            QCOMPARE(editor.cursor().shape(), Qt::ArrowCursor);
+            QVERIFY(!editor.BtnStopPreview->isVisible());
+            // Then Esc closes it.
+            Press(Qt::Key_Escape);
+            QTRY_VERIFY(!editor.isVisible());
+            checked = true;
+            dialog.BtnCancel->click();
         });
-        m_window->BtnRules->click();
         QTRY_VERIFY(checked);
     }
 
