@@ -85,7 +85,7 @@ void TestRulesDialog::init() {
     m_folder = std::make_unique<QTemporaryDir>();
     m_file = m_folder->filePath(u"week.zvr"_s).toStdString();
     WriteBytes(m_file, "[Tatort]\nTitle=Tatort\nMark=+\n");
-    TakeShownMessages();
+    ClearMessageAnswers();
 }
 
 void TestRulesDialog::newRuleByKeyboardWithLivePreview() {
