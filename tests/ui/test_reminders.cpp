@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "../support/notificationservice.h"
 #include "core/autostart.h"
@@ -122,8 +123,14 @@ private slots:
         const TestNotificationService::Call group = m_service->Calls.first();
         QCOMPARE(group.Summary,
                  QStringLiteral("3 broadcasts start at ") + QString::fromLatin1(concert.mid(11, 5)));
-        // In list order: the news end first.
-        QCOMPARE(group.Body, QStringLiteral("ZDF News\nARD Christmas concert\nARTE Film"));
+        // In list order: the news end first, unless the others end after midnight, which sorts first.
+        QList<QByteArray> inOrder{concert, news, film};
+        std::sort(inOrder.begin(), inOrder.end());
+        QStringList named;
+        for (const QByteArray& line : inOrder) {
+            named << QString::fromLatin1(line.mid(23, 4).trimmed() + " " + line.mid(30));
+        }
+        QCOMPARE(group.Body, named.join(u'\n'));
         // Kept on screen until dismissed, as the settings file does not say otherwise.
         QCOMPARE(group.Timeout, 0);
         // An entry alone: its own texts.
@@ -134,7 +141,7 @@ private slots:
         w.Session().SelectRow(0);
         QTest::qWait(50);
         m_service->InvokeAction(101, QStringLiteral("show"));
-        QTRY_COMPARE(w.Session().SelectedIndex(), w.Session().Entries().Find(news.toStdString()));
+        QTRY_COMPARE(w.Session().SelectedIndex(), w.Session().Entries().Find(inOrder.first().toStdString()));
     }
 
     void snoozedBroadcastsComeAgainFiveMinutesLaterUnlessOver() {
