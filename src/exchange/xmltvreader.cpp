@@ -155,10 +155,11 @@ public:
 
     // Parses the next block of bytes; throws GuideError at the first fault.
     void Parse(const char* bytes, std::size_t size, bool last) {
-        if (XML_Parse(m_parser, bytes, static_cast<int>(size), last ? 1 : 0) != XML_STATUS_OK) {
+        const std::size_t lead = PassLeadingBlanks(bytes, size);
+        if (XML_Parse(m_parser, bytes + lead, static_cast<int>(size - lead), last ? 1 : 0) != XML_STATUS_OK) {
             Fail();
         }
-        Parsed(size, last);
+        Parsed(size - lead, last);
     }
 
     // The reader's own buffer for the next block, so that the bytes are read where they are parsed.
@@ -169,22 +170,57 @@ public:
         }
         return static_cast<char*>(buffer);
     }
-    void ParseBuffer(std::size_t size, bool last) {
-        if (XML_ParseBuffer(m_parser, static_cast<int>(size), last ? 1 : 0) != XML_STATUS_OK) {
+    // Parses the first size bytes of the block that Buffer gave.
+    void ParseBuffer(char* block, std::size_t size, bool last) {
+        const std::size_t lead = PassLeadingBlanks(block, size);
+        if (lead > 0) {
+            std::memmove(block, block + lead, size - lead);
+        }
+        if (XML_ParseBuffer(m_parser, static_cast<int>(size - lead), last ? 1 : 0) != XML_STATUS_OK) {
             Fail();
         }
-        Parsed(size, last);
+        Parsed(size - lead, last);
     }
 
+    // line is the XML reader's, which counts from the first byte it saw; the line ends passed over
+    // before it are added.
     [[noreturn]] void Fail(const std::string& reason, unsigned long line) const {
         std::string message = "Cannot read guide " + m_name + ": " + reason;
         if (line > 0) {
-            message += " (line " + std::to_string(line) + ")";
+            message += " (line " + std::to_string(line + m_passedLines) + ")";
         }
         throw GuideError(message);
     }
 
 private:
+    // Guides written by scripts often begin with a line end, or with blanks or a byte order mark
+    // before "<?xml", which the XML reader refuses as a declaration out of place. Until the first
+    // other byte they are passed over, here for every way a guide comes in; the line ends passed
+    // over still count in the line numbers of messages. Returns how many of the bytes to pass over.
+    std::size_t PassLeadingBlanks(const char* bytes, std::size_t size) {
+        static constexpr unsigned char ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+        std::size_t at = 0;
+        for (; m_leading && at < size; ++at) {
+            const auto byte = static_cast<unsigned char>(bytes[at]);
+            if (m_markBytes > 0 || byte == ByteOrderMark[0]) {
+                if (byte != ByteOrderMark[m_markBytes]) {
+                    Fail("not an XMLTV guide (a broken byte order mark)", 1);
+                }
+                m_markBytes = (m_markBytes + 1) % sizeof ByteOrderMark;
+                m_afterCr = false;
+            } else if (byte == '\r' || (byte == '\n' && !m_afterCr)) {
+                ++m_passedLines;
+                m_afterCr = byte == '\r';
+            } else if (byte == '\n' || byte == ' ' || byte == '\t') {
+                m_afterCr = false;
+            } else {
+                m_leading = false;
+                break;
+            }
+        }
+        return at;
+    }
+
     // The XML reader holds a tag, a comment or an attribute whole until it ends, however long: one
     // that is longer than any real guide has is refused rather than kept. Text reaches the handlers
     // as it is read, so what lies beyond the last handler's place is such a pending piece. (Between
@@ -468,8 +504,12 @@ private:
     std::string m_episodeOnscreen;
     std::string m_ownError;
     unsigned long m_ownErrorLine = 0;
-    std::uint64_t m_fed = 0;       // bytes given to the XML reader
-    std::uint64_t m_lastEvent = 0; // where the last handler was called
+    bool m_leading = true;           // no byte but blanks read yet
+    std::size_t m_markBytes = 0;     // of a byte order mark begun in the blanks
+    bool m_afterCr = false;          // the last blank was a CR, which a LF may follow
+    unsigned long m_passedLines = 0; // line ends in the blanks passed over
+    std::uint64_t m_fed = 0;         // bytes given to the XML reader
+    std::uint64_t m_lastEvent = 0;   // where the last handler was called
 };
 
 struct GzCloser {
@@ -552,7 +592,7 @@ bool ParseFile(const std::string& path, const GuideReadOptions& options, GuidePa
             done += static_cast<std::uint64_t>(got);
         }
         const bool last = got == 0;
-        parser.ParseBuffer(static_cast<std::size_t>(got), last);
+        parser.ParseBuffer(block, static_cast<std::size_t>(got), last);
         if (last) {
             return true;
         }

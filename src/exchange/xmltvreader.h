@@ -74,6 +74,7 @@ public:
 };
 
 // Reads the file at path into guide (emptied first). Returns false when Progress cancelled it.
+// Line ends, blanks and byte order marks before the document are passed over.
 // Throws GuideError when the file cannot be read or is not an XMLTV guide. A guide whose programmes
 // are not in time order on their channels, with some of them kept by a filter without a stop, is read
 // a second time for the starts that end them.

@@ -164,6 +164,14 @@ void TestWatchRuleMatch::matching_data() {
         << QByteArray("[R]\nTitle=News\nChannels=ONE.example") << Programme("News") << u"R"_s;
     QTest::newRow("channel, another")
         << QByteArray("[R]\nTitle=News\nChannels=two.example") << Programme("News") << QString();
+    QTest::newRow("channel, accented capitals in the rule")
+        << QByteArray("[R]\nTitle=News\nChannels=ÉTÉ.example") << Programme("News", sunday, {}, "été.example")
+        << u"R"_s;
+    QTest::newRow("channel, accented capitals in the guide")
+        << QByteArray("[R]\nTitle=News\nChannels=Ölkanal.example")
+        << Programme("News", sunday, {}, "ÖLKANAL.example") << u"R"_s;
+    QTest::newRow("channel, accents differ") << QByteArray("[R]\nTitle=News\nChannels=ete.example")
+                                             << Programme("News", sunday, {}, "ÉTÉ.example") << QString();
     QTest::newRow("channel, one of a list")
         << QByteArray("[R]\nTitle=News\nChannels=two.example, one.example") << Programme("News") << u"R"_s;
     // Days of the local start date.

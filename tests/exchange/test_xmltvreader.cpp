@@ -346,6 +346,41 @@ private slots:
         }
     }
 
+    // Guides written by scripts often begin with a line end or blanks, and some with a byte order mark
+    // before them or after: each is taken, from a file, compressed or not, as from memory.
+    void blanksBeforeTheDeclarationAreTaken_data() {
+        QTest::addColumn<QByteArray>("lead");
+        QTest::newRow("a line end") << QByteArray("\n");
+        QTest::newRow("CR LF twice") << QByteArray("\r\n\r\n");
+        QTest::newRow("a CR alone") << QByteArray("\r");
+        QTest::newRow("spaces and tabs") << QByteArray(" \t  ");
+        QTest::newRow("a byte order mark, then a line end") << QByteArray("\xEF\xBB\xBF\n");
+        QTest::newRow("a line end, then a byte order mark") << QByteArray("\n\xEF\xBB\xBF");
+    }
+    void blanksBeforeTheDeclarationAreTaken() {
+        QFETCH(QByteArray, lead);
+        const QByteArray bytes =
+            lead + SmallGuide("<programme start=\"20260314200000\" channel=\"one.example\">"
+                              "<title>Late</title></programme>\n");
+        QTemporaryDir folder;
+        for (const QByteArray& file : {bytes, Gzipped(bytes)}) {
+            Guide guide;
+            try {
+                QVERIFY(ReadGuideFile(WriteGuide(folder, u"guide.xml"_s, file), {}, guide));
+            } catch (const GuideError& error) {
+                QFAIL(error.what());
+            }
+            QCOMPARE(guide.Programmes.size(), std::size_t(1));
+            QCOMPARE(Text(guide.Programmes.at(0).Title), u"Late"_s);
+        }
+        QCOMPARE(FailureOf(bytes), QString());
+        // The line ends passed over still count where a fault is named.
+        QCOMPARE(
+            FailureOf(lead + "<tv>\n<channel id=\"a\">\n</programme></tv>"),
+            u"Cannot read guide test.xml: the guide is damaged: an element ends that was not begun (line "_s +
+                QString::number(3 + lead.count('\r') + lead.count('\n') - lead.count("\r\n")) + u")"_s);
+    }
+
     void filesThatAreNotGuides_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
@@ -373,6 +408,11 @@ private slots:
             << u"Cannot read guide test.xml: the guide is damaged: an element ends that was not begun (line 3)"_s;
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11)
                                 << u"Cannot read guide test.xml: not an XMLTV guide (line 1)"_s;
+        QTest::newRow("blanks alone")
+            << QByteArray("\r\n \t\n") << u"Cannot read guide test.xml: not an XMLTV guide (line 3)"_s;
+        QTest::newRow("half a byte order mark")
+            << QByteArray("\n\xEF\xBB<tv/>")
+            << u"Cannot read guide test.xml: not an XMLTV guide (a broken byte order mark) (line 2)"_s;
     }
     void filesThatAreNotGuides() {
         QFETCH(QByteArray, bytes);

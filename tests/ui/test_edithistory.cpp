@@ -138,7 +138,7 @@ private slots:
     void cleanup() {
         m_f.Discard();
         QGuiApplication::clipboard()->clear();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     void theEditMenuBeginsWithUndoAndRedo() {
