@@ -578,6 +578,7 @@ void TMainWnd::MnuFileExportCalendarClick() {
 TDlgGuide& TMainWnd::GuideWindow() {
     return MadeOnFirstUse(DlgGuide, [this] {
         auto* guide = new TDlgGuide(*m_session, m_session->Overlaps(), this);
+        guide->RememberLayoutIn(m_keepSettingsFile ? nullptr : &m_settingsFile);
         m_guideSources->ConnectButtons(*guide);
         return guide;
     });
@@ -609,6 +610,9 @@ void TMainWnd::FormClose() {
     StoreWindowPlacement();
     if (!m_keepSettingsFile) {
         SaveSettings(m_settingsFile, m_settings, m_listFont, this);
+    }
+    if (DlgGuide != nullptr) {
+        DlgGuide->StoreLayoutIfShown();
     }
     QuitHelp();
 }
