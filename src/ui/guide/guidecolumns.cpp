@@ -81,8 +81,8 @@ void GuideColumns::SectionResized(int column, int /*oldWidth*/, int newWidth) {
         m_table.isColumnHidden(column)) {
         return;
     }
+    m_userWidths[static_cast<std::size_t>(column)] = newWidth;
     // Dragged narrower than its header, the column stops at the header's width.
-    m_userWidths[static_cast<std::size_t>(column)] = std::max(newWidth, HeaderWidth(column));
     Fit();
 }
 
