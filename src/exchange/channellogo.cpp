@@ -99,12 +99,22 @@ bool LooksLikePicture(const unsigned char* head, std::size_t size) {
            startsWith("GIF89a") || startsWith("BM") || (startsWith("RIFF") && startsWith("WEBP", 8));
 }
 
-// Opened without waiting (a named pipe answers at once) and judged by what it is, not by its name.
+bool IsSmallFile(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_size > 0 &&
+           static_cast<std::uint64_t>(info.st_size) <= ChannelLogoLimit;
+}
+
+// Judged by what the file holds, not by its name. Only a regular file is opened at all (opening a device
+// a guide names could start something), and then without waiting, in case it became a pipe meanwhile.
 bool IsSmallPicture(const std::string& path) {
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || !IsSmallFile(named)) {
+        return false;
+    }
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        static_cast<std::uint64_t>(info.st_size) > ChannelLogoLimit) {
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !IsSmallFile(info) ||
+        info.st_ino != named.st_ino || info.st_dev != named.st_dev) {
         return false;
     }
     std::array<unsigned char, 12> head{};

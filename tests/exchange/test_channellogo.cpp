@@ -93,6 +93,7 @@ void TestChannelLogo::logoFiles_data() {
     QTest::newRow("missing") << QByteArray("@/logos/none.png") << false << QString();
     QTest::newRow("a folder") << QByteArray("@/logos/folder.png") << false << QString();
     QTest::newRow("a named pipe, not waited on") << QByteArray("@/logos/pipe.png") << false << QString();
+    QTest::newRow("a device") << QByteArray("/dev/zero") << false << QString();
     QTest::newRow("not a picture") << QByteArray("@/logos/text.png") << false << QString();
     QTest::newRow("empty file") << QByteArray("@/logos/empty.png") << false << QString();
     QTest::newRow("1 MB exactly") << QByteArray("@/logos/limit.jpg") << false << u"@/logos/limit.jpg"_s;
