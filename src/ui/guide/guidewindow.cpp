@@ -737,7 +737,7 @@ void TDlgGuide::RememberLayoutIn(const SettingsFile* file) {
 }
 
 void TDlgGuide::StoreLayout() {
-    if (m_layoutFile == nullptr) {
+    if (m_layoutFile == nullptr || !isVisible()) {
         return;
     }
     const auto sizes = [](const QSplitter& splitter) {
@@ -751,15 +751,9 @@ void TDlgGuide::StoreLayout() {
     }
 }
 
-void TDlgGuide::StoreLayoutIfShown() {
-    if (isVisible()) {
-        StoreLayout();
-    }
-}
-
 void TDlgGuide::closeEvent(QCloseEvent* event) {
     // What the rules would add is not added behind a closed window.
     StopApplying();
-    StoreLayoutIfShown();
+    StoreLayout();
     QWidget::closeEvent(event);
 }

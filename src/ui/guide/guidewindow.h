@@ -57,10 +57,9 @@ public:
     bool IsApplyingRules() const;
     const Guide& CurrentGuide() const { return m_guide; }
     // The window takes its size, dividers and column widths from the file's [Guide] section and keeps
-    // them there when it closes; nullptr: a file that is not to be written, nothing is kept.
+    // them there when it closes (by itself or as the program ends); nullptr: a file that is not to be
+    // written, nothing is kept.
     void RememberLayoutIn(const SettingsFile* file);
-    // Keeps the layout now, where the window is on screen and has a file (the program is closing).
-    void StoreLayoutIfShown();
 
     // Controls.
     QLabel* LblFile = nullptr;
@@ -118,6 +117,7 @@ private:
     void StopReading();
     void FillChoices();
     void UpdateButtons();
+    // Keeps the layout, where the window is on screen and has a file.
     void StoreLayout();
     // Each channel's logo beside its name in the channel list, where the guide gave one.
     void ShowChannelLogos();

@@ -611,9 +611,6 @@ void TMainWnd::FormClose() {
     if (!m_keepSettingsFile) {
         SaveSettings(m_settingsFile, m_settings, m_listFont, this);
     }
-    if (DlgGuide != nullptr) {
-        DlgGuide->StoreLayoutIfShown();
-    }
     QuitHelp();
 }
 
