@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QTableView>
 
+#include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
 #include "ui/guide/guidewindow.h"
 #include "ui/guide/programmemodel.h"
@@ -159,6 +160,26 @@ private slots:
                     window->LstProgrammes->viewport()->width() / 3);
         QCOMPARE(window->SplChoices->sizes().size(), 2);
         QVERIFY(window->SplChoices->sizes().front() > 100);
+    }
+
+    void aSettingsFileThatCannotBeReadIsNeverWritten() {
+        // Larger than any settings file: the program says so at its start and keeps off it.
+        const QByteArray unreadable =
+            MainSection() + "[Guide]\r\nWidth=1000\r\nHeight=700\r\n; " + QByteArray(16 << 20, 'x') + "\r\n";
+        QueueMessageAnswer(MsgAnswer::Ok);
+        TDlgGuide* window = OpenGuide(unreadable);
+        QVERIFY(window != nullptr);
+        QList<ShownMessage> shown;
+        QTRY_VERIFY((shown += TakeShownMessages()).size() == 1);
+        QVERIFY2(shown.front().Text.startsWith(u"Cannot read the settings file"_s),
+                 qPrintable(shown.front().Text));
+        QCOMPARE(window->size(), QSize(900, 600));
+        window->resize(950, 640);
+        QTRY_COMPARE(window->width(), 950);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!window->isVisible());
+        QCOMPARE(Contents(IniPath()), unreadable);
+        QVERIFY(TakeShownMessages().isEmpty());
     }
 
     void everyHeaderCanBeRead_data() {
