@@ -176,8 +176,14 @@ private slots:
         QCOMPARE(window->size(), QSize(900, 600));
         window->resize(950, 640);
         QTRY_COMPARE(window->width(), 950);
+        // No box comes up ("Error writing" would, for a write tried and refused).
+        const QPointer<QTimer> noBox = OnNextModal([](QWidget* box) {
+            QTest::qFail(qPrintable(u"a box came up: "_s + box->windowTitle()), __FILE__, __LINE__);
+            CloseModal(box);
+        });
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!window->isVisible());
+        delete noBox.data();
         QCOMPARE(Contents(IniPath()), unreadable);
         QVERIFY(TakeShownMessages().isEmpty());
     }
