@@ -17,8 +17,6 @@ class GuideColumns final : public QObject {
 public:
     GuideColumns(QTableView& table, int shareColumn, int fillColumn);
 
-    // The widths again, after the rows, their texts or the hidden columns changed.
-    void Fit();
     // A width for each column, 0 where the table fits the column itself.
     const std::vector<int>& UserWidths() const { return m_userWidths; }
     // Widths as UserWidths gave them; a list for another number of columns is not taken.
@@ -30,6 +28,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The widths again: the rows, their texts, the hidden columns or the table's width changed.
+    void Fit();
     void SectionResized(int column, int oldWidth, int newWidth);
     int HeaderWidth(int column) const;
 

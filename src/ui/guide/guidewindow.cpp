@@ -149,7 +149,8 @@ void TDlgGuide::LayOutControls() {
     top->addWidget(BtnSources);
     top->addWidget(BtnUpdate);
 
-    // Each side of a divider is a pane of its own; the layouts' margins stay where they were.
+    // Each side of a divider is a pane of its own, without margins of its own, so that the fields stand
+    // where they stood before the window had dividers.
     const auto pane = [](QWidget* parent) {
         auto* layout = new QVBoxLayout(new QWidget(parent));
         layout->setContentsMargins(0, 0, 0, 0);
@@ -514,13 +515,13 @@ void TDlgGuide::ChoiceChange() {
         choice.Day =
             dayRow < static_cast<int>(m_dayList.size()) ? m_dayList[static_cast<std::size_t>(dayRow)] : 0;
     }
+    // The columns fit the new rows as the model takes them (GuideColumns).
     m_model->SetRows(ChosenProgrammes(m_guide, m_days, m_titles, choice));
     // The first programme is chosen, so that Add to list works at once for a single one.
     if (m_model->rowCount() > 0) {
         LstProgrammes->selectionModel()->setCurrentIndex(
             m_model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    m_columns->Fit();
     ProgrammeChange();
     ShowStatus();
 }
