@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <zlib.h>
 
+#include "exchange/channellogo.h"
 #include "exchange/episodenum.h"
 #include "exchange/guidefault.h"
 #include "exchange/guidetime.h"
@@ -341,6 +342,13 @@ private:
                     m_text = &names->emplace_back();
                     m_textLimit = GuideNameLimit;
                 }
+            } else if (names != nullptr && std::strcmp(name, "icon") == 0) {
+                // Kept as the guide names it until the guide is read; only then is the file looked at.
+                std::string& logo = m_guide.Channels[static_cast<std::size_t>(m_channel)].Logo;
+                const char* src = Attribute(attributes, "src");
+                if (logo.empty() && src != nullptr) {
+                    AppendBounded(logo, src, std::strlen(src), GuideNameLimit);
+                }
             } else if (m_inProgramme) {
                 if (std::strcmp(name, "title") == 0) {
                     BeginText(m_title, attributes);
@@ -618,12 +626,18 @@ bool ParseText(std::string_view text, const GuideReadOptions& options, GuidePars
 
 // Reads the guide with parse, and when the open ends need it the starts again: from the programmes
 // when all were kept, else from the guide once more.
+// guidePath: the guide's file, beside which a cached guide's logos are; empty for a guide in memory.
 template <class Parse>
-bool ReadGuide(const std::string& name, const GuideReadOptions& options, Guide& guide, Parse&& parse) {
+bool ReadGuide(const std::string& name, const std::string& guidePath, const GuideReadOptions& options,
+               Guide& guide, Parse&& parse) {
     GuideReadState state;
     {
         GuideParser parser(name, options, guide, state);
         if (!parse(options, parser)) {
+            // What a cancelled reading leaves holds no logo not looked at.
+            for (GuideChannel& channel : guide.Channels) {
+                channel.Logo.clear();
+            }
             return false;
         }
     }
@@ -643,20 +657,25 @@ bool ReadGuide(const std::string& name, const GuideReadOptions& options, Guide& 
         }
     }
     state.Ends.Fill(guide.Programmes);
+    for (GuideChannel& channel : guide.Channels) {
+        if (!channel.Logo.empty()) {
+            channel.Logo = ChannelLogoFile(channel.Logo, guidePath);
+        }
+    }
     return true;
 }
 
 } // namespace
 
 bool ReadGuideFile(const std::string& path, const GuideReadOptions& options, Guide& guide) {
-    return ReadGuide(path, options, guide, [&path](const GuideReadOptions& use, GuideParser& parser) {
+    return ReadGuide(path, path, options, guide, [&path](const GuideReadOptions& use, GuideParser& parser) {
         return ParseFile(path, use, parser);
     });
 }
 
 bool ReadGuideText(std::string_view text, const std::string& name, const GuideReadOptions& options,
                    Guide& guide) {
-    return ReadGuide(name, options, guide, [text](const GuideReadOptions& use, GuideParser& parser) {
+    return ReadGuide(name, {}, options, guide, [text](const GuideReadOptions& use, GuideParser& parser) {
         return ParseText(text, use, parser);
     });
 }

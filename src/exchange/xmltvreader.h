@@ -16,6 +16,8 @@
 struct GuideChannel {
     std::string Id;                        // the guide's channel id, UTF-8
     std::vector<std::string> DisplayNames; // UTF-8, in file order; empty when the guide gives none
+    // Its logo: the local picture its first <icon src> names (see ChannelLogoFile); empty for none.
+    std::string Logo = {};
 };
 
 struct GuideProgramme {

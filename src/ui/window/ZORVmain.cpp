@@ -578,6 +578,7 @@ void TMainWnd::MnuFileExportCalendarClick() {
 TDlgGuide& TMainWnd::GuideWindow() {
     return MadeOnFirstUse(DlgGuide, [this] {
         auto* guide = new TDlgGuide(*m_session, m_session->Overlaps(), this);
+        guide->RememberLayoutIn(m_keepSettingsFile ? nullptr : &m_settingsFile);
         m_guideSources->ConnectButtons(*guide);
         return guide;
     });
