@@ -16,14 +16,79 @@ QAccessibleInterface* MaskedEditFactory(const QString& className, QObject* objec
     return nullptr;
 }
 
+const QObject* QuietField = nullptr;
+QAccessible::UpdateHandler OuterHandler = nullptr;
+
+bool IsTextEvent(QAccessible::Event type) {
+    return type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
+           type == QAccessible::TextUpdated;
+}
+
+void HoldBackQuietFieldsText(QAccessibleEvent* event);
+
+// Passes an event on as if no handler were installed: to a handler installed before, or else to the
+// screen readers' bridge, which Qt calls only when no handler is installed.
+void PassOn(QAccessibleEvent* event) {
+    if (OuterHandler != nullptr) {
+        OuterHandler(event);
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(HoldBackQuietFieldsText);
+}
+
+void HoldBackQuietFieldsText(QAccessibleEvent* event) {
+    if (QuietField != nullptr && event->object() == QuietField && IsTextEvent(event->type()))
+        return;
+    PassOn(event);
+}
+
 } // namespace
 
 void InstallMaskedEditAccessible() {
     static const bool installed = [] {
         QAccessible::installFactory(MaskedEditFactory);
+        OuterHandler = QAccessible::installUpdateHandler(HoldBackQuietFieldsText);
         return true;
     }();
     Q_UNUSED(installed)
+}
+
+HeldBackTextEvents::HeldBackTextEvents(const QObject& field) : m_outer(QuietField) {
+    QuietField = &field;
+}
+
+HeldBackTextEvents::~HeldBackTextEvents() {
+    QuietField = m_outer;
+}
+
+void TellTextChange(QObject& field, const QString& before, const QString& after, int caret) {
+    if (before == after || !QAccessible::isActive())
+        return;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const QString removed = before.mid(head, before.size() - head - tail);
+    const QString inserted = after.mid(head, after.size() - head - tail);
+    const int at = static_cast<int>(head);
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(&field, at, inserted);
+        event.setCursorPosition(caret);
+        QAccessible::updateAccessibility(&event);
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(&field, at, removed);
+        event.setCursorPosition(caret);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(&field, at, removed, inserted);
+        event.setCursorPosition(caret);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 MaskedEditAccessible::MaskedEditAccessible(MaskedEdit* edit)
