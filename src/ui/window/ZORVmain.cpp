@@ -20,6 +20,7 @@
 
 #include "platform/bringtofront.h"
 #include "platform/busycursor.h"
+#include "platform/buttonnames.h"
 #include "platform/columnpopupmenu.h"
 #include "platform/comboboxaccessible.h"
 #include "platform/errorreport.h"
@@ -287,6 +288,7 @@ void TMainWnd::CreateToolbar() {
     m_toolbar->setFloatable(false);
     m_toolbar->setIconSize(QSize(IconSize, IconSize));
     m_toolbar->toggleViewAction()->setVisible(false);
+    NameToolBarExtension(*m_toolbar);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
 
     auto* helpInfo = new QAction(QStringLiteral("Help"), this);
