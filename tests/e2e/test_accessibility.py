@@ -2,9 +2,10 @@
 """Zorv read through the accessibility bus, as a screen reader reads it."""
 
 import datetime
+import time
 
 import test_reminders
-from desktop import AccessibilityBus, DesktopTest, wait_for
+from desktop import WAIT_SECONDS, AccessibilityBus, DesktopTest, wait_for
 
 WEEK = b"2026-12-31 20:15-21:45 D01  + Silvester show\r\n"
 CHANNELS = b"ARD  Das Erste\r\nZDF  Zweites Deutsches Fernsehen\r\n"
@@ -382,4 +383,45 @@ class AccessibilityTest(DesktopTest):
             e["type"] == "object:property-change:accessible-name" and e["source"]["name"] == "Zorv Help: Index"))
         self.desktop.key("Escape")
         self.desktop.wait_no_window("Zorv Help")
+        self.quit()
+
+    def only_one_focused(self, what):
+        """The one object that reports the focus, once only one does."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        found = []
+        while time.monotonic() < deadline:
+            found = [item for item in self.bus.tree() if focused(item)]
+            if len(found) == 1:
+                return found[0]
+            time.sleep(0.3)
+        raise AssertionError(f"{what}: {[(item['window'], item['role'], item['name']) for item in found]} "
+                             "report the focus")
+
+    def test_one_object_reports_the_focus_the_one_the_keys_go_to(self):
+        self.open_guide()
+        # The lists' current items (the channel, the day, the programme) do not report the focus while
+        # it is elsewhere; Tab into the channels, and their current one alone does.
+        self.assertEqual(self.only_one_focused("the guide window opened")["window"], "Zorv: Guide")
+        reached = self.focus_to("Zorv: Guide", "list item")
+        channel = self.only_one_focused("in the channels")
+        self.assertEqual((channel["window"], channel["role"], channel["name"]),
+                         ("Zorv: Guide", "list item", reached["name"]))
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Zorv: Guide")
+
+        self.desktop.key("alt+o", "w")
+        self.desktop.wait_active("Watch rules")
+        self.desktop.key("alt+n")
+        self.desktop.wait_active("New watch rule")
+        self.desktop.type("Night")
+        self.desktop.key("Tab")
+        self.desktop.type("Sky")
+        self.desktop.key("Return")
+        self.desktop.wait_active("Watch rules")
+        # Back from the editor, the new rule is the list's current row; one object has the focus.
+        self.assertEqual(self.only_one_focused("back from the new rule")["window"], "Watch rules")
+        self.bus.wait_object("the new rule current in the list", lambda item: (
+            item["window"] == "Watch rules" and "Night" in item["name"] and "selected" in item["states"]))
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Watch rules")
         self.quit()

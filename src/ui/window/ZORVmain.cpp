@@ -28,6 +28,7 @@
 #include "platform/fontdialog.h"
 #include "platform/helpviewer.h"
 #include "platform/instancebus.h"
+#include "platform/itemviewaccessible.h"
 #include "platform/menuhelpkey.h"
 #include "platform/messagebox.h"
 #include "platform/whenshown.h"
@@ -82,6 +83,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
           QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), iniFileName)) {
     setWindowTitle(QStringLiteral("Zorv"));
     InstallComboBoxAccessible(); // before any drop-down is read by a screen reader
+    InstallItemViewAccessible(); // before any list is read
     m_session = new ListSession(*this);
     // The settings keep the data file for the next start.
     connect(m_session, &ListSession::DataFileChanged, this,
