@@ -17,6 +17,7 @@ QAccessibleInterface* MaskedEditFactory(const QString& className, QObject* objec
 }
 
 const QObject* QuietField = nullptr;
+// The handler that was installed when the field went quiet (none, as a rule).
 QAccessible::UpdateHandler OuterHandler = nullptr;
 
 bool IsTextEvent(QAccessible::Event type) {
@@ -24,24 +25,21 @@ bool IsTextEvent(QAccessible::Event type) {
            type == QAccessible::TextUpdated;
 }
 
-void HoldBackQuietFieldsText(QAccessibleEvent* event);
-
-// Passes an event on as if no handler were installed: to a handler installed before, or else to the
-// screen readers' bridge, which Qt calls only when no handler is installed.
-void PassOn(QAccessibleEvent* event) {
+void HoldBackQuietFieldsText(QAccessibleEvent* event) {
+    if (event->object() == QuietField && IsTextEvent(event->type()))
+        return;
     if (OuterHandler != nullptr) {
         OuterHandler(event);
         return;
     }
+    // Qt has applied a table's change before it asks the handler, and the bridge does nothing more
+    // with it; a second round would apply it twice.
+    if (event->type() == QAccessible::TableModelChanged)
+        return;
+    // On to the screen readers' bridge, which Qt calls only while no handler is installed.
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(HoldBackQuietFieldsText);
-}
-
-void HoldBackQuietFieldsText(QAccessibleEvent* event) {
-    if (QuietField != nullptr && event->object() == QuietField && IsTextEvent(event->type()))
-        return;
-    PassOn(event);
 }
 
 } // namespace
@@ -49,18 +47,22 @@ void HoldBackQuietFieldsText(QAccessibleEvent* event) {
 void InstallMaskedEditAccessible() {
     static const bool installed = [] {
         QAccessible::installFactory(MaskedEditFactory);
-        OuterHandler = QAccessible::installUpdateHandler(HoldBackQuietFieldsText);
         return true;
     }();
     Q_UNUSED(installed)
 }
 
+// The handler is in place only while a field is quiet, so that every other event takes Qt's own way.
 HeldBackTextEvents::HeldBackTextEvents(const QObject& field) : m_outer(QuietField) {
     QuietField = &field;
+    if (m_outer == nullptr)
+        OuterHandler = QAccessible::installUpdateHandler(HoldBackQuietFieldsText);
 }
 
 HeldBackTextEvents::~HeldBackTextEvents() {
     QuietField = m_outer;
+    if (m_outer == nullptr)
+        QAccessible::installUpdateHandler(OuterHandler);
 }
 
 void TellTextChange(QObject& field, const QString& before, const QString& after, int caret) {
