@@ -58,12 +58,11 @@ public:
     bool unselectColumn(int column) override;
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
+private:
     // True while the view has the keyboard focus: only then is its current item focused.
     bool HasFocus() const;
     // Qt's interface, null once gone.
     QAccessibleInterface* Own() const;
-
-private:
     QAccessibleTableInterface* OwnTable() const;
     // Ours for one of Qt's items, the same each time it is asked for.
     QAccessibleInterface* Ours(QAccessibleInterface* qtItem) const;
