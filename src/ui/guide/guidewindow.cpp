@@ -30,9 +30,11 @@
 #include "exchange/guidestanding.h"
 #include "exchange/programmefilter.h"
 #include "platform/buddylabel.h"
+#include "platform/buttonnames.h"
 #include "platform/errorreport.h"
 #include "platform/messagebox.h"
 #include "platform/statusaccessible.h"
+#include "platform/windowrole.h"
 #include "ui/dialogs/recordmarkgroup.h"
 #include "ui/guide/channellogos.h"
 #include "ui/guide/guidecolumns.h"
@@ -52,6 +54,7 @@ TDlgGuide::TDlgGuide(ListSession& host, const OverlapWatch& overlaps, QWidget* p
       m_standings(std::make_unique<GuideStandings>(m_guide)) {
     setObjectName(QStringLiteral("ZORVguid"));
     setWindowTitle(QStringLiteral("Zorv: Guide"));
+    SetWindowRole(*this, QAccessible::Window);
     resize(900, 600);
     MakeControls();
     LayOutControls();
@@ -77,6 +80,7 @@ void TDlgGuide::MakeControls() {
     LstDays = new QListWidget(this);
     TxtFilter = new QLineEdit(this);
     TxtFilter->setClearButtonEnabled(true);
+    NameClearButton(*TxtFilter, QStringLiteral("Clear the filter"));
     ChkInDescriptions = new QCheckBox(QStringLiteral("in titles and de&scriptions"), this);
     LstProgrammes = new QTableView(this);
     LstProgrammes->setSelectionBehavior(QAbstractItemView::SelectRows);
