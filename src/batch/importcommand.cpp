@@ -69,17 +69,19 @@ bool ReadRules(const std::string& dataPath, std::optional<WatchRuleMatcher>& mat
 }
 
 // The guides, keeping only the programmes asked for while each is read, however long it is; gaveUp
-// counts the programmes each rule gave up on.
+// counts the programmes each rule gave up on, and a kept programme's Class is the rule taking it.
 bool ReadChosenProgrammes(const std::string& dataPath, const std::optional<WatchRuleMatcher>& matcher,
                           const ImportChoice& choice, CombinedGuide& combined, RuleGiveUps& gaveUp) {
     GuideReadOptions options;
     options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
     GuideProgrammeFilter keep;
+    // The rules are matched beside the reader, and the plan takes what they found from each programme.
+    std::optional<RulesWhileReading> rules;
     if (matcher) {
         options.KeepDescriptions = matcher->NeedsDescriptions();
-        keep = [&matcher, &gaveUp](const Guide& read, const GuideProgramme& programme) {
-            return matcher->RuleTaking(programme, read, &gaveUp) >= 0;
-        };
+        rules.emplace(*matcher);
+        rules->Install(options);
+        keep = [](const Guide&, const GuideProgramme& programme) { return programme.Class >= 0; };
     } else {
         options.KeepDescriptions = false;
         keep = TitleAndChannelFilter(choice.Titles, choice.Channels);
@@ -117,6 +119,9 @@ bool ReadChosenProgrammes(const std::string& dataPath, const std::optional<Watch
             return false;
         }
         AddGuide(combined, std::move(guide), ends);
+    }
+    if (rules) {
+        gaveUp = rules->GaveUp();
     }
     return true;
 }
@@ -224,11 +229,9 @@ int RunImport(const QString& dataFileName, const ImportChoice& choice) {
     WatchRuleImport byRules;
     const ImportMemory memory{document.Links, document.History};
     if (matcher) {
-        byRules = PlanWatchRuleImport(guide, *matcher, document.Channels, document.Entries, &memory);
-        // The whole guide's count, as it was read: the plan saw only the programmes kept.
-        for (std::size_t i = 0; i < byRules.Rules.size(); ++i) {
-            byRules.Rules[i].GaveUp = i < gaveUp.size() ? gaveUp[i] : 0;
-        }
+        // The whole guide's give-ups, as it was read, and the rule found then for each programme kept.
+        byRules = PlanWatchRuleImport(guide, matcher->Rules(), TakersFromClasses(guide, gaveUp),
+                                      document.Channels, document.Entries, &memory);
     } else {
         // A run from cron is no choice by hand: what the user deleted from the list stays deleted.
         std::vector<GuidePick> picks;
