@@ -144,8 +144,9 @@ bool LoadDocument(const std::string& dataPath, ScheduleDocument& document) {
     return true;
 }
 
-// Adds what the import takes and saves the files; nothing is written when it takes nothing.
-bool SaveImported(const GuideImport& import, const std::string& dataPath, ScheduleDocument& document) {
+// Adds what the import takes and saves the files; nothing is written when it takes nothing. The
+// import's links and history move into the document.
+bool SaveImported(GuideImport& import, const std::string& dataPath, ScheduleDocument& document) {
     if (import.Added == 0 && import.Moved == 0) {
         return true;
     }
@@ -164,8 +165,8 @@ bool SaveImported(const GuideImport& import, const std::string& dataPath, Schedu
     for (const ShortText& line : import.MovedFrom) {
         document.Entries.RemoveAt(document.Entries.Find(line.View()));
     }
-    document.Links = import.Links;
-    document.History = import.History;
+    document.Links = std::move(import.Links);
+    document.History = std::move(import.History);
     for (const ShortText& line : import.Lines) {
         document.Entries.Add(line);
     }
@@ -240,11 +241,14 @@ int RunImport(const QString& dataFileName, const ImportChoice& choice) {
         }
         byRules.Import = PlanGuidePicks(guide, picks, document.Channels, document.Entries, nullptr, &memory);
     }
+    // The guide is let go before the list grows by what it gave: the import holds about what it writes.
+    const QString coverage = choice.PrintCoverage ? GuideCoverageLine(CoverageOf(combined)) : QString();
+    combined = CombinedGuide();
     if (!SaveImported(byRules.Import, dataPath, document)) {
         return 1;
     }
     if (choice.PrintCoverage) {
-        std::printf("%s\n", GuideCoverageLine(CoverageOf(combined)).toUtf8().constData());
+        std::printf("%s\n", coverage.toUtf8().constData());
     }
     PrintSummary(byRules, matcher);
     // A rule that gave up is named, and the import took what the other rules took.
