@@ -7,9 +7,10 @@
 namespace {
 
 // Large enough that a thread's hand-over costs little against its work, small enough that the
-// programmes under way are a few thousand whatever the guide's size.
+// programmes under way are a few thousand whatever the guide's size; enough of them under way that
+// the reader seldom waits for a thread that was slow on one.
 constexpr std::size_t BatchSize = 256;
-constexpr std::size_t BatchesPerThread = 4;
+constexpr std::size_t BatchesUnderWay = 16;
 
 } // namespace
 
@@ -49,11 +50,10 @@ void ProgrammeClassifier::Add(GuideProgramme& programme, std::string_view channe
         return;
     }
     Submit();
-    const std::size_t limit = BatchesPerThread * m_threads.size();
     bool full = false;
     {
         const std::lock_guard lock(m_mutex);
-        full = m_queue.size() >= limit;
+        full = m_queue.size() >= BatchesUnderWay;
     }
     while (SettleFront(settle, full)) {
         full = false;
