@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -22,6 +23,7 @@
 #include "exchange/episodenum.h"
 #include "exchange/guidefault.h"
 #include "exchange/guidetime.h"
+#include "exchange/programmeclassifier.h"
 
 namespace {
 
@@ -148,6 +150,10 @@ public:
         if (!replay) {
             guide.Channels.clear();
             guide.Programmes.clear();
+            if (options.Classify) {
+                m_classifier.emplace(options.Classify, options.ClassifyThreads);
+                m_settle = [this](GuideProgramme& programme) { Settle(programme); };
+            }
         }
     }
     ~GuideParser() { XML_ParserFree(m_parser); }
@@ -181,6 +187,13 @@ public:
             Fail();
         }
         Parsed(size - lead, last);
+    }
+
+    // Settles the programmes still being classified, once the whole guide is parsed.
+    void Finish() {
+        if (m_classifier) {
+            m_classifier->Finish(m_settle);
+        }
     }
 
     // line is the XML reader's, which counts from the first byte it saw; the line ends passed over
@@ -428,7 +441,6 @@ private:
         return XML_STATUS_OK;
     }
 
-    // Keeps the programme when the filter takes it; its start ends the open ones before it either way.
     // The first episode-num of each system read; a longer text than EpisodeNumLimit is no number.
     void BeginEpisodeNum(const XML_Char** attributes) {
         const char* system = Attribute(attributes, "system");
@@ -462,16 +474,29 @@ private:
         m_programme.Episode = GuideEpisodeText(m_episodeNs, m_episodeOnscreen);
         m_episodeNs.clear();
         m_episodeOnscreen.clear();
-        const bool timed = m_programme.HasStart && m_programme.Channel >= 0;
+        if (!m_classifier) {
+            Settle(m_programme);
+            return;
+        }
         const int channel = m_programme.Channel;
-        const std::int64_t start = m_programme.Start;
-        if (m_options.Keep && !m_options.Keep(m_guide, m_programme)) {
+        const std::string_view id =
+            channel >= 0 ? std::string_view(m_guide.Channels[static_cast<std::size_t>(channel)].Id)
+                         : std::string_view();
+        m_classifier->Add(m_programme, id, m_settle);
+    }
+
+    // Keeps the programme when the filter takes it; its start ends the open ones before it either way.
+    void Settle(GuideProgramme& programme) {
+        const bool timed = programme.HasStart && programme.Channel >= 0;
+        const int channel = programme.Channel;
+        const std::int64_t start = programme.Start;
+        if (m_options.Keep && !m_options.Keep(m_guide, programme)) {
             ++m_state.Dropped;
         } else {
-            if (timed && !m_programme.HasStop) {
+            if (timed && !programme.HasStop) {
                 m_state.Ends.Add(channel, start, m_guide.Programmes.size());
             }
-            m_guide.Programmes.push_back(std::move(m_programme));
+            m_guide.Programmes.push_back(std::move(programme));
         }
         if (timed) {
             m_state.Ends.NoteStart(channel, start);
@@ -505,6 +530,9 @@ private:
     std::string* m_text = nullptr;
     std::size_t m_textLimit = GuideNameLimit;
     GuideProgramme m_programme;
+    // With a Classify: the programmes being classified, and what settles each once it is.
+    std::optional<ProgrammeClassifier> m_classifier;
+    ProgrammeClassifier::Settle m_settle;
     Choice m_title;
     Choice m_subTitle;
     Choice m_desc;
@@ -640,6 +668,7 @@ bool ReadGuide(const std::string& name, const std::string& guidePath, const Guid
             }
             return false;
         }
+        parser.Finish();
     }
     if (state.Ends.NeedsReplay()) {
         state.Ends.Restart();

@@ -417,6 +417,24 @@ void TestWatchRuleMatch::aRuleThatBacktracksWithoutEndGivesUp() {
              QStringList{u"Rule 'Bomb' gave up on 2,998 programmes (too complex)"_s});
     QCOMPARE(RuleGiveUpMessages(list, {1, 0, 0}),
              QStringList{u"Rule 'Bomb' gave up on 1 programme (too complex)"_s});
+
+    // The same guide read as the import reads it, the rules matched in the reader's threads: the same
+    // rule for each programme, and every thread's give-ups counted.
+    QByteArray text;
+    for (const GuideProgramme& programme : guide.Programmes) {
+        text += Programme(QByteArray::fromStdString(programme.Title));
+    }
+    const QByteArray bytes = SmallGuide(text);
+    const WatchRuleMatcher matcher(list);
+    RulesWhileReading beside(matcher);
+    GuideReadOptions options;
+    beside.Install(options);
+    Guide read;
+    ReadGuideText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "test",
+                  options, read);
+    const RuleTakers whileRead = TakersFromClasses(read, beside.GaveUp());
+    QCOMPARE(whileRead.Takers, found.Takers);
+    QCOMPARE(whileRead.GaveUp, found.GaveUp);
 }
 
 void TestWatchRuleMatch::aPatternsOwnLimitCannotRaiseTheBound_data() {
