@@ -2,7 +2,7 @@
 #pragma once
 // The settings file: where it lives and every section the program keeps in it, [ZORV] (the options,
 // the window placement, the open data file and the list font), [Reminders], [Recording] and
-// [Guide sources]. Its
+// [Guide sources], [Guide grid]. Its
 // folder is made before any write; each section is written in one replacement of the file.
 
 #include <cstdint>
@@ -52,6 +52,14 @@ std::string MakeIniFileName(const std::string& programPath);
 // The user's configuration folder: $XDG_CONFIG_HOME when it is absolute, else ~/.config.
 QString UserConfigFolder();
 
+// How the guide window shows its programmes: as a grid or a table, the grid's channel order (guide
+// channel ids; channels not named follow in the guide's order) and prime time (minutes after midnight).
+struct GuideGridOptions {
+    bool Grid = false;
+    std::vector<std::string> ChannelOrder;
+    int PrimeTime = 20 * 60 + 15;
+};
+
 class SettingsFile {
 public:
     // path: the file system's bytes; section: the name of the program's own section.
@@ -91,6 +99,11 @@ public:
     // there; a source with a problem (GuideSourceProblem) is never written and the write is refused.
     std::vector<GuideSource> ReadGuideSources() const;
     bool WriteGuideSources(const std::vector<GuideSource>& sources) const;
+
+    // [Guide grid]: View ("Grid" or "Table"), PrimeTime ("hh:mm"; missing or not a time: 20:15) and
+    // ChannelOrder (the ids, a space between them; a space or "%" in an id as "%20" and "%25").
+    GuideGridOptions ReadGuideGrid() const;
+    bool WriteGuideGrid(const GuideGridOptions& options) const;
 
 private:
     std::string Read(std::string_view section, std::string_view key) const;

@@ -39,6 +39,7 @@ private slots:
     void settingsFileLocation_data();
     void settingsFileLocation();
     void guideSourcesRoundTripAndNeverAPassword();
+    void guideGridRoundTripAndBadValues();
 };
 
 void TestSettingsFile::namesComeFromTheProgramFile() {
@@ -211,6 +212,32 @@ void TestSettingsFile::guideSourcesRoundTripAndNeverAPassword() {
     QCOMPARE(read.size(), std::size_t(1));
     QCOMPARE(read[0].Days, DefaultGuideDays);
     QVERIFY(!read[0].Enabled);
+}
+
+// The grid's choices come back as written, ids with spaces and "%" whole; what a hand made wrong reads
+// as the default.
+void TestSettingsFile::guideGridRoundTripAndBadValues() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zorv.INI"));
+    const SettingsFile file(path.toStdString(), ShortText("ZORV"));
+    QCOMPARE(file.ReadGuideGrid().Grid, false);
+    QCOMPARE(file.ReadGuideGrid().PrimeTime, 20 * 60 + 15);
+    GuideGridOptions options;
+    options.Grid = true;
+    options.PrimeTime = 19 * 60 + 5;
+    options.ChannelOrder = {"zdf.de", "one two", "100%", "%20"};
+    QVERIFY(file.WriteGuideGrid(options));
+    QCOMPARE(Contents(path), QByteArray("[Guide grid]\nView=Grid\nPrimeTime=19:05\n"
+                                        "ChannelOrder=zdf.de one%20two 100%25 %2520\n"));
+    const GuideGridOptions read = file.ReadGuideGrid();
+    QCOMPARE(read.Grid, true);
+    QCOMPARE(read.PrimeTime, 19 * 60 + 5);
+    QCOMPARE(read.ChannelOrder, options.ChannelOrder);
+    for (const char* prime : {"25:00", "8:15", "20:60", "tonight", ""}) {
+        QVERIFY(WriteContents(path, QByteArray("[Guide grid]\nView=grid?\nPrimeTime=") + prime + "\n"));
+        QCOMPARE(file.ReadGuideGrid().PrimeTime, 20 * 60 + 15);
+        QCOMPARE(file.ReadGuideGrid().Grid, false);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

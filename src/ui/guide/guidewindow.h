@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/guidesource.h"
+#include "core/settingsfile.h"
 #include "exchange/xmltvreader.h"
 
 class QCheckBox;
@@ -22,10 +23,13 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QStackedWidget;
 class QTableView;
 class QTimer;
 class ListSession;
+class GuideGridSource;
 class GuideProgrammeModel;
+class ProgrammeGrid;
 class GuideReading;
 class GuideStandings;
 class OverlapWatch;
@@ -38,7 +42,8 @@ class TDlgGuide final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TDlgGuide)
 public:
-    TDlgGuide(ListSession& host, const OverlapWatch& overlaps, QWidget* parent = nullptr);
+    TDlgGuide(ListSession& host, const OverlapWatch& overlaps, const SettingsFile& settings,
+              QWidget* parent = nullptr);
     ~TDlgGuide() override;
 
     // Asks for a guide file ("Import guide...") and reads it; shows the window.
@@ -63,6 +68,12 @@ public:
     QLineEdit* TxtFilter = nullptr;
     QCheckBox* ChkInDescriptions = nullptr;
     QTableView* LstProgrammes = nullptr;
+    // The programmes as a grid of channels against time, in place of the table (Ctrl+1; Ctrl+2 the table).
+    ProgrammeGrid* Grid = nullptr;
+    QPushButton* BtnGrid = nullptr;
+    QPushButton* BtnTable = nullptr;
+    // The grid's programme's description, at its side (Space).
+    QPlainTextEdit* TxtGridDesc = nullptr;
     QPlainTextEdit* TxtDesc = nullptr;
     RecordMarkGroup* GrpRecord = nullptr;
     QPushButton* BtnAdd = nullptr;
@@ -84,6 +95,9 @@ public:
     void BtnCancelClick();
     void ChoiceChange();
     void ProgrammeChange();
+    // Shows the grid (true) or the table, and remembers the choice.
+    void ShowGrid(bool grid);
+    bool IsGridShown() const;
 
 signals:
     // The reading ended: with the guide shown, with a failure shown, or cancelled.
@@ -117,6 +131,11 @@ private:
     void HoldAgainstList();
     void ShowCentredOnHost();
     void AddChosen();
+    // Adds the programmes (indexes into the guide's) as Add to list does.
+    void AddProgrammes(std::vector<int> chosen);
+    void GridCurrentChange();
+    void GridRowOrderChange();
+    void SaveGridOptions();
     // The rules file may have changed: the programmes' rule names are found again.
     void RulesChanged();
     void ShowRuleNames();
@@ -127,6 +146,8 @@ private:
 
     ListSession& m_host;
     const OverlapWatch& m_overlaps;
+    const SettingsFile& m_settings;
+    GuideGridOptions m_gridOptions;
     Guide m_guide;
     std::vector<std::int32_t> m_days;    // the local day (Julian day number) of each programme's start
     std::vector<std::int32_t> m_dayList; // the days the guide covers, in order
@@ -135,6 +156,9 @@ private:
     GuideReading* m_reading = nullptr;
     QTimer* m_progressTimer = nullptr;
     GuideProgrammeModel* m_model = nullptr;
+    std::unique_ptr<GuideGridSource> m_gridSource;
+    QStackedWidget* m_views = nullptr;
+    QLabel* m_programmesLabel = nullptr;
     std::unique_ptr<GuideStandings> m_standings;
     QTimer* m_listChanged = nullptr; // the list changed: its standings again, once
     QString m_guideSummary;          // "2316 programmes, 30 channels"

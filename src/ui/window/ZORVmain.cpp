@@ -577,7 +577,7 @@ void TMainWnd::MnuFileExportCalendarClick() {
 
 TDlgGuide& TMainWnd::GuideWindow() {
     return MadeOnFirstUse(DlgGuide, [this] {
-        auto* guide = new TDlgGuide(*m_session, m_session->Overlaps(), this);
+        auto* guide = new TDlgGuide(*m_session, m_session->Overlaps(), m_settingsFile, this);
         m_guideSources->ConnectButtons(*guide);
         return guide;
     });
