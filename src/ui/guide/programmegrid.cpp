@@ -186,6 +186,7 @@ void ProgrammeGrid::resizeEvent(QResizeEvent* event) {
     UpdateMetrics();
     UpdateScrollBars();
     horizontalScrollBar()->setValue(Scale().X(left));
+    EnsureVisible();
 }
 
 void ProgrammeGrid::changeEvent(QEvent* event) {
@@ -381,11 +382,7 @@ void ProgrammeGrid::keyPressEvent(QKeyEvent* event) {
     const auto place = std::find(items.begin(), items.end(), m_current);
     const auto toRow = [this](int target) {
         target = std::clamp(target, 0, static_cast<int>(m_order.size()) - 1);
-        const int item = ItemAtTime(target, m_focusTime);
-        const std::int64_t keep = m_focusTime;
-        m_row = target;
-        MoveTo(target, item, true);
-        m_focusTime = keep;
+        MoveTo(target, ItemAtTime(target, m_focusTime), true);
     };
     const auto dayOf = [this](std::int64_t moment) { return LocalDayStart(moment, m_offset); };
     // The same clock time days away, on the local clock.
@@ -632,6 +629,12 @@ void ProgrammeGrid::paintEvent(QPaintEvent* /*event*/) {
     const auto [first, end] = RowsInSight();
     painter.save();
     painter.setClipRect(QRect(NameWidth(), HeaderHeight(), ContentWidth(), viewport()->height()));
+    // The hours' lines under the boxes.
+    painter.setPen(palette.color(QPalette::Midlight));
+    for (const GridHour& hour : HourMarks(from, until, m_offset)) {
+        const int x = NameWidth() + Scale().X(hour.Moment) - horizontalScrollBar()->value();
+        painter.drawLine(x, HeaderHeight(), x, viewport()->height());
+    }
     for (int row = first; row < end; ++row) {
         PaintRow(painter, row, HeaderHeight() + (row - first) * m_rowHeight, from, until);
     }
@@ -669,7 +672,7 @@ void ProgrammeGrid::PaintHeader(QPainter& painter, std::int64_t from, std::int64
     for (const GridHour& hour : HourMarks(from - 3600, until, m_offset)) {
         const int x = NameWidth() + scale.X(hour.Moment) - scroll;
         painter.setPen(palette.color(QPalette::Mid));
-        painter.drawLine(x, HeaderHeight() - 4, x, viewport()->height());
+        painter.drawLine(x, HeaderHeight() - 4, x, HeaderHeight());
         painter.setPen(palette.color(QPalette::ButtonText));
         QString label = ClockText(hour.Moment);
         if (hour.Hour == 0) {
@@ -728,12 +731,15 @@ void ProgrammeGrid::PaintItem(QPainter& painter, int item, const QRect& box) con
         painter.setPen(palette.color(QPalette::Mid));
         painter.drawRect(rect);
     }
-    // Past and dimmed ones in the disabled text colour, as long as it stays readable on the fill.
+    // Past and dimmed ones greyed: the text colour part of the way to the background, as far as it stays
+    // readable on the fill.
     const QColor text = palette.color(QPalette::Text);
-    const QColor pen = current ? palette.color(QPalette::HighlightedText)
-                       : past || !look.Matches
-                           ? ReadableTextColor(palette.color(QPalette::Disabled, QPalette::Text), fill, text)
-                           : ReadableTextColor(text, fill, text);
+    const QColor base = palette.color(QPalette::Base);
+    const QColor grey((text.red() * 3 + base.red() * 2) / 5, (text.green() * 3 + base.green() * 2) / 5,
+                      (text.blue() * 3 + base.blue() * 2) / 5);
+    const QColor pen = current                 ? palette.color(QPalette::HighlightedText)
+                       : past || !look.Matches ? ReadableTextColor(grey, fill, text)
+                                               : ReadableTextColor(text, fill, text);
     painter.setPen(pen);
     const QRect inner = rect.adjusted(3, 2, -2, -1);
     if (inner.width() > 4) {
