@@ -487,19 +487,12 @@ void TDlgGuide::FillChoices() {
         m_channelNames.push_back(GuideChannelName(channel));
     }
     m_dayList = GuideDays(m_guide, m_days);
-    m_gridSource->Rebuild();
-    // The order the user dragged the channels to: the ids kept, the guide's channels not among them after.
-    std::vector<int> order;
-    for (const std::string& id : m_gridOptions.ChannelOrder) {
-        const auto found = std::find_if(m_guide.Channels.begin(), m_guide.Channels.end(),
-                                        [&id](const GuideChannel& channel) { return channel.Id == id; });
-        if (found != m_guide.Channels.end()) {
-            order.push_back(static_cast<int>(found - m_guide.Channels.begin()));
-        }
-    }
+    // The grid is laid out when it is shown: the table alone costs what it did.
     Grid->SetSource(nullptr);
-    Grid->SetRowOrder(order);
-    Grid->SetSource(m_gridSource.get());
+    m_gridStale = true;
+    if (IsGridShown()) {
+        BuildGrid();
+    }
 
     const QSignalBlocker blockChannels(LstChannels);
     const QSignalBlocker blockDays(LstDays);
@@ -541,8 +534,10 @@ void TDlgGuide::ChoiceChange() {
             dayRow < static_cast<int>(m_dayList.size()) ? m_dayList[static_cast<std::size_t>(dayRow)] : 0;
     }
     m_model->SetRows(ChosenProgrammes(m_guide, m_days, m_titles, choice));
-    m_gridSource->SetChosen(m_model->Rows());
-    Grid->LooksChanged();
+    if (!m_gridStale) {
+        m_gridSource->SetChosen(m_model->Rows());
+        Grid->LooksChanged();
+    }
     // The first programme is chosen, so that Add to list works at once for a single one.
     if (m_model->rowCount() > 0) {
         LstProgrammes->selectionModel()->setCurrentIndex(
@@ -689,6 +684,9 @@ bool TDlgGuide::IsGridShown() const {
 void TDlgGuide::ShowGrid(bool grid) {
     const bool hadFocus = LstProgrammes->hasFocus() || Grid->hasFocus();
     m_views->setCurrentIndex(grid ? 1 : 0);
+    if (grid && m_gridStale) {
+        BuildGrid();
+    }
     BtnGrid->setChecked(grid);
     BtnTable->setChecked(!grid);
     QWidget* shown = grid ? static_cast<QWidget*>(Grid) : LstProgrammes;
@@ -701,6 +699,23 @@ void TDlgGuide::ShowGrid(bool grid) {
         m_gridOptions.Grid = grid;
         SaveGridOptions();
     }
+}
+
+void TDlgGuide::BuildGrid() {
+    m_gridStale = false;
+    m_gridSource->Rebuild();
+    // The order the user dragged the channels to: the ids kept, the guide's channels not among them after.
+    std::vector<int> order;
+    for (const std::string& id : m_gridOptions.ChannelOrder) {
+        const auto found = std::find_if(m_guide.Channels.begin(), m_guide.Channels.end(),
+                                        [&id](const GuideChannel& channel) { return channel.Id == id; });
+        if (found != m_guide.Channels.end()) {
+            order.push_back(static_cast<int>(found - m_guide.Channels.begin()));
+        }
+    }
+    Grid->SetRowOrder(order);
+    Grid->SetSource(m_gridSource.get());
+    m_gridSource->SetChosen(m_model->Rows());
 }
 
 void TDlgGuide::SaveGridOptions() {

@@ -136,6 +136,8 @@ private:
     void GridCurrentChange();
     void GridRowOrderChange();
     void SaveGridOptions();
+    // The grid laid out over the guide as it now is, with the channels in the order kept.
+    void BuildGrid();
     // The rules file may have changed: the programmes' rule names are found again.
     void RulesChanged();
     void ShowRuleNames();
@@ -159,6 +161,7 @@ private:
     std::unique_ptr<GuideGridSource> m_gridSource;
     QStackedWidget* m_views = nullptr;
     QLabel* m_programmesLabel = nullptr;
+    bool m_gridStale = true; // the guide changed since the grid was laid out
     std::unique_ptr<GuideStandings> m_standings;
     QTimer* m_listChanged = nullptr; // the list changed: its standings again, once
     QString m_guideSummary;          // "2316 programmes, 30 channels"
