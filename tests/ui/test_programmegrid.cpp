@@ -3,6 +3,7 @@
 // prime time, zoom, Enter and Space, the choices dimming, the channels dragged and the view remembered; and
 // its drawing of the list's marks read back from the screen under a light and a dark style.
 
+#include <QAccessible>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -195,6 +196,41 @@ private slots:
             // The programme focused is in sight.
             QVERIFY(!window.Grid->ItemRect(window.Grid->CurrentItem()).isEmpty());
         }
+    }
+
+    // To a screen reader the grid is a table: a row a channel by its name, a cell a programme, the focused
+    // one told as the keys move it, the description panel named as what the grid controls.
+    void aScreenReaderReadsATable() {
+        TDlgGuide& window = OpenGuide();
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(window.Grid);
+        QVERIFY(grid != nullptr);
+        QCOMPARE(grid->role(), QAccessible::Table);
+        QCOMPARE(grid->text(QAccessible::Name), u"Programmes"_s);
+        QAccessibleTableInterface* table = grid->tableInterface();
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->columnCount(), 5);
+        QCOMPARE((QStringList{table->rowDescription(0), table->rowDescription(1), table->rowDescription(2)}),
+                 (QStringList{u"Das Erste"_s, u"ZDF"_s, u"arte"_s}));
+        QAccessibleInterface* cell = table->cellAt(1, 1);
+        QVERIFY(cell != nullptr);
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->text(QAccessible::Name), u"20:15-21:45 Krimi, clashes"_s);
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), 1);
+        QCOMPARE(cell->tableCellInterface()->columnIndex(), 1);
+        QCOMPARE(grid->indexOfChild(cell), 5 + 1);
+        QCOMPARE(grid->child(5 + 1), cell);
+        QCOMPARE(table->cellAt(2, 2), nullptr); // arte has two
+        QVERIFY(table->cellAt(0, 2)->state().focused);
+        QTest::keyClick(window.Grid, Qt::Key_Down);
+        QTest::keyClick(window.Grid, Qt::Key_Right);
+        QTest::keyClick(window.Grid, Qt::Key_Up);
+        QVERIFY(table->selectedCells().value(0)->state().focused);
+        QCOMPARE(table->selectedCells().value(0)->text(QAccessible::Name), u"21:45-22:15 Tagesthemen"_s);
+        // The panel the grid controls.
+        const auto controlled = grid->relations(QAccessible::Controlled);
+        QCOMPARE(controlled.size(), 1);
+        QCOMPARE(controlled.first().first->object(), window.TxtGridDesc);
     }
 
     void zoomStaysWithinOneToSixHours() {

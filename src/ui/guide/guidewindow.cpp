@@ -105,6 +105,8 @@ void TDlgGuide::MakeControls() {
     TxtGridDesc->setTabChangesFocus(true);
     TxtGridDesc->setAccessibleName(QStringLiteral("Programme description"));
     TxtGridDesc->hide();
+    Grid->SetDescriptionPanel(TxtGridDesc);
+    Grid->setAccessibleName(QStringLiteral("Programmes"));
     TxtDesc = new QPlainTextEdit(this);
     TxtDesc->setReadOnly(true);
     TxtDesc->setTabChangesFocus(true);

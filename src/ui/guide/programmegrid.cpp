@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/guide/programmegrid.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include "exchange/guidetime.h"
 #include "platform/readablecolor.h"
 #include "support/civildate.h"
+#include "ui/guide/programmegridaccessible.h"
 #include "ui/session/nowwatch.h"
 #include "ui/session/overlapwatch.h"
 
@@ -38,6 +40,7 @@ ProgrammeGrid::ProgrammeGrid(QWidget* parent)
     : QAbstractScrollArea(parent), m_now([] { return QDateTime::currentSecsSinceEpoch(); }) {
     auto zone = std::make_shared<ZoneOffsets>(QTimeZone::systemTimeZone());
     m_offset = [zone](std::int64_t utc) { return zone->OffsetAt(utc); };
+    InstallProgrammeGridAccessible();
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -133,6 +136,11 @@ void ProgrammeGrid::SetSource(const GridSource* source) {
     }
     UpdateMetrics();
     UpdateScrollBars();
+    // The cells a screen reader holds stand for programmes of the source before.
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+    }
     if (oldItem >= 0 && oldItem < static_cast<int>(m_rowOfItem.size()) &&
         m_rowOfItem[static_cast<std::size_t>(oldItem)] >= 0) {
         SetCurrentItem(oldItem);
@@ -339,6 +347,7 @@ void ProgrammeGrid::MoveTo(int row, int item, bool keepTime) {
     EnsureVisible();
     viewport()->update();
     if (changed) {
+        TellFocus();
         emit CurrentChanged(item);
     }
 }
@@ -556,7 +565,21 @@ void ProgrammeGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ProgrammeGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
+    TellFocus();
     viewport()->update();
+}
+
+void ProgrammeGrid::TellFocus() {
+    if (!QAccessible::isActive() || !hasFocus() || m_current < 0) {
+        return;
+    }
+    auto* table = dynamic_cast<ProgrammeGridAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (table == nullptr) {
+        return;
+    }
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(table->ChildIndexOf(m_current));
+    QAccessible::updateAccessibility(&focus);
 }
 
 void ProgrammeGrid::focusOutEvent(QFocusEvent* event) {

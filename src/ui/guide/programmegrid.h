@@ -74,6 +74,10 @@ public:
     // To a moment in the current row: the item running then, or the nearest.
     void GoToTime(std::int64_t moment);
 
+    // The panel that shows the current item's description, tied to the grid for screen readers.
+    void SetDescriptionPanel(QWidget* panel) { m_panel = panel; }
+    QWidget* DescriptionPanel() const { return m_panel; }
+
     // "20:15-21:45 Tatort, in the list, clashes": what a screen reader says of an item.
     QString ItemName(int item) const;
     // Its box in the viewport; empty when it is out of sight.
@@ -130,6 +134,8 @@ private:
     void ShowToolTip(QHelpEvent* event);
     int RowAtY(int y) const;
     std::int64_t Now() const { return m_now(); }
+    // Screen readers hear of the current item while the grid has the focus.
+    void TellFocus();
 
     const GridSource* m_source = nullptr;
     std::vector<int> m_order;            // rows of the source, top to bottom
@@ -152,6 +158,7 @@ private:
     std::function<std::int64_t()> m_now;
     UtcOffsetAt m_offset;
     QTimer* m_minute = nullptr;
+    QWidget* m_panel = nullptr;
 };
 
 // The fill of an item in the list: a pale blue on a light background, a deep one on a dark background.
