@@ -768,7 +768,7 @@ void ProgrammeGrid::PaintItem(QPainter& painter, int item, const QRect& box) con
     if (inner.width() > 4) {
         const QFontMetrics metrics = fontMetrics();
         QString first = ClockText(span.Start) + QLatin1Char(' ');
-        if (look.InList) {
+        if (look.InList || !look.MarkSign.isNull()) {
             first += (look.MarkSign.isNull() ? QChar(0x2713) : look.MarkSign) + QStringLiteral(" ");
         }
         first += m_source->Title(item);

@@ -54,6 +54,7 @@
 #include "ui/window/entrylistview.h"
 #include "ui/window/statusline.h"
 #include "ui/window/todayscroll.h"
+#include "ui/window/weekgrid.h"
 
 namespace {
 
@@ -249,6 +250,7 @@ void TMainWnd::CreateMenus() {
          {m_searches->FindDateAction(), m_searches->FindTextAction(), m_searches->FindAgainAction(),
           m_searches->NextOverlapAction(),
           OwnAction("Go to &now", {QKeySequence(Qt::CTRL | Qt::Key_G)}, &TMainWnd::MnuSearchGoToNowClick)}},
+        {"&View", 0, {OwnAction("&Week grid", {}, &TMainWnd::MnuViewWeekGridClick)}},
         {"&Options",
          44,
          {m_showDuration, m_showToolbar, m_showHints,
@@ -581,6 +583,15 @@ TDlgGuide& TMainWnd::GuideWindow() {
         m_guideSources->ConnectButtons(*guide);
         return guide;
     });
+}
+
+TWeekGrid& TMainWnd::WeekGrid() {
+    return MadeOnFirstUse(DlgWeekGrid,
+                          [this] { return new TWeekGrid(*m_session, m_entries->ChangeAction(), this); });
+}
+
+void TMainWnd::MnuViewWeekGridClick() {
+    WeekGrid().ShowWeek();
 }
 
 void TMainWnd::MnuFileImportGuideClick() {
