@@ -16,6 +16,7 @@
 #include "test_mainwindow_fixture.h"
 #include "ui/guide/guidewindow.h"
 #include "ui/guide/programmegrid.h"
+#include "ui/guide/ruleeditdialog.h"
 #include "ui/session/overlapwatch.h"
 
 using namespace Qt::StringLiterals;
@@ -316,6 +317,19 @@ private slots:
         const int film = ItemTitled(again, u"Film"_s);
         QTest::mouseClick(again.Grid->viewport(), Qt::LeftButton, {}, again.Grid->ItemRect(film).center());
         QCOMPARE(Current(again), u"21:00-22:00 Film, clashes"_s);
+        // New rule from programme takes the grid's programme, not the table's row.
+        QString ruleTitle;
+        OnNextModal([&ruleTitle](QWidget* modal) {
+            auto* editor = qobject_cast<TDlgRuleEdit*>(modal);
+            QVERIFY(editor != nullptr);
+            ruleTitle = editor->TxtTitle->text();
+            // Taken: the rules dialog follows with the new rule, and is closed too.
+            OnNextModal([](QWidget* rules) { CloseModal(rules); });
+            QTest::keyClick(editor, Qt::Key_Return);
+        });
+        again.BtnNewRule->click();
+        QTRY_COMPARE(ruleTitle, u"Film"_s);
+        QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
     // The marks as drawn: the programme in the list filled with its colour, the clash hatched in the clash

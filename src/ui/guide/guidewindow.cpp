@@ -579,6 +579,10 @@ void TDlgGuide::HoldAgainstList() {
 }
 
 void TDlgGuide::ProgrammeChange() {
+    if (IsGridShown()) {
+        GridCurrentChange();
+        return;
+    }
     const QModelIndex current = LstProgrammes->currentIndex();
     if (m_model == nullptr || !current.isValid()) {
         TxtDesc->clear();
@@ -598,7 +602,7 @@ void TDlgGuide::UpdateButtons() {
                                       : LstProgrammes->selectionModel() != nullptr &&
                                             LstProgrammes->selectionModel()->hasSelection()));
     // The rules dialog's preview searches the guide, which a reading replaces.
-    BtnNewRule->setEnabled(!m_reading->IsRunning() && LstProgrammes->currentIndex().isValid());
+    BtnNewRule->setEnabled(!m_reading->IsRunning() && CurrentProgramme() >= 0);
     BtnApplyRules->setEnabled(!m_reading->IsRunning() && !m_applying->IsRunning() &&
                               !m_guide.Programmes.empty());
     BtnRules->setEnabled(!m_reading->IsRunning());
@@ -624,12 +628,20 @@ void TDlgGuide::BtnRulesClick() {
     RulesChanged();
 }
 
-void TDlgGuide::BtnNewRuleClick() {
+int TDlgGuide::CurrentProgramme() const {
+    if (IsGridShown()) {
+        return Grid->CurrentItem();
+    }
     const QModelIndex current = LstProgrammes->currentIndex();
-    if (!current.isValid() || !BtnNewRule->isEnabled()) {
+    return current.isValid() ? m_model->Programme(current.row()) : -1;
+}
+
+void TDlgGuide::BtnNewRuleClick() {
+    const int programme = CurrentProgramme();
+    if (programme < 0 || !BtnNewRule->isEnabled()) {
         return;
     }
-    m_rules->NewRuleFrom(this, m_model->Programme(current.row()), GrpRecord->Mark());
+    m_rules->NewRuleFrom(this, programme, GrpRecord->Mark());
     RulesChanged();
 }
 

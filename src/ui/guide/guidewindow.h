@@ -98,6 +98,8 @@ public:
     // Shows the grid (true) or the table, and remembers the choice.
     void ShowGrid(bool grid);
     bool IsGridShown() const;
+    // The programme in hand: the grid's current one or the table's current row's; -1 for none.
+    int CurrentProgramme() const;
 
 signals:
     // The reading ended: with the guide shown, with a failure shown, or cancelled.

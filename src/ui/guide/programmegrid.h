@@ -60,7 +60,6 @@ public:
     void SetClock(std::function<std::int64_t()> now);
     void SetOffsets(UtcOffsetAt offset);
     void SetPrimeTime(int minutes) { m_primeTime = minutes; }
-    int PrimeTime() const { return m_primeTime; }
 
     // Hours across the screen, 1 to 6.
     int HoursShown() const { return m_hours; }
