@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     TMainWnd window(QFile::encodeName(dir.filePath(QStringLiteral("zorv.INI"))).toStdString());
     window.show();
-    TDlgGuide guide(window.Session(), window.Session().Overlaps());
+    const SettingsFile settings(QFile::encodeName(dir.filePath(QStringLiteral("zorv.INI"))).toStdString(),
+                                ShortText("ZORV"));
+    TDlgGuide guide(window.Session(), window.Session().Overlaps(), settings);
     guide.show();
     QCoreApplication::processEvents();
     const long long before = ResidentBytes();

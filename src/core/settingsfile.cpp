@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -395,5 +396,50 @@ bool SettingsFile::WriteGuideLayout(const GuideWindowLayout& layout) const {
         {"DescriptionSplitter", SizesText(layout.DescriptionSplitter)},
         {"Columns", SizesText(layout.Columns)},
     }};
+    return Write(GuideSection, keys);
+}
+
+GuideGridOptions SettingsFile::ReadGuideGrid() const {
+    GuideGridOptions options;
+    options.Grid = Trimmed(Read(GuideSection, "View")) == "Grid";
+    const std::string prime = Trimmed(Read(GuideSection, "PrimeTime"));
+    std::int32_t hours = 0;
+    std::int32_t minutes = 0;
+    if (prime.size() == 5 && prime[2] == ':' && ParseInteger(prime.substr(0, 2), hours) &&
+        ParseInteger(prime.substr(3), minutes) && hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60) {
+        options.PrimeTime = hours * 60 + minutes;
+    }
+    const std::string order = Read(GuideSection, "ChannelOrder");
+    std::string id;
+    for (std::size_t i = 0; i <= order.size(); ++i) {
+        if (i == order.size() || order[i] == ' ') {
+            if (!id.empty()) {
+                options.ChannelOrder.push_back(std::move(id));
+            }
+            id.clear();
+        } else if (order.compare(i, 3, "%20") == 0 || order.compare(i, 3, "%25") == 0) {
+            id += order[i + 2] == '0' ? ' ' : '%';
+            i += 2;
+        } else {
+            id += order[i];
+        }
+    }
+    return options;
+}
+
+bool SettingsFile::WriteGuideGrid(const GuideGridOptions& options) const {
+    std::string order;
+    for (const std::string& id : options.ChannelOrder) {
+        if (!order.empty()) {
+            order += ' ';
+        }
+        for (const char c : id) {
+            order += c == ' ' ? std::string("%20") : c == '%' ? std::string("%25") : std::string(1, c);
+        }
+    }
+    char prime[8];
+    std::snprintf(prime, sizeof prime, "%02d:%02d", options.PrimeTime / 60 % 24, options.PrimeTime % 60);
+    const ProfileEntry keys[] = {
+        {"View", options.Grid ? "Grid" : "Table"}, {"PrimeTime", prime}, {"ChannelOrder", order}};
     return Write(GuideSection, keys);
 }

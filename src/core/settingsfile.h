@@ -2,8 +2,8 @@
 #pragma once
 // The settings file: where it lives and every section the program keeps in it, [ZORV] (the options,
 // the window placement, the open data file and the list font), [Reminders], [Recording] and
-// [Guide sources]. Its
-// folder is made before any write; each section is written in one replacement of the file.
+// [Guide sources] and [Guide] (the guide window's layout and its grid). Its folder is made before any
+// write; each section is written in one replacement of the file.
 
 #include <cstdint>
 #include <optional>
@@ -63,6 +63,13 @@ QString UserConfigFolder();
 
 inline constexpr int GuideWindowMinimum = 100;
 inline constexpr int GuideWindowMaximum = 16384;
+// How the guide window shows its programmes: as a grid or a table, the grid's channel order (guide
+// channel ids; channels not named follow in the guide's order) and prime time (minutes after midnight).
+struct GuideGridOptions {
+    bool Grid = false;
+    std::vector<std::string> ChannelOrder;
+    int PrimeTime = 20 * 60 + 15;
+};
 
 class SettingsFile {
 public:
@@ -110,6 +117,10 @@ public:
     // number in it, reads as missing; keys the window does not know are left alone.
     GuideWindowLayout ReadGuideLayout() const;
     bool WriteGuideLayout(const GuideWindowLayout& layout) const;
+    // [Guide], the grid's keys: View ("Grid" or "Table"), PrimeTime ("hh:mm"; missing or not a time: 20:15)
+    // and ChannelOrder (the ids, a space between them; a space or "%" in an id as "%20" and "%25").
+    GuideGridOptions ReadGuideGrid() const;
+    bool WriteGuideGrid(const GuideGridOptions& options) const;
 
 private:
     std::string Read(std::string_view section, std::string_view key) const;

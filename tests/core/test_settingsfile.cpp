@@ -42,6 +42,7 @@ private slots:
     void guideLayoutRoundTripLeavesTheRestOfTheFile();
     void guideLayoutBadValuesReadAsMissing_data();
     void guideLayoutBadValuesReadAsMissing();
+    void guideGridRoundTripAndBadValues();
 };
 
 void TestSettingsFile::namesComeFromTheProgramFile() {
@@ -225,7 +226,7 @@ void TestSettingsFile::guideLayoutRoundTripLeavesTheRestOfTheFile() {
     // The other sections as a user's editor left them: comments, CR LF, odd spacing, a key of a later
     // version in [Guide] itself.
     const QByteArray before = "; mine\r\n[ZORV]\r\nDataFile=/tv/week.zvd\r\n WndLeft = 7\r\n\r\n"
-                              "[Guide]\r\nView=Grid\r\nWidth=1\r\n";
+                              "[Guide]\r\nZoom=3\r\nWidth=1\r\n";
     const QByteArray after = "[Recording]\r\nRecorders=2\r\n; end\r\n";
     QVERIFY(WriteContents(path, before + after));
     const SettingsFile file(path.toStdString(), ShortText("ZORV"));
@@ -234,7 +235,7 @@ void TestSettingsFile::guideLayoutRoundTripLeavesTheRestOfTheFile() {
     const QByteArray written = Contents(path);
     QVERIFY2(written.startsWith(before.left(before.indexOf("Width=1"))), written.constData());
     QVERIFY2(written.endsWith(after), written.constData());
-    QVERIFY2(written.contains("View=Grid\r\n"), written.constData());
+    QVERIFY2(written.contains("Zoom=3\r\n"), written.constData());
 
     const GuideWindowLayout read = file.ReadGuideLayout();
     QCOMPARE(read.Width, layout.Width);
@@ -276,6 +277,37 @@ void TestSettingsFile::guideLayoutBadValuesReadAsMissing() {
     QCOMPARE(layout.Width, width);
     QCOMPARE(layout.Height, 500);
     QCOMPARE(layout.Columns.size(), std::size_t(columns));
+}
+
+// The grid's choices come back as written, ids with spaces and "%" whole; what a hand made wrong reads
+// as the default.
+void TestSettingsFile::guideGridRoundTripAndBadValues() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zorv.INI"));
+    const SettingsFile file(path.toStdString(), ShortText("ZORV"));
+    QCOMPARE(file.ReadGuideGrid().Grid, false);
+    QCOMPARE(file.ReadGuideGrid().PrimeTime, 20 * 60 + 15);
+    GuideGridOptions options;
+    options.Grid = true;
+    options.PrimeTime = 19 * 60 + 5;
+    options.ChannelOrder = {"zdf.de", "one two", "100%", "%20"};
+    QVERIFY(file.WriteGuideGrid(options));
+    QCOMPARE(Contents(path), QByteArray("[Guide]\nView=Grid\nPrimeTime=19:05\n"
+                                        "ChannelOrder=zdf.de one%20two 100%25 %2520\n"));
+    const GuideGridOptions read = file.ReadGuideGrid();
+    QCOMPARE(read.Grid, true);
+    QCOMPARE(read.PrimeTime, 19 * 60 + 5);
+    QCOMPARE(read.ChannelOrder, options.ChannelOrder);
+    // The window's layout and the grid's choices share the section without losing each other's keys.
+    QVERIFY(file.WriteGuideLayout({1200, 700, {250, 950}, {}, {}}));
+    QCOMPARE(file.ReadGuideGrid().ChannelOrder, options.ChannelOrder);
+    QVERIFY(file.WriteGuideGrid(options));
+    QCOMPARE(file.ReadGuideLayout().Width, 1200);
+    for (const char* prime : {"25:00", "8:15", "20:60", "tonight", ""}) {
+        QVERIFY(WriteContents(path, QByteArray("[Guide]\nView=grid?\nPrimeTime=") + prime + "\n"));
+        QCOMPARE(file.ReadGuideGrid().PrimeTime, 20 * 60 + 15);
+        QCOMPARE(file.ReadGuideGrid().Grid, false);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

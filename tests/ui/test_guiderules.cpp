@@ -90,7 +90,8 @@ private:
         m_f.OpenWith("2026-03-14 18:00-19:00 R3   - Earlier\r\n");
         m_f.WriteFile(u"week.zvr"_s, rules);
         m_f.WriteFile(u"guide.xml"_s, guide);
-        m_window = std::make_unique<TDlgGuide>(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
+        m_window =
+            std::make_unique<TDlgGuide>(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps(), m_f.Settings());
         QSignalSpy done(m_window.get(), &TDlgGuide::ReadingDone);
         m_window->ReadGuide(m_f.Path(u"guide.xml"_s));
         QVERIFY(done.wait(10000));
@@ -320,7 +321,8 @@ private slots:
         m_f.OpenWith(QByteArray());
         m_f.WriteFile(u"week.zvr"_s, "[A]\nTitle=show a\nMark=+\n[B]\nTitle=show b\nMark=+\n");
         m_f.WriteFile(u"many.xml"_s, guide);
-        m_window = std::make_unique<TDlgGuide>(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
+        m_window =
+            std::make_unique<TDlgGuide>(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps(), m_f.Settings());
         QSignalSpy done(m_window.get(), &TDlgGuide::ReadingDone);
         m_window->ReadGuide(m_f.Path(u"many.xml"_s));
         QVERIFY(done.wait(10000));
@@ -444,7 +446,7 @@ private slots:
 
     void aNewListHasNoRulesFile() {
         m_f.Open();
-        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
+        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps(), m_f.Settings());
         QueueMessageAnswer(MsgAnswer::Ok);
         window.BtnRules->click();
         const QList<ShownMessage> shown = TakeShownMessages();

@@ -109,7 +109,7 @@ private slots:
     void cleanup() { m_f.Discard(); }
 
     void theLayoutIsKeptInItsOwnSection() {
-        const QByteArray before = MainSection() + OtherSections + "[Guide]\r\nView=Grid\r\n";
+        const QByteArray before = MainSection() + OtherSections + "[Guide]\r\nZoom=3\r\n";
         TDlgGuide* window = OpenGuide(before + LaterSections);
         QVERIFY(window != nullptr);
         window->resize(1000, 650);

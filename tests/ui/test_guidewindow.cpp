@@ -387,7 +387,7 @@ private slots:
         m_f.Open();
         m_f.Wnd->setGeometry(100, 120, 600, 400);
         m_f.WriteFile(u"guide.xml"_s, GuideText);
-        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
+        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps(), m_f.Settings());
         window.resize(400, 300);
         QSignalSpy done(&window, &TDlgGuide::ReadingDone);
         window.ReadGuide(m_f.Path(u"guide.xml"_s));
@@ -415,7 +415,7 @@ private slots:
 
     void everyFieldHasItsLabel() {
         m_f.Open();
-        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
+        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps(), m_f.Settings());
         const QList<QWidget*> fields = {window.LstChannels, window.LstDays, window.TxtFilter,
                                         window.LstProgrammes, window.TxtDesc};
         for (QWidget* field : fields) {
@@ -454,7 +454,7 @@ private slots:
         m_f.Open();
         const QString fifo = m_f.Path(u"slow.xml"_s);
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
+        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps(), m_f.Settings());
         QSignalSpy done(&window, &TDlgGuide::ReadingDone);
         window.ReadGuide(fifo);
         // The writing end, as a slow disk or network share would deliver it.

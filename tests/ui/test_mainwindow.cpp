@@ -95,7 +95,8 @@ private slots:
         QVERIFY(!w.Session().Modified());
         QCOMPARE(w.RowHeight(), QFontMetrics(w.ListFont().Font).height());
         QVERIFY(TakeShownMessages().isEmpty());
-        QCOMPARE(w.menuBar()->actions().size(), 5);
+        QCOMPARE(w.menuBar()->actions().size(), 6);
+        QVERIFY(MenuEntry(w, "&View", "&Week grid") != nullptr);
         QCOMPARE(w.EntryEdits().ChangeAction()->shortcut().toString(), QStringLiteral("Enter"));
         QCOMPARE(w.EntryEdits().AddAction()->shortcut().toString(), QStringLiteral("Ins"));
         QCOMPARE(w.EntryEdits().DeleteAction()->shortcut().toString(), QStringLiteral("Del"));

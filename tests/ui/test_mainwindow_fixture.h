@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/settingsfile.h"
 #include "mainwindowparts.h"
 #include "model/entrylist.h"
 #include "ui/window/ZORVmain.h"
@@ -45,6 +46,14 @@ public:
 
     QString Path(const QString& name) const { return Dir.filePath(name); }
     std::string PathBytes(const QString& name) const { return QFile::encodeName(Path(name)).toStdString(); }
+    // The settings file the main window reads, for windows made apart from it.
+    const SettingsFile& Settings() {
+        if (!m_settings) {
+            m_settings =
+                std::make_unique<SettingsFile>(PathBytes(QStringLiteral("zorv.INI")), ShortText("ZORV"));
+        }
+        return *m_settings;
+    }
 
     void WriteFile(const QString& name, const QByteArray& bytes) const {
         QVERIFY(WriteContents(Path(name), bytes));
@@ -100,6 +109,9 @@ public:
         }
         return lines;
     }
+
+private:
+    std::unique_ptr<SettingsFile> m_settings;
 };
 
 // Closes a dialog as Esc or the title bar's close button would.

@@ -81,7 +81,7 @@ private slots:
 
     void theGuideWindowShowsTheGuideAndTheReadersWordsAsTheyStand() {
         m_f.OpenWith(Krimi + "\r\n");
-        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps());
+        TDlgGuide window(m_f.Wnd->Session(), m_f.Wnd->Session().Overlaps(), m_f.Settings());
         QSignalSpy done(&window, &TDlgGuide::ReadingDone);
         // The reader's message quotes the document's own element.
         m_f.WriteFile(u"broken.xml"_s, "<?xml version=\"1.0\"?>\n<b>Big</b>\n");

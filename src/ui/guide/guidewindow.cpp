@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,9 +39,11 @@
 #include "ui/dialogs/recordmarkgroup.h"
 #include "ui/guide/channellogos.h"
 #include "ui/guide/guidecolumns.h"
+#include "ui/guide/guidegridsource.h"
 #include "ui/guide/guidereading.h"
 #include "ui/guide/guiderules.h"
 #include "ui/guide/guideupdatepanel.h"
+#include "ui/guide/programmegrid.h"
 #include "ui/guide/programmemodel.h"
 #include "ui/guide/rulesearch.h"
 #include "ui/session/edithistory.h"
@@ -49,9 +52,10 @@
 #include "ui/session/overlapwatch.h"
 #include "ui/session/settings.h"
 
-TDlgGuide::TDlgGuide(ListSession& host, const OverlapWatch& overlaps, QWidget* parent)
+TDlgGuide::TDlgGuide(ListSession& host, const OverlapWatch& overlaps, const SettingsFile& settings,
+                     QWidget* parent)
     : QWidget(parent, Qt::Window), m_host(host), m_overlaps(overlaps),
-      m_standings(std::make_unique<GuideStandings>(m_guide)) {
+      m_gridOptions(settings.ReadGuideGrid()), m_standings(std::make_unique<GuideStandings>(m_guide)) {
     setObjectName(QStringLiteral("ZORVguid"));
     setWindowTitle(QStringLiteral("Zorv: Guide"));
     SetWindowRole(*this, QAccessible::Window);
@@ -61,6 +65,7 @@ TDlgGuide::TDlgGuide(ListSession& host, const OverlapWatch& overlaps, QWidget* p
     ConnectControls();
     RulesChanged();
     FillChoices();
+    ShowGrid(m_gridOptions.Grid);
 }
 
 void TDlgGuide::MakeControls() {
@@ -90,6 +95,26 @@ void TDlgGuide::MakeControls() {
     LstProgrammes->verticalHeader()->hide();
     LstProgrammes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     LstProgrammes->verticalHeader()->setDefaultSectionSize(LstProgrammes->fontMetrics().height() + 6);
+    Grid = new ProgrammeGrid(this);
+    Grid->setObjectName(QStringLiteral("ProgrammeGrid"));
+    Grid->SetPrimeTime(m_gridOptions.PrimeTime);
+    BtnGrid = new QPushButton(QStringLiteral("Grid"), this);
+    BtnTable = new QPushButton(QStringLiteral("Table"), this);
+    // Ctrl+1 and Ctrl+2 are their keys: Tab goes on from the filter into the programmes as before.
+    for (QPushButton* button : {BtnGrid, BtnTable}) {
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    BtnGrid->setToolTip(QStringLiteral("Channels against time (Ctrl+1)"));
+    BtnTable->setToolTip(QStringLiteral("A row a programme (Ctrl+2)"));
+    TxtGridDesc = new QPlainTextEdit(this);
+    TxtGridDesc->setReadOnly(true);
+    TxtGridDesc->setTabChangesFocus(true);
+    TxtGridDesc->setAccessibleName(QStringLiteral("Programme description"));
+    TxtGridDesc->hide();
+    Grid->SetDescriptionPanel(TxtGridDesc);
+    Grid->setAccessibleName(QStringLiteral("Programmes"));
     TxtDesc = new QPlainTextEdit(this);
     TxtDesc->setReadOnly(true);
     TxtDesc->setTabChangesFocus(true);
@@ -128,6 +153,9 @@ void TDlgGuide::MakeControls() {
     m_model = new GuideProgrammeModel(m_guide, m_channelNames, m_titles, *m_standings, this);
     m_rules = std::make_unique<GuideRules>(m_host, m_guide);
     m_model->SetRuleNames([this](int programme) { return m_rules->RuleNameOf(programme); });
+    m_gridSource =
+        std::make_unique<GuideGridSource>(m_guide, m_channelNames, m_titles, *m_standings,
+                                          [this](int programme) { return m_rules->RuleNameOf(programme); });
     LstProgrammes->setModel(m_model);
     // The sub-title takes the room left, so that the list column stays in sight at the right.
     m_columns = new GuideColumns(*LstProgrammes, TitleColumn, SubTitleColumn);
@@ -174,12 +202,26 @@ void TDlgGuide::LayOutControls() {
     filterRow->addWidget(TxtFilter, 1);
     filterRow->addWidget(ChkInDescriptions);
     right->addLayout(filterRow);
+    auto* viewRow = new QHBoxLayout;
+    m_programmesLabel = BuddyLabel(QStringLiteral("&Programmes:"), LstProgrammes, this);
+    viewRow->addWidget(m_programmesLabel);
+    viewRow->addStretch(1);
+    viewRow->addWidget(BtnGrid);
+    viewRow->addWidget(BtnTable);
+    m_views = new QStackedWidget(this);
+    m_views->addWidget(LstProgrammes);
+    auto* gridPage = new QWidget(m_views);
+    auto* gridRow = new QHBoxLayout(gridPage);
+    gridRow->setContentsMargins(0, 0, 0, 0);
+    gridRow->addWidget(Grid, 3);
+    gridRow->addWidget(TxtGridDesc, 1);
+    m_views->addWidget(gridPage);
     SplDescription = new QSplitter(Qt::Vertical, this);
     SplDescription->setObjectName(QStringLiteral("SplDescription"));
     SplDescription->setChildrenCollapsible(false);
     QVBoxLayout* const programmes = pane(SplDescription);
-    programmes->addWidget(BuddyLabel(QStringLiteral("&Programmes:"), LstProgrammes, this));
-    programmes->addWidget(LstProgrammes, 1);
+    programmes->addLayout(viewRow);
+    programmes->addWidget(m_views, 1);
     QVBoxLayout* const description = pane(SplDescription);
     description->addWidget(BuddyLabel(QStringLiteral("D&escription:"), TxtDesc, this));
     description->addWidget(TxtDesc, 1);
@@ -218,6 +260,8 @@ void TDlgGuide::LayOutControls() {
                               TxtFilter,
                               ChkInDescriptions,
                               LstProgrammes,
+                              Grid,
+                              TxtGridDesc,
                               TxtDesc,
                               GrpRecord->BtnRecYes,
                               GrpRecord->BtnRecNo,
@@ -265,6 +309,24 @@ void TDlgGuide::ConnectControls() {
     });
     connect(LstProgrammes->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TDlgGuide::ShowStatus);
+
+    connect(BtnGrid, &QPushButton::clicked, this, [this] { ShowGrid(true); });
+    connect(BtnTable, &QPushButton::clicked, this, [this] { ShowGrid(false); });
+    for (const auto& [keys, grid] :
+         {std::pair{Qt::CTRL | Qt::Key_1, true}, std::pair{Qt::CTRL | Qt::Key_2, false}}) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(keys));
+        connect(action, &QAction::triggered, this, [this, grid] { ShowGrid(grid); });
+        addAction(action);
+    }
+    connect(Grid, &ProgrammeGrid::CurrentChanged, this, &TDlgGuide::GridCurrentChange);
+    connect(Grid, &ProgrammeGrid::Activated, this,
+            [this](int programme) { RunGuarded(this, [this, programme] { AddProgrammes({programme}); }); });
+    connect(Grid, &ProgrammeGrid::DescriptionAsked, this, [this] {
+        TxtGridDesc->setVisible(!TxtGridDesc->isVisible());
+        GridCurrentChange();
+    });
+    connect(Grid, &ProgrammeGrid::RowOrderChanged, this, &TDlgGuide::GridRowOrderChange);
 
     connect(m_listChanged, &QTimer::timeout, this, &TDlgGuide::HoldAgainstList);
     const QAbstractItemModel* list = &m_host.Model();
@@ -455,6 +517,12 @@ void TDlgGuide::FillChoices() {
         m_channelNames.push_back(GuideChannelName(channel));
     }
     m_dayList = GuideDays(m_guide, m_days);
+    // The grid is laid out when it is shown: the table alone costs what it did.
+    Grid->SetSource(nullptr);
+    m_gridStale = true;
+    if (IsGridShown()) {
+        BuildGrid();
+    }
 
     const QSignalBlocker blockChannels(LstChannels);
     const QSignalBlocker blockDays(LstDays);
@@ -521,6 +589,10 @@ void TDlgGuide::ChoiceChange() {
     }
     // The columns fit the new rows as the model takes them (GuideColumns).
     m_model->SetRows(ChosenProgrammes(m_guide, m_days, m_titles, choice));
+    if (!m_gridStale) {
+        m_gridSource->SetChosen(m_model->Rows());
+        Grid->LooksChanged();
+    }
     // The first programme is chosen, so that Add to list works at once for a single one.
     if (m_model->rowCount() > 0) {
         LstProgrammes->selectionModel()->setCurrentIndex(
@@ -551,9 +623,14 @@ void TDlgGuide::HoldAgainstList() {
     m_standings->Against(m_host.Channels(), m_host.Entries(),
                          [this](ShortText line) { return m_overlaps.DialogText(line, -1); });
     m_model->StandingsChanged(OverlapColor(LstProgrammes->palette()));
+    Grid->LooksChanged();
 }
 
 void TDlgGuide::ProgrammeChange() {
+    if (IsGridShown()) {
+        GridCurrentChange();
+        return;
+    }
     const QModelIndex current = LstProgrammes->currentIndex();
     if (m_model == nullptr || !current.isValid()) {
         TxtDesc->clear();
@@ -569,10 +646,11 @@ void TDlgGuide::ProgrammeChange() {
 
 void TDlgGuide::UpdateButtons() {
     BtnAdd->setEnabled(!m_reading->IsRunning() && m_model != nullptr &&
-                       LstProgrammes->selectionModel() != nullptr &&
-                       LstProgrammes->selectionModel()->hasSelection());
+                       (IsGridShown() ? Grid->CurrentItem() >= 0
+                                      : LstProgrammes->selectionModel() != nullptr &&
+                                            LstProgrammes->selectionModel()->hasSelection()));
     // The rules dialog's preview searches the guide, which a reading replaces.
-    BtnNewRule->setEnabled(!m_reading->IsRunning() && LstProgrammes->currentIndex().isValid());
+    BtnNewRule->setEnabled(!m_reading->IsRunning() && CurrentProgramme() >= 0);
     BtnApplyRules->setEnabled(!m_reading->IsRunning() && !m_applying->IsRunning() &&
                               !m_guide.Programmes.empty());
     BtnRules->setEnabled(!m_reading->IsRunning());
@@ -590,6 +668,7 @@ void TDlgGuide::ShowRuleNames() {
     // The column of the rules' names is there only while the list has rules to apply.
     m_columns->SetHidden(RuleColumn, !m_rules->HasEnabledRules());
     m_model->RuleNamesChanged();
+    Grid->LooksChanged();
 }
 
 void TDlgGuide::BtnRulesClick() {
@@ -597,12 +676,20 @@ void TDlgGuide::BtnRulesClick() {
     RulesChanged();
 }
 
-void TDlgGuide::BtnNewRuleClick() {
+int TDlgGuide::CurrentProgramme() const {
+    if (IsGridShown()) {
+        return Grid->CurrentItem();
+    }
     const QModelIndex current = LstProgrammes->currentIndex();
-    if (!current.isValid() || !BtnNewRule->isEnabled()) {
+    return current.isValid() ? m_model->Programme(current.row()) : -1;
+}
+
+void TDlgGuide::BtnNewRuleClick() {
+    const int programme = CurrentProgramme();
+    if (programme < 0 || !BtnNewRule->isEnabled()) {
         return;
     }
-    m_rules->NewRuleFrom(this, m_model->Programme(current.row()), GrpRecord->Mark());
+    m_rules->NewRuleFrom(this, programme, GrpRecord->Mark());
     RulesChanged();
 }
 
@@ -652,6 +739,79 @@ void TDlgGuide::StopApplying() {
     LblStatus->setText(QStringLiteral("Applying the rules cancelled"));
 }
 
+bool TDlgGuide::IsGridShown() const {
+    return m_views->currentWidget() != LstProgrammes;
+}
+
+void TDlgGuide::ShowGrid(bool grid) {
+    const bool hadFocus = LstProgrammes->hasFocus() || Grid->hasFocus();
+    m_views->setCurrentIndex(grid ? 1 : 0);
+    if (grid && m_gridStale) {
+        BuildGrid();
+    }
+    BtnGrid->setChecked(grid);
+    BtnTable->setChecked(!grid);
+    QWidget* shown = grid ? static_cast<QWidget*>(Grid) : LstProgrammes;
+    m_programmesLabel->setBuddy(shown);
+    if (hadFocus || isVisible()) {
+        shown->setFocus(Qt::OtherFocusReason);
+    }
+    UpdateButtons();
+    if (grid != m_gridOptions.Grid) {
+        m_gridOptions.Grid = grid;
+        SaveGridOptions();
+    }
+}
+
+void TDlgGuide::BuildGrid() {
+    m_gridStale = false;
+    m_gridSource->Rebuild();
+    // The order the user dragged the channels to: the ids kept, the guide's channels not among them after.
+    std::vector<int> order;
+    for (const std::string& id : m_gridOptions.ChannelOrder) {
+        const auto found = std::find_if(m_guide.Channels.begin(), m_guide.Channels.end(),
+                                        [&id](const GuideChannel& channel) { return channel.Id == id; });
+        if (found != m_guide.Channels.end()) {
+            order.push_back(static_cast<int>(found - m_guide.Channels.begin()));
+        }
+    }
+    Grid->SetRowOrder(order);
+    Grid->SetSource(m_gridSource.get());
+    m_gridSource->SetChosen(m_model->Rows());
+}
+
+void TDlgGuide::SaveGridOptions() {
+    if (m_layoutFile != nullptr && !m_layoutFile->WriteGuideGrid(m_gridOptions)) {
+        ShowSettingsWriteError(*m_layoutFile, this);
+    }
+}
+
+void TDlgGuide::GridCurrentChange() {
+    const int programme = Grid->CurrentItem();
+    const QString desc =
+        programme < 0
+            ? QString()
+            : QString::fromUtf8(
+                  m_guide.Programmes[static_cast<std::size_t>(programme)].Desc.data(),
+                  static_cast<qsizetype>(m_guide.Programmes[static_cast<std::size_t>(programme)].Desc.size()))
+                  .trimmed();
+    if (TxtGridDesc->isVisible()) {
+        TxtGridDesc->setPlainText(desc);
+    }
+    if (IsGridShown()) {
+        TxtDesc->setPlainText(desc);
+    }
+    UpdateButtons();
+}
+
+void TDlgGuide::GridRowOrderChange() {
+    m_gridOptions.ChannelOrder.clear();
+    for (const int channel : Grid->RowOrder()) {
+        m_gridOptions.ChannelOrder.push_back(m_guide.Channels[static_cast<std::size_t>(channel)].Id);
+    }
+    SaveGridOptions();
+}
+
 void TDlgGuide::changeEvent(QEvent* event) {
     // Back from another window, which may have changed the rules or opened another list.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
@@ -670,8 +830,19 @@ void TDlgGuide::BtnAddClick() {
         return;
     }
     std::vector<int> chosen;
-    for (const QModelIndex& row : LstProgrammes->selectionModel()->selectedRows()) {
-        chosen.push_back(m_model->Programme(row.row()));
+    if (IsGridShown()) {
+        chosen.push_back(Grid->CurrentItem());
+    } else {
+        for (const QModelIndex& row : LstProgrammes->selectionModel()->selectedRows()) {
+            chosen.push_back(m_model->Programme(row.row()));
+        }
+    }
+    AddProgrammes(std::move(chosen));
+}
+
+void TDlgGuide::AddProgrammes(std::vector<int> chosen) {
+    if (m_reading->IsRunning() || chosen.empty() || chosen.front() < 0) {
+        return;
     }
     std::sort(chosen.begin(), chosen.end());
     const ImportMemory memory{m_host.Document().Links, m_host.Document().History};
@@ -699,7 +870,7 @@ bool TDlgGuide::event(QEvent* event) {
 }
 
 bool TDlgGuide::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LstProgrammes && event->type() == QEvent::KeyPress) {
+    if (watched == LstProgrammes && event->type() == QEvent::KeyPress && !IsGridShown()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

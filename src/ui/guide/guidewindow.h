@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/guidesource.h"
+#include "core/settingsfile.h"
 #include "exchange/xmltvreader.h"
 
 class QCheckBox;
@@ -23,11 +24,14 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
+class QStackedWidget;
 class QTableView;
 class QTimer;
 class ListSession;
 class GuideColumns;
+class GuideGridSource;
 class GuideProgrammeModel;
+class ProgrammeGrid;
 class GuideReading;
 class GuideStandings;
 class OverlapWatch;
@@ -41,7 +45,8 @@ class TDlgGuide final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TDlgGuide)
 public:
-    TDlgGuide(ListSession& host, const OverlapWatch& overlaps, QWidget* parent = nullptr);
+    TDlgGuide(ListSession& host, const OverlapWatch& overlaps, const SettingsFile& settings,
+              QWidget* parent = nullptr);
     ~TDlgGuide() override;
 
     // Asks for a guide file ("Import guide...") and reads it; shows the window.
@@ -57,8 +62,8 @@ public:
     bool IsApplyingRules() const;
     const Guide& CurrentGuide() const { return m_guide; }
     // The window takes its size, dividers and column widths from the file's [Guide] section and keeps
-    // them there when it closes (by itself or as the program ends); nullptr: a file that is not to be
-    // written, nothing is kept.
+    // them there when it closes (by itself or as the program ends), and the grid's choices as they
+    // change; nullptr: a file that is not to be written, nothing is kept.
     void RememberLayoutIn(const SettingsFile* file);
 
     // Controls.
@@ -72,6 +77,12 @@ public:
     QTableView* LstProgrammes = nullptr;
     QSplitter* SplChoices = nullptr;     // the channels and days beside the programmes
     QSplitter* SplDescription = nullptr; // the programmes above the description
+    // The programmes as a grid of channels against time, in place of the table (Ctrl+1; Ctrl+2 the table).
+    ProgrammeGrid* Grid = nullptr;
+    QPushButton* BtnGrid = nullptr;
+    QPushButton* BtnTable = nullptr;
+    // The grid's programme's description, at its side (Space).
+    QPlainTextEdit* TxtGridDesc = nullptr;
     QPlainTextEdit* TxtDesc = nullptr;
     RecordMarkGroup* GrpRecord = nullptr;
     QPushButton* BtnAdd = nullptr;
@@ -93,6 +104,11 @@ public:
     void BtnCancelClick();
     void ChoiceChange();
     void ProgrammeChange();
+    // Shows the grid (true) or the table, and remembers the choice.
+    void ShowGrid(bool grid);
+    bool IsGridShown() const;
+    // The programme in hand: the grid's current one or the table's current row's; -1 for none.
+    int CurrentProgramme() const;
 
 signals:
     // The reading ended: with the guide shown, with a failure shown, or cancelled.
@@ -130,6 +146,13 @@ private:
     void HoldAgainstList();
     void ShowCentredOnHost();
     void AddChosen();
+    // Adds the programmes (indexes into the guide's) as Add to list does.
+    void AddProgrammes(std::vector<int> chosen);
+    void GridCurrentChange();
+    void GridRowOrderChange();
+    void SaveGridOptions();
+    // The grid laid out over the guide as it now is, with the channels in the order kept.
+    void BuildGrid();
     // The rules file may have changed: the programmes' rule names are found again.
     void RulesChanged();
     void ShowRuleNames();
@@ -140,6 +163,7 @@ private:
 
     ListSession& m_host;
     const OverlapWatch& m_overlaps;
+    GuideGridOptions m_gridOptions;
     Guide m_guide;
     std::vector<std::int32_t> m_days;    // the local day (Julian day number) of each programme's start
     std::vector<std::int32_t> m_dayList; // the days the guide covers, in order
@@ -150,6 +174,10 @@ private:
     GuideProgrammeModel* m_model = nullptr;
     GuideColumns* m_columns = nullptr;
     const SettingsFile* m_layoutFile = nullptr;
+    std::unique_ptr<GuideGridSource> m_gridSource;
+    QStackedWidget* m_views = nullptr;
+    QLabel* m_programmesLabel = nullptr;
+    bool m_gridStale = true; // the guide changed since the grid was laid out
     std::unique_ptr<GuideStandings> m_standings;
     QTimer* m_listChanged = nullptr; // the list changed: its standings again, once
     QString m_guideSummary;          // "2316 programmes, 30 channels"

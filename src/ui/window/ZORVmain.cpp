@@ -56,6 +56,7 @@
 #include "ui/window/entrylistview.h"
 #include "ui/window/statusline.h"
 #include "ui/window/todayscroll.h"
+#include "ui/window/weekgrid.h"
 
 namespace {
 
@@ -252,6 +253,7 @@ void TMainWnd::CreateMenus() {
          {m_searches->FindDateAction(), m_searches->FindTextAction(), m_searches->FindAgainAction(),
           m_searches->NextOverlapAction(),
           OwnAction("Go to &now", {QKeySequence(Qt::CTRL | Qt::Key_G)}, &TMainWnd::MnuSearchGoToNowClick)}},
+        {"&View", 0, {OwnAction("&Week grid", {}, &TMainWnd::MnuViewWeekGridClick)}},
         {"&Options",
          44,
          {m_showDuration, m_showToolbar, m_showHints,
@@ -581,11 +583,20 @@ void TMainWnd::MnuFileExportCalendarClick() {
 
 TDlgGuide& TMainWnd::GuideWindow() {
     return MadeOnFirstUse(DlgGuide, [this] {
-        auto* guide = new TDlgGuide(*m_session, m_session->Overlaps(), this);
+        auto* guide = new TDlgGuide(*m_session, m_session->Overlaps(), m_settingsFile, this);
         guide->RememberLayoutIn(m_keepSettingsFile ? nullptr : &m_settingsFile);
         m_guideSources->ConnectButtons(*guide);
         return guide;
     });
+}
+
+TWeekGrid& TMainWnd::WeekGrid() {
+    return MadeOnFirstUse(DlgWeekGrid,
+                          [this] { return new TWeekGrid(*m_session, m_entries->ChangeAction(), this); });
+}
+
+void TMainWnd::MnuViewWeekGridClick() {
+    WeekGrid().ShowWeek();
 }
 
 void TMainWnd::MnuFileImportGuideClick() {

@@ -31,6 +31,7 @@ class StatusLine;
 class TAboutBox;
 class TDlgExport;
 class TDlgGuide;
+class TWeekGrid;
 class TDlgRecorders;
 class TDlgReminders;
 class TPopupMenu;
@@ -76,6 +77,8 @@ public:
     TDlgGuide* DlgGuide = nullptr;
     TDlgExport& ExportDialog();
     TDlgGuide& GuideWindow();
+    TWeekGrid* DlgWeekGrid = nullptr; // View > Week grid
+    TWeekGrid& WeekGrid();
     // Desktop reminders of the entries, following the list.
     ReminderScheduler* Reminders = nullptr;
     // This copy's claim on its data file, against other copies of the program on the same file.
@@ -108,6 +111,7 @@ private:
     void MnuFileImportGuideClick();
     void MnuFileExitClick();
     void MnuSearchGoToNowClick();
+    void MnuViewWeekGridClick();
     void MnuOptionsDurationClick();
     void MnuOptionsToolbarClick();
     void MnuOptionsHintsClick();
