@@ -52,6 +52,16 @@ std::string MakeIniFileName(const std::string& programPath);
 // The user's configuration folder: $XDG_CONFIG_HOME when it is absolute, else ~/.config.
 QString UserConfigFolder();
 
+// [Calendar server]: where the list is published and how. Address (the collection), User, FromToday,
+// RecordOnly and AfterSave ("1" or "0": publish after every save). Never a password.
+struct CalendarServerSettings {
+    std::string Address;
+    std::string User;
+    bool FromToday = false;
+    bool RecordOnly = false;
+    bool AfterSave = false;
+};
+
 class SettingsFile {
 public:
     // path: the file system's bytes; section: the name of the program's own section.
@@ -84,6 +94,8 @@ public:
     // or any other value reads as 1.
     int ReadRecorders() const;
     bool WriteRecorders(int recorders) const;
+    CalendarServerSettings ReadCalendarServer() const;
+    bool WriteCalendarServer(const CalendarServerSettings& server) const;
 
     // [Guide sources]: Count, then for each source n from 1 SourceN (its location), DaysN (1 to 30,
     // else 7), EnabledN ("1" or "0") and LimitN (seconds; 0 or missing: the kind's own). An empty
