@@ -30,6 +30,7 @@ class SearchCommands;
 class StatusLine;
 class TAboutBox;
 class TDlgExport;
+class TDlgPublish;
 class TDlgGuide;
 class TDlgRecorders;
 class TDlgReminders;
@@ -74,7 +75,9 @@ public:
     TDlgReminders* DlgReminders = nullptr;
     TDlgExport* DlgExport = nullptr;
     TDlgGuide* DlgGuide = nullptr;
+    TDlgPublish* DlgPublish = nullptr;
     TDlgExport& ExportDialog();
+    TDlgPublish& PublishDialog();
     TDlgGuide& GuideWindow();
     // Desktop reminders of the entries, following the list.
     ReminderScheduler* Reminders = nullptr;
@@ -105,6 +108,8 @@ private:
     bool IsKeyOfUnavailableCommand(const QKeyEvent& key) const;
 
     void MnuFileExportCalendarClick();
+    void MnuFileExportFolderClick();
+    void MnuFilePublishClick();
     void MnuFileImportGuideClick();
     void MnuFileExitClick();
     void MnuSearchGoToNowClick();
