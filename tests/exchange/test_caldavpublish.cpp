@@ -213,6 +213,31 @@ private slots:
         QCOMPARE(stateFile.readAll(), kept);
     }
 
+    void aServerThatCannotBeTrustedOrDoesNotAnswerFails() {
+        // TLS to a server that speaks plain HTTP: the handshake fails, and there is no way around it.
+        CalDavAccount tls = Account(u"week"_s);
+        tls.Collection.setScheme(u"https"_s);
+        // A listener that takes the connection and never answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        CalDavAccount mute = Account(u"week"_s);
+        mute.Collection.setPort(silent.serverPort());
+        mute.TimeoutSeconds = 1;
+        const struct {
+            CalDavAccount Account;
+            QString Problem;
+        } cases[] = {{tls, u"SSL"_s}, {mute, u"no answer within 1 seconds"_s}};
+        for (const auto& c : cases) {
+            QString message;
+            try {
+                PublishToCalDav(c.Account, Events(ListOf(Week)));
+            } catch (const Failure& failure) {
+                message = QString::fromStdString(failure.what());
+            }
+            QVERIFY2(message.contains(c.Problem, Qt::CaseInsensitive), qPrintable(message));
+        }
+    }
+
     void addressesThatAreRefused_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("problem");
