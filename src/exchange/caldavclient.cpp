@@ -121,6 +121,24 @@ CalDavAccount ReadCollectionAddress(const QString& address, const QString& user)
     return account;
 }
 
+std::vector<SyncPresent> ReadCollectionListing(const QByteArray& multistatus, const QUrl& collection) {
+    const QString collectionPath = PathWithoutSlash(collection);
+    std::vector<SyncPresent> present;
+    for (const Response& response : ReadMultistatus(multistatus)) {
+        const QUrl href = collection.resolved(QUrl(response.Href));
+        const QString path = PathWithoutSlash(href);
+        if (!response.Found || response.Collection || path == collectionPath) {
+            continue;
+        }
+        const qsizetype slash = path.lastIndexOf(u'/');
+        if (slash < 0 || path.left(slash) != collectionPath) {
+            continue; // not in this collection
+        }
+        present.push_back({path.mid(slash + 1).toStdString(), response.Etag.toStdString()});
+    }
+    return present;
+}
+
 QString CalDavSecretKey(const CalDavAccount& account) {
     return QStringLiteral("caldav ") + account.Collection.toString() + u' ' + account.User;
 }
@@ -203,21 +221,7 @@ std::vector<SyncPresent> CalDavClient::ListOrMake() {
     if (listed.Status != 207) {
         throw Failure(Describe("PROPFIND", m_account.Collection, listed).toStdString());
     }
-    const QString collectionPath = PathWithoutSlash(m_account.Collection);
-    std::vector<SyncPresent> present;
-    for (const Response& response : ReadMultistatus(listed.Body)) {
-        const QUrl href = m_account.Collection.resolved(QUrl(response.Href));
-        const QString path = PathWithoutSlash(href);
-        if (!response.Found || response.Collection || path == collectionPath) {
-            continue;
-        }
-        const qsizetype slash = path.lastIndexOf(u'/');
-        if (path.left(slash) != collectionPath) {
-            continue; // not in this collection
-        }
-        present.push_back({path.mid(slash + 1).toStdString(), response.Etag.toStdString()});
-    }
-    return present;
+    return ReadCollectionListing(listed.Body, m_account.Collection);
 }
 
 SyncStepResult CalDavClient::Put(const std::string& name, const std::string& text, const std::string& etag) {

@@ -28,6 +28,9 @@ struct CalDavAccount {
 // the account without its password, or throws Failure with what is wrong with the address (not
 // https nor http to 127.0.0.1 or ::1, a password in it, no user).
 CalDavAccount ReadCollectionAddress(const QString& address, const QString& user = QString());
+// The resources a server's answer to PROPFIND (a multistatus) lists directly in the collection, with
+// their tags: neither the collection itself nor collections in it. Throws Failure when it does not read.
+std::vector<SyncPresent> ReadCollectionListing(const QByteArray& multistatus, const QUrl& collection);
 // The name its password is kept under in the secret store: "caldav <address> <user>".
 QString CalDavSecretKey(const CalDavAccount& account);
 

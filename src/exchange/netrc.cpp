@@ -32,8 +32,11 @@ std::optional<QString> NetrcPassword(const QString& path, const QString& host, c
     if (!file.open(QIODevice::ReadOnly)) {
         throw Failure("Cannot read file " + name.toStdString() + ": " + file.errorString().toStdString());
     }
-    const QStringList words = QString::fromUtf8(file.readAll())
-                                  .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return NetrcPasswordIn(QString::fromUtf8(file.readAll()), host, user);
+}
+
+std::optional<QString> NetrcPasswordIn(const QString& text, const QString& host, const QString& user) {
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     // Entries run from one "machine" or "default" to the next; "macdef" bodies hold no entries.
     std::optional<QString> fallback;
     for (qsizetype i = 0; i < words.size(); ++i) {

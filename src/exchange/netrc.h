@@ -11,3 +11,5 @@ QString NetrcPath();
 // The password of the "machine host login user" line (or of the "default" line), none when the file
 // has no such line or does not exist. Throws Failure when the file is readable by others or cannot be read.
 std::optional<QString> NetrcPassword(const QString& path, const QString& host, const QString& user);
+// The same from the file's text.
+std::optional<QString> NetrcPasswordIn(const QString& text, const QString& host, const QString& user);
