@@ -7,8 +7,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../support/notificationservice.h"
 #include "../support/radicaleserver.h"
+#include "../support/secretservice.h"
 #include "../support/wholefile.h"
+#include "exchange/caldavclient.h"
+#include "exchange/secretstore.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +33,9 @@ private:
     QTemporaryDir m_dir;
     QString m_program;
     RadicaleServer m_server;
+    TestSessionBus m_bus;
+    TestSecretService m_secrets;
+    bool m_withBus = false; // the run sees the test's session bus
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     void Write(const QString& name, const QByteArray& bytes) { QVERIFY(WriteContents(Path(name), bytes)); }
@@ -49,8 +56,10 @@ private:
         environment.insert(u"HOME"_s, Path(u"home"_s));
         environment.insert(u"XDG_STATE_HOME"_s, Path(u"state"_s));
         environment.insert(u"XDG_CONFIG_HOME"_s, Path(u"config"_s));
-        // No session bus, so no secret store: the password comes from ~/.netrc.
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + Path(u"no-bus"_s));
+        // Without the test's bus no secret store: the password comes from ~/.netrc.
+        if (!m_withBus) {
+            environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + Path(u"no-bus"_s));
+        }
         process.setProcessEnvironment(environment);
         process.start(m_program, QStringList{u"--publish-caldav"_s} + arguments);
         Run run;
@@ -92,6 +101,22 @@ private slots:
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Out, u"2 published: 0 new, 0 changed, 1 deleted, 1 unchanged\n"_s);
         QFile::remove(Path(u"zorv.INI"_s));
+    }
+
+    void takesThePasswordFromTheSecretStore() {
+        QVERIFY(m_bus.Start());
+        QVERIFY(m_secrets.Start());
+        m_withBus = true;
+        QFile::remove(Path(u"home/.netrc"_s));
+        const QString address = m_server.CollectionAddress(u"keyring"_s);
+        QCOMPARE(WriteSecret(CalDavSecretKey(ReadCollectionAddress(address)),
+                             QString::fromLatin1(RadicaleServer::Password))
+                     .outcome,
+                 SecretResult::Outcome::Done);
+        const Run run = Publish({u"week.zvd"_s, address});
+        m_withBus = false;
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Out, u"2 published: 2 new, 0 changed, 0 deleted, 0 unchanged\n"_s);
     }
 
     void failuresSayWhyAndExitWithOne_data() {
