@@ -246,7 +246,7 @@ void TMainWnd::CreateMenus() {
                     &TMainWnd::MnuFileImportGuideClick),
           OwnAction("&Export calendar...", {}, &TMainWnd::MnuFileExportCalendarClick),
           OwnAction("Export to a &folder (one file per entry)...", {}, &TMainWnd::MnuFileExportFolderClick),
-          OwnAction("P&ublish to calendar server...", {}, &TMainWnd::MnuFilePublishClick), separator,
+          OwnAction("Pu&blish to calendar server...", {}, &TMainWnd::MnuFilePublishClick), separator,
           m_printing->PrintSetupAction(), m_printing->PrintAction(), separator, m_exit}},
         {"&Edit",
          42,
