@@ -45,6 +45,8 @@ int RunPublishCalDav(const QString& dataFileName, const QString& address) {
         const std::vector<PublishedEvent> events =
             MakePublishedEvents(document.Entries, document.Channels, options, QDate::currentDate(),
                                 QDateTime::currentDateTimeUtc(), counts);
+        // Else the server would lose the events of every entry that did not read.
+        RefuseMostlySkipped(counts, "nothing published");
         const SyncRunResult run = PublishToCalDav(account, events);
         // A run that went to its end says what it did, also when the server refused some of it.
         if (!run.Stopped) {

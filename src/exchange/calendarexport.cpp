@@ -311,6 +311,14 @@ void CheckCalendarFile(const std::string& calendarFile, const std::string& dataF
     }
 }
 
+void RefuseMostlySkipped(const CalendarExportCounts& counts, const std::string& outcome) {
+    if (counts.Skipped * 2 > counts.Exported + counts.Skipped) {
+        throw Failure("more than half the entries skipped: " + std::to_string(counts.Skipped) + " of " +
+                      std::to_string(counts.Exported + counts.Skipped) +
+                      " have no valid date or start time; " + outcome);
+    }
+}
+
 QString ExportSummaryText(const CalendarExportCounts& counts, bool withSkipped, const QString& fileName) {
     QString text = counts.Exported == 1 ? QStringLiteral("1 entry exported")
                                         : QStringLiteral("%1 entries exported").arg(counts.Exported);

@@ -83,6 +83,11 @@ CalendarExportCounts WriteCalendarInto(SafeFile& file, const EntryList& entries,
 // "Cannot write file <path>: is not a regular file" for a device, a named pipe or a folder.
 void CheckCalendarFile(const std::string& calendarFile, const std::string& dataFile);
 
+// A list most of whose entries cannot become events is not what the user meant to export or publish
+// (another file, or one that lost its dates): throws Failure "more than half the entries skipped: 7 of
+// 9 have no valid date or start time; " and outcome ("week.ics not written").
+void RefuseMostlySkipped(const CalendarExportCounts& counts, const std::string& outcome);
+
 // "12 entries exported", with " to week.ics" when a file name is given, and ", 1 skipped" when some
 // were skipped or withSkipped asks for it always.
 QString ExportSummaryText(const CalendarExportCounts& counts, bool withSkipped = false,

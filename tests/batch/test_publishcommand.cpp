@@ -150,6 +150,23 @@ private slots:
                  "the password is never printed");
     }
 
+    void aListMostlyWithoutDatesPublishesNothing() {
+        WriteNetrc(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString address = m_server.CollectionAddress(u"undated"_s);
+        QCOMPARE(Publish({u"week.zvd"_s, address}).Status, 0);
+        // The wrong file, or one that lost its dates: the server keeps its events.
+        Write(u"undated.zvd"_s, "2027-02-14 20:15-21:45 ARD  + Evening concert\r\n"
+                                "2027-02-30 20:15-21:45 ARD  + No such day\r\n"
+                                "2027-  -   20:15-21:45 ARD  + Some day\r\n");
+        const int puts = m_server.Requests(u"PUT"_s) + m_server.Requests(u"DELETE"_s);
+        const Run run = Publish({u"undated.zvd"_s, address});
+        QCOMPARE(run.Status, 1);
+        QVERIFY2(run.Err.contains(u"more than half the entries skipped: 2 of 3"_s) &&
+                     run.Err.contains(u"nothing published"_s),
+                 qPrintable(run.Err));
+        QCOMPARE(m_server.Requests(u"PUT"_s) + m_server.Requests(u"DELETE"_s), puts);
+    }
+
     void usageErrorsExitWithTwo_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("nothing") << QStringList();

@@ -101,10 +101,10 @@ QString TDlgExport::RunFolder(const EntryList& entries, const ChannelTable& chan
     TakeReminderAlarm(options, reminders);
     const BusyCursor busy;
     CalendarExportCounts counts;
-    const SyncRunResult run =
-        ExportToVdir(QFile::encodeName(m_lastFolder).toStdString(),
-                     MakePublishedEvents(entries, channels, options, QDate::currentDate(),
-                                         QDateTime::currentDateTimeUtc(), counts));
+    const std::vector<PublishedEvent> events = MakePublishedEvents(
+        entries, channels, options, QDate::currentDate(), QDateTime::currentDateTimeUtc(), counts);
+    RefuseMostlySkipped(counts, "nothing written");
+    const SyncRunResult run = ExportToVdir(QFile::encodeName(m_lastFolder).toStdString(), events);
     QString text =
         QString::fromStdString(SyncSummaryText(run.Counts)) + u" to "_s + QFileInfo(m_lastFolder).fileName();
     for (const std::string& problem : run.Problems) {

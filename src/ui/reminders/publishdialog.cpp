@@ -147,6 +147,7 @@ QString TDlgPublish::Publish(const CalendarServerSettings& server) {
         const std::vector<PublishedEvent> events =
             MakePublishedEvents(m_session.Entries(), m_session.Channels(), options, QDate::currentDate(),
                                 QDateTime::currentDateTimeUtc(), counts);
+        RefuseMostlySkipped(counts, "nothing published");
         const SyncRunResult run = PublishToCalDav(account, events);
         // A password the server took is kept for the next time, where a secret store runs.
         if (asked && stored.outcome == SecretResult::Outcome::NotFound) {
