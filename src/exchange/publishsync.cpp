@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "model/safefile.h"
 #include "support/failure.h"
@@ -97,14 +97,20 @@ SyncRunResult CarryOutSync(const std::vector<PublishedEvent>& events, const std:
     run.Counts = CountSteps(actions);
     // The new state by resource name: what the old one said of resources still there, then each
     // action's effect as it is done.
-    std::unordered_set<std::string> presentNames;
+    std::unordered_map<std::string, std::string> presentTags;
     for (const SyncPresent& there : present) {
-        presentNames.insert(there.Name);
+        presentTags.emplace(there.Name, there.Etag);
     }
     std::map<std::string, SyncKept> state;
+    bool learned = false; // tags the writes did not give, taken from the listing
     for (const SyncKept& resource : kept) {
-        if (presentNames.contains(resource.Name)) {
-            state[resource.Name] = resource;
+        const auto there = presentTags.find(resource.Name);
+        if (there != presentTags.end()) {
+            SyncKept& known = state[resource.Name] = resource;
+            if (known.Etag.empty() && !there->second.empty()) {
+                known.Etag = there->second;
+                learned = true;
+            }
         }
     }
     for (const SyncAction& action : actions) {
@@ -142,7 +148,7 @@ SyncRunResult CarryOutSync(const std::vector<PublishedEvent>& events, const std:
     for (auto& [name, resource] : state) {
         next.push_back(std::move(resource));
     }
-    if (run.Writes > 0 || next.size() != kept.size()) {
+    if (run.Writes > 0 || learned || next.size() != kept.size()) {
         WritePublishState(statePath, next);
     }
     return run;

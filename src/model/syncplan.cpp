@@ -74,6 +74,10 @@ std::vector<SyncAction> PlanSync(const std::vector<SyncWanted>& wanted, const st
         }
         const auto there = presentByName.find(action.Name);
         const auto known = keptByName.find(action.Name);
+        // A server that gave no tag for a write has it in its listing: that tag stands for ours.
+        const auto keptTag = [&] {
+            return known->second->Etag.empty() ? there->second->Etag : known->second->Etag;
+        };
         if (there == presentByName.end()) {
             action.Step = SyncStep::New;
         } else if (known == keptByName.end()) {
@@ -84,10 +88,10 @@ std::vector<SyncAction> PlanSync(const std::vector<SyncWanted>& wanted, const st
             // Also when another client changed it since: the list has nothing new to say, and the kept
             // tag stays, so that a later change of the list is refused rather than overwriting theirs.
             action.Step = SyncStep::Unchanged;
-            action.Etag = known->second->Etag;
+            action.Etag = keptTag();
         } else {
             action.Step = SyncStep::Changed;
-            action.Etag = known->second->Etag;
+            action.Etag = keptTag();
         }
         actions.push_back(std::move(action));
     }
@@ -100,7 +104,8 @@ std::vector<SyncAction> PlanSync(const std::vector<SyncWanted>& wanted, const st
         action.Name = resource.Name;
         action.Uid = resource.Name.substr(0, resource.Name.size() - ResourceSuffix.size());
         const auto known = keptByName.find(resource.Name);
-        action.Etag = known == keptByName.end() ? resource.Etag : known->second->Etag;
+        action.Etag =
+            known == keptByName.end() || known->second->Etag.empty() ? resource.Etag : known->second->Etag;
         actions.push_back(std::move(action));
     }
     return actions;
