@@ -29,8 +29,23 @@ public:
     RadicaleServer& operator=(const RadicaleServer&) = delete;
     ~RadicaleServer() { Stop(); }
 
-    // Starts the server and waits until it takes connections; false (with Problem) when it does not.
+    // Starts the server and waits until it takes connections; false when it does not. A first start
+    // that finds its port taken meanwhile tries another one; a restart keeps its port, and its address.
     bool Start() {
+        const bool restart = m_port != 0;
+        for (int attempt = 0; attempt < (restart ? 1 : 5); ++attempt) {
+            if (!restart) {
+                m_port = 0;
+            }
+            if (Launch()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool Launch() {
         if (!m_dir.isValid()) {
             return false;
         }
@@ -40,7 +55,7 @@ public:
         }
         users.write(QByteArray(User) + ':' + Password + '\n');
         users.close();
-        // A free port: the system's choice for a listener closed at once; a restart keeps its port.
+        // A free port: the system's choice for a listener closed at once.
         if (m_port == 0) {
             QTcpServer probe;
             if (!probe.listen(QHostAddress::LocalHost, 0)) {
@@ -83,9 +98,11 @@ public:
             }
             m_process.waitForFinished(100);
         }
+        Stop();
         return false;
     }
 
+public:
     void Stop() {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
