@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -118,6 +119,11 @@ QString TDlgPublish::PublishAfterSave() {
 }
 
 QString TDlgPublish::Publish(const CalendarServerSettings& server) {
+    if (m_publishing) {
+        return u"A publish is still running"_s;
+    }
+    m_publishing = true;
+    const auto done = qScopeGuard([this] { m_publishing = false; });
     try {
         CalDavAccount account = ReadCollectionAddress(QString::fromStdString(server.Address),
                                                       QString::fromStdString(server.User));

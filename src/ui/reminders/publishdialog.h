@@ -51,4 +51,6 @@ private:
     const ListSession& m_session;
     const SettingsFile& m_settings;
     std::function<ReminderOptions()> m_reminders;
+    // A publish waits for the server in an event loop of its own, in which another save may come.
+    bool m_publishing = false;
 };
