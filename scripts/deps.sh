@@ -37,6 +37,8 @@ ZORV_TEST_PACKAGES=(xvfb xauth xdotool openbox x11-utils poppler-utils python3 q
 ZORV_TEST_PACKAGES+=(appstream man-db groff-base)
 # The XMLTV grabbers, asked what they are in the guide source tests.
 ZORV_TEST_PACKAGES+=(xmltv-util)
+# The CalDAV server the calendar publishing tests start.
+ZORV_TEST_PACKAGES+=(radicale)
 # The second compiler, and libFuzzer with the sanitizers' run-time for the fuzz targets.
 ZORV_CLANG_PACKAGES=(clang libclang-rt-14-dev)
 # The Debian package (dpkg-buildpackage, debhelper) and the checks of what is installed (readelf, lintian,

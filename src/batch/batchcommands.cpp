@@ -8,6 +8,7 @@
 #include "batch/deletebeforecommand.h"
 #include "batch/exportcommand.h"
 #include "batch/importcommand.h"
+#include "batch/publishcommand.h"
 #include "batch/updatecommand.h"
 #include "zorvversion.h"
 
@@ -42,6 +43,9 @@ int RunWithoutWindow(const CommandLine& line, int& argc, char* argv[]) {
     }
     if (line.Action == CommandLineAction::UpdateGuides) {
         return RunUpdateGuides(line.Operands.at(0), line.Sources);
+    }
+    if (line.Action == CommandLineAction::PublishCalDav) {
+        return RunPublishCalDav(line.Operands.at(0), line.Operands.value(1));
     }
     if (line.Action == CommandLineAction::ExportIcs) {
         return RunExportIcs(line.Operands.at(0), line.Operands.at(1), line.Export);

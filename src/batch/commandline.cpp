@@ -19,7 +19,9 @@ const char UsageText[] =
     "usage: zorv --delete-before DATE FILE.zvd [--keep-marked]\n"
     "Deletes the entries of FILE.zvd ending before DATE (yyyy-mm-dd or today; --keep-marked keeps +).\n"
     "usage: zorv --update-guides FILE.zvd [--source URL|PATH|tv_grab_NAME]...\n"
-    "Fetches the saved guide sources and those given, then adds what the watch rules of FILE.zvr take.\n";
+    "Fetches the saved guide sources and those given, then adds what the watch rules of FILE.zvr take.\n"
+    "usage: zorv --publish-caldav FILE.zvd [URL]\n"
+    "Publishes FILE.zvd to its calendar server, or to the CalDAV collection URL (https://user@host/path/).\n";
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +34,8 @@ const char ImportUsage[] =
 
 const char DeleteUsage[] = "usage: zorv --delete-before DATE FILE.zvd [--keep-marked]\n";
 const char UpdateUsage[] = "usage: zorv --update-guides FILE.zvd [--source URL|PATH|tv_grab_NAME]...\n";
+
+const char PublishUsage[] = "usage: zorv --publish-caldav FILE.zvd [URL]\n";
 
 const QString EndOfOptions = QStringLiteral("--");
 
@@ -164,6 +168,19 @@ CommandLine ParseUpdateGuides(const QStringList& arguments) {
     return line;
 }
 
+CommandLine ParsePublishCalDav(const QStringList& arguments) {
+    QCommandLineParser parser;
+    if (auto error = Parse(parser, arguments, PublishUsage)) {
+        return *error;
+    }
+    CommandLine line = Asking(CommandLineAction::PublishCalDav);
+    line.Operands = parser.positionalArguments();
+    if (line.Operands.isEmpty() || line.Operands.size() > 2 || line.Operands.contains(QString())) {
+        return UsageError(PublishUsage, QStringLiteral("a data file and at most one address are needed"));
+    }
+    return line;
+}
+
 CommandLine ParseWindowStart(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -221,6 +238,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (command == QStringLiteral("--update-guides")) {
         return ParseUpdateGuides(rest);
+    }
+    if (command == QStringLiteral("--publish-caldav")) {
+        return ParsePublishCalDav(rest);
     }
     return ParseWindowStart(arguments);
 }

@@ -19,6 +19,8 @@ enum class CommandLineAction {
     ImportXmltv,  // --import-xmltv
     DeleteBefore, // --delete-before
     UpdateGuides, // --update-guides
+    // --publish-caldav
+    PublishCalDav,
 };
 
 struct CommandLine {

@@ -22,16 +22,6 @@ void PrintError(const std::string& message) {
     std::fprintf(stderr, "zorv: %s\n", message.c_str());
 }
 
-// A list most of whose entries cannot become events is not what the user meant to export (another
-// file, or one that lost its dates): that fails, and the calendar is not written.
-void RefuseMostlySkipped(const CalendarExportCounts& counts, const std::string& calendarFile) {
-    if (counts.Skipped * 2 > counts.Exported + counts.Skipped) {
-        throw Failure("more than half the entries skipped: " + std::to_string(counts.Skipped) + " of " +
-                      std::to_string(counts.Exported + counts.Skipped) +
-                      " have no valid date or start time; " + calendarFile + " not written");
-    }
-}
-
 } // namespace
 
 int RunExportIcs(const QString& dataFileName, const QString& calendarFileName,
@@ -53,7 +43,7 @@ int RunExportIcs(const QString& dataFileName, const QString& calendarFileName,
         SafeFile calendar(calendarFile);
         const CalendarExportCounts counts =
             WriteCalendarInto(calendar, document.Entries, document.Channels, options);
-        RefuseMostlySkipped(counts, calendarFile);
+        RefuseMostlySkipped(counts, calendarFile + " not written");
         calendar.Commit();
         std::printf("%s\n", ExportSummaryText(counts, true).toUtf8().constData());
         return 0;

@@ -23,6 +23,7 @@ namespace {
 
 constexpr std::string_view RemindersSection = "Reminders";
 constexpr std::string_view RecordingSection = "Recording";
+constexpr std::string_view CalendarServerSection = "Calendar server";
 constexpr std::string_view GuideSourcesSection = "Guide sources";
 constexpr std::string_view GuideSection = "Guide";
 // More than any window has dividers or the table has columns: a longer list is not one the program wrote.
@@ -312,6 +313,26 @@ int SettingsFile::ReadRecorders() const {
 bool SettingsFile::WriteRecorders(int recorders) const {
     const ProfileEntry key{"Recorders", std::to_string(recorders)};
     return Write(RecordingSection, {&key, 1});
+}
+
+CalendarServerSettings SettingsFile::ReadCalendarServer() const {
+    CalendarServerSettings server;
+    server.Address = Trimmed(Read(CalendarServerSection, "Address"));
+    server.User = Trimmed(Read(CalendarServerSection, "User"));
+    server.FromToday = Read(CalendarServerSection, "FromToday") == "1";
+    server.RecordOnly = Read(CalendarServerSection, "RecordOnly") == "1";
+    server.AfterSave = Read(CalendarServerSection, "AfterSave") == "1";
+    return server;
+}
+
+bool SettingsFile::WriteCalendarServer(const CalendarServerSettings& server) const {
+    const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    const ProfileEntry keys[] = {{"Address", server.Address},
+                                 {"User", server.User},
+                                 {"FromToday", flag(server.FromToday)},
+                                 {"RecordOnly", flag(server.RecordOnly)},
+                                 {"AfterSave", flag(server.AfterSave)}};
+    return Write(CalendarServerSection, keys);
 }
 
 std::vector<GuideSource> SettingsFile::ReadGuideSources() const {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file: where it lives and every section the program keeps in it, [ZORV] (the options,
-// the window placement, the open data file and the list font), [Reminders], [Recording] and
-// [Guide sources] and [Guide] (the guide window's layout and its grid). Its folder is made before any
-// write; each section is written in one replacement of the file.
+// the window placement, the open data file and the list font), [Reminders], [Recording], [Guide
+// sources], [Guide] (the guide window's layout and its grid) and [Calendar server]. Its folder is made
+// before any write; each section is written in one replacement of the file.
 
 #include <cstdint>
 #include <optional>
@@ -71,6 +71,16 @@ struct GuideGridOptions {
     int PrimeTime = 20 * 60 + 15;
 };
 
+// [Calendar server]: where the list is published and how. Address (the collection), User, FromToday,
+// RecordOnly and AfterSave ("1" or "0": publish after every save). Never a password.
+struct CalendarServerSettings {
+    std::string Address;
+    std::string User;
+    bool FromToday = false;
+    bool RecordOnly = false;
+    bool AfterSave = false;
+};
+
 class SettingsFile {
 public:
     // path: the file system's bytes; section: the name of the program's own section.
@@ -103,6 +113,8 @@ public:
     // or any other value reads as 1.
     int ReadRecorders() const;
     bool WriteRecorders(int recorders) const;
+    CalendarServerSettings ReadCalendarServer() const;
+    bool WriteCalendarServer(const CalendarServerSettings& server) const;
 
     // [Guide sources]: Count, then for each source n from 1 SourceN (its location), DaysN (1 to 30,
     // else 7), EnabledN ("1" or "0") and LimitN (seconds; 0 or missing: the kind's own). An empty

@@ -118,13 +118,13 @@ QByteArray EntryUid(std::string_view line, int order) {
 }
 
 // end: empty when the event has no end of its own.
-std::string EventText(std::string_view lineBytes, int order, const QDateTime& start, const QDateTime& end,
-                      const ChannelTable& channels, const CalendarExportOptions& options,
-                      const icaltimetype& stamp) {
+std::string EventText(std::string_view lineBytes, const QByteArray& uid, const QDateTime& start,
+                      const QDateTime& end, const ChannelTable& channels,
+                      const CalendarExportOptions& options, const icaltimetype& stamp) {
     const ShortText line(lineBytes);
 
     const Component event(icalcomponent_new_vevent());
-    icalcomponent_add_property(event.get(), icalproperty_new_uid(EntryUid(lineBytes, order).constData()));
+    icalcomponent_add_property(event.get(), icalproperty_new_uid(uid.constData()));
     icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
     icalcomponent_add_property(event.get(), icalproperty_new_dtstart(IcalUtc(start)));
     if (end.isValid()) {
@@ -190,25 +190,26 @@ QDateTime WallClockToUtc(QDate date, int minutesOfDay, const QTimeZone& zone) {
     return QDateTime::fromSecsSinceEpoch(first, QTimeZone::utc());
 }
 
-CalendarExportCounts WriteCalendarTo(const EntryList& entries, const ChannelTable& channels,
-                                     const CalendarExportOptions& options, QDate today,
-                                     const QDateTime& stamp,
-                                     const std::function<void(std::string_view)>& write) {
-    CalendarExportCounts counts;
+std::string CalendarHeadText() {
     const Component calendar(icalcomponent_new_vcalendar());
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(ProductId));
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
-    const std::string frame = ComponentText(calendar.get());
-    // The events go before the calendar's last line; each is made, written and freed on its own, so
-    // that a long list never stands in memory as libical's objects nor as calendar text.
-    const std::string_view endLine = "END:VCALENDAR\r\n";
-    const std::size_t endAt = frame.rfind(endLine);
+    std::string frame = ComponentText(calendar.get());
+    // The events go before the calendar's last line.
+    const std::size_t endAt = frame.rfind(CalendarEndText);
     if (endAt == std::string::npos) {
         throw Failure("Cannot write the calendar");
     }
-    write(std::string_view(frame).substr(0, endAt));
+    frame.resize(endAt);
+    return frame;
+}
 
+CalendarExportCounts
+ForEachCalendarEvent(const EntryList& entries, const ChannelTable& channels,
+                     const CalendarExportOptions& options, QDate today, const QDateTime& stamp,
+                     const std::function<void(const std::string& uid, const std::string& event)>& take) {
+    CalendarExportCounts counts;
     const icaltimetype stampTime = IcalUtc(stamp.toUTC());
     const QTimeZone zone = QTimeZone::systemTimeZone();
     std::string_view previous;
@@ -239,10 +240,24 @@ CalendarExportCounts WriteCalendarTo(const EntryList& entries, const ChannelTabl
             ++counts.Skipped;
             continue;
         }
-        write(EventText(lineBytes, order, startUtc, endUtc, channels, options, stampTime));
+        const QByteArray uid = EntryUid(lineBytes, order);
+        take(uid.toStdString(), EventText(lineBytes, uid, startUtc, endUtc, channels, options, stampTime));
         ++counts.Exported;
     }
-    write(endLine);
+    return counts;
+}
+
+CalendarExportCounts WriteCalendarTo(const EntryList& entries, const ChannelTable& channels,
+                                     const CalendarExportOptions& options, QDate today,
+                                     const QDateTime& stamp,
+                                     const std::function<void(std::string_view)>& write) {
+    // Each event is made, written and freed on its own, so that a long list never stands in memory as
+    // libical's objects nor as calendar text.
+    write(CalendarHeadText());
+    const CalendarExportCounts counts =
+        ForEachCalendarEvent(entries, channels, options, today, stamp,
+                             [&write](const std::string&, const std::string& event) { write(event); });
+    write(CalendarEndText);
     return counts;
 }
 
@@ -293,6 +308,14 @@ void CheckCalendarFile(const std::string& calendarFile, const std::string& dataF
         (dataFile.size() <= ShortText::Capacity &&
          SameFile(calendarFile, ChannelFileOnDisk(ShortText(dataFile))))) {
         throw Failure("The calendar file would replace the data file " + dataFile);
+    }
+}
+
+void RefuseMostlySkipped(const CalendarExportCounts& counts, const std::string& outcome) {
+    if (counts.Skipped * 2 > counts.Exported + counts.Skipped) {
+        throw Failure("more than half the entries skipped: " + std::to_string(counts.Skipped) + " of " +
+                      std::to_string(counts.Exported + counts.Skipped) +
+                      " have no valid date or start time; " + outcome);
     }
 }
 

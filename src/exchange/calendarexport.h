@@ -44,6 +44,17 @@ struct CalendarExportCounts {
 // repeats is its first occurrence (02:30 on the autumn night is 00:30 UTC in Berlin, still summer time).
 QDateTime WallClockToUtc(QDate date, int minutesOfDay, const QTimeZone& zone);
 
+// The calendar's lines before its events, and its last line (CR LF, UTF-8).
+std::string CalendarHeadText();
+inline constexpr std::string_view CalendarEndText = "END:VCALENDAR\r\n";
+
+// Makes the event of each chosen entry, in list order, and hands it to take with its UID (the SHA-1 of
+// the entry line, its order among equal lines and "@zorv": the same in every export); stamp: DTSTAMP.
+CalendarExportCounts
+ForEachCalendarEvent(const EntryList& entries, const ChannelTable& channels,
+                     const CalendarExportOptions& options, QDate today, const QDateTime& stamp,
+                     const std::function<void(const std::string& uid, const std::string& event)>& take);
+
 // The calendar, lines ended by CR LF, UTF-8, handed to write piece by piece (its head, then an event
 // at a time, then its end), so that what it holds is bounded by the list, not by the calendar. today:
 // the date "from today on" counts from; stamp: the time of the export (DTSTAMP). Times are converted
@@ -71,6 +82,11 @@ CalendarExportCounts WriteCalendarInto(SafeFile& file, const EntryList& entries,
 // data file or the channel file a load of it reads (by the file itself, whatever the name says), and
 // "Cannot write file <path>: is not a regular file" for a device, a named pipe or a folder.
 void CheckCalendarFile(const std::string& calendarFile, const std::string& dataFile);
+
+// A list most of whose entries cannot become events is not what the user meant to export or publish
+// (another file, or one that lost its dates): throws Failure "more than half the entries skipped: 7 of
+// 9 have no valid date or start time; " and outcome ("week.ics not written").
+void RefuseMostlySkipped(const CalendarExportCounts& counts, const std::string& outcome);
 
 // "12 entries exported", with " to week.ics" when a file name is given, and ", 1 skipped" when some
 // were skipped or withSkipped asks for it always.

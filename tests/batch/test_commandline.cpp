@@ -80,7 +80,7 @@ private slots:
 
     void usageTextIsShort() {
         const QStringList lines = QString::fromUtf8(UsageText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 15);
+        QCOMPARE(lines.size(), 17);
         QCOMPARE(lines.first(), QStringLiteral("usage: zorv [--minimized] [--new-instance] [FILE.zvd]"));
         QCOMPARE(lines.at(4),
                  QStringLiteral("usage: zorv --export-ics FILE.zvd OUT.ics [--from-today] [--record-only]"));
@@ -89,6 +89,7 @@ private slots:
         QCOMPARE(lines.at(11), QStringLiteral("usage: zorv --delete-before DATE FILE.zvd [--keep-marked]"));
         QCOMPARE(lines.at(13),
                  QStringLiteral("usage: zorv --update-guides FILE.zvd [--source URL|PATH|tv_grab_NAME]..."));
+        QCOMPARE(lines.at(15), QStringLiteral("usage: zorv --publish-caldav FILE.zvd [URL]"));
     }
 
     void anUnknownOptionIsNamed_data() {
@@ -105,6 +106,8 @@ private slots:
         QTest::newRow("an option of the other command")
             << QStringList{u"--import-xmltv"_s, u"g.xml"_s, u"--from-today"_s, u"a.zvd"_s}
             << u"unknown option --from-today"_s << false;
+        QTest::newRow("publish") << QStringList{u"--publish-caldav"_s, u"a.zvd"_s, u"--password=x"_s}
+                                 << u"unknown option --password"_s << false;
         QTest::newRow("a value missing")
             << QStringList{u"--import-xmltv"_s, u"g.xml"_s, u"a.zvd"_s, u"--title"_s}
             << u"--title needs a value"_s << false;

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include "platform/messagebox.h"
 #include "test_mainwindow_fixture.h"
@@ -51,6 +52,7 @@ class TestCalendarExportWindow : public QObject {
 
 private:
     MainWindowFixture m_f;
+    QTemporaryDir m_state;
 
     void OpenWithReminders(const QByteArray& reminders) {
         m_f.WriteFile(u"week.zvd"_s, LineA + "\r\n" + LineB + "\r\n" + LineC + "\r\n" + BadLine + "\r\n");
@@ -88,7 +90,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { QCoreApplication::setApplicationName(u"Zorv"_s); }
+    void initTestCase() {
+        QCoreApplication::setApplicationName(u"Zorv"_s);
+        // What the folder export keeps, in the test's own folder.
+        QVERIFY(m_state.isValid());
+        qputenv("XDG_STATE_HOME", m_state.path().toLocal8Bit());
+    }
 
     void cleanup() {
         m_f.Discard();
@@ -158,6 +165,30 @@ private slots:
         // The next status text gives the panel its own width back.
         m_f.Wnd->Status().Set(1);
         QCOMPARE(m_f.Wnd->Status().StatePanel()->width(), 86);
+    }
+
+    // The same choice into a folder of event files, kept in step: a second export changes nothing.
+    void exportToAFolderKeepsOneFilePerEntry() {
+        OpenWithReminders({});
+        const QString folder = m_f.Path(u"calendar"_s);
+        QVERIFY(QDir().mkpath(folder));
+        for (const char* expected : {"3 published: 3 new, 0 changed, 0 deleted, 0 unchanged to calendar",
+                                     "3 published: 0 new, 0 changed, 0 deleted, 3 unchanged to calendar"}) {
+            OnNextModal([folder](QWidget* modal) {
+                auto* dialog = qobject_cast<TDlgExport*>(modal);
+                QVERIFY(dialog != nullptr);
+                QTest::keyClick(dialog->OKBtn, Qt::Key_Space);
+                OnNextModal([folder](QWidget* folders) { ChooseInFileDialog(folders, folder); });
+            });
+            ChooseFromFileMenu(*m_f.Wnd, 'f');
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+            QCOMPARE(m_f.Wnd->Status().StatePanel()->text(), QString::fromLatin1(expected));
+        }
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(files.size(), 3);
+        for (const QString& name : files) {
+            QVERIFY2(name.endsWith(u"@zorv.ics"_s), qPrintable(name));
+        }
     }
 
     void cancellingWritesNothing() {

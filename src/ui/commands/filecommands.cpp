@@ -162,6 +162,8 @@ bool FileCommands::SaveDocument() {
         // Where, and on a line of its own why: the system's reason.
         ShowErrorBox(&m_window, QStringLiteral("Unable to save file\r") + PathText(m_session.DataFile()) +
                                     (reason.isEmpty() ? QString() : QLatin1Char('\r') + reason));
+    } else {
+        emit Saved();
     }
     return saved;
 }

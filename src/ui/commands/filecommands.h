@@ -54,6 +54,8 @@ public:
 signals:
     // The data file was read: the list is new from its first row.
     void Loaded();
+    // The list was written to its data file.
+    void Saved();
 
 private:
     bool LockForSave(std::optional<DataFileLock>& lock);

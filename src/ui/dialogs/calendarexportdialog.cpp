@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "exchange/publishsync.h"
+#include "exchange/vdirexport.h"
 #include "platform/busycursor.h"
 #include "ui/dialogs/entrydialog.h"
 
@@ -79,6 +81,36 @@ QString TDlgExport::Run(const EntryList& entries, const ChannelTable& channels, 
     const BusyCursor busy;
     const CalendarExportCounts counts = WriteCalendarFile(path, entries, channels, options);
     return ExportSummaryText(counts, false, QFileInfo(chosen).fileName());
+}
+
+QString TDlgExport::RunFolder(const EntryList& entries, const ChannelTable& channels,
+                              const ReminderOptions& reminders) {
+    if (exec() != QDialog::Accepted) {
+        return {};
+    }
+    QFileDialog folders(parentWidget() != nullptr ? parentWidget() : this, u"Export to a folder"_s,
+                        m_lastFolder);
+    folders.setOption(QFileDialog::DontUseNativeDialog);
+    folders.setFileMode(QFileDialog::Directory);
+    folders.setOption(QFileDialog::ShowDirsOnly);
+    if (folders.exec() != QDialog::Accepted || folders.selectedFiles().isEmpty()) {
+        return {};
+    }
+    m_lastFolder = folders.selectedFiles().first();
+    CalendarExportOptions options = Choice();
+    TakeReminderAlarm(options, reminders);
+    const BusyCursor busy;
+    CalendarExportCounts counts;
+    const std::vector<PublishedEvent> events = MakePublishedEvents(
+        entries, channels, options, QDate::currentDate(), QDateTime::currentDateTimeUtc(), counts);
+    RefuseMostlySkipped(counts, "nothing written");
+    const SyncRunResult run = ExportToVdir(QFile::encodeName(m_lastFolder).toStdString(), events);
+    QString text =
+        QString::fromStdString(SyncSummaryText(run.Counts)) + u" to "_s + QFileInfo(m_lastFolder).fileName();
+    for (const std::string& problem : run.Problems) {
+        text += u"; "_s + QString::fromStdString(problem);
+    }
+    return text;
 }
 
 // Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.

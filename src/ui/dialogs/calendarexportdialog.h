@@ -40,7 +40,14 @@ public:
     QString Run(const EntryList& entries, const ChannelTable& channels, const QString& dataFile,
                 const ReminderOptions& reminders);
 
+    // Asks which entries, then for a folder, and keeps one event file per entry there in step with the
+    // list (a vdir, as vdirsyncer reads it). Returns the status text, empty when cancelled; throws
+    // Failure when the folder cannot be read or made.
+    QString RunFolder(const EntryList& entries, const ChannelTable& channels,
+                      const ReminderOptions& reminders);
+
 private:
     QFileDialog* m_fileDialog = nullptr;
+    QString m_lastFolder;
     QString m_lastFile;
 };

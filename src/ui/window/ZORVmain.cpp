@@ -45,6 +45,7 @@
 #include "ui/guide/guideendwatch.h"
 #include "ui/guide/guidewindow.h"
 #include "ui/guide/rulesdialog.h"
+#include "ui/reminders/publishdialog.h"
 #include "ui/reminders/reminderscheduler.h"
 #include "ui/session/diskchangewatch.h"
 #include "ui/session/edithistory.h"
@@ -187,6 +188,13 @@ void TMainWnd::CreateUnits() {
         ApplyOptions();
         ShowToday();
     });
+    connect(m_files, &FileCommands::Saved, this, [this] {
+        if (m_settingsFile.ReadCalendarServer().AfterSave) {
+            if (const QString outcome = PublishDialog().PublishAfterSave(); !outcome.isEmpty()) {
+                m_status->ShowWideStateText(outcome);
+            }
+        }
+    });
     connect(m_list, &QAbstractItemView::doubleClicked, m_entries->ChangeAction(), &QAction::trigger);
     m_guideSources = new GuideSourceCommands(
         *m_session, m_settingsFile, [this]() -> TDlgGuide& { return GuideWindow(); }, *this);
@@ -240,7 +248,9 @@ void TMainWnd::CreateMenus() {
          {m_files->NewAction(), m_files->OpenAction(), m_files->SaveAction(), m_files->SaveAsAction(),
           OwnAction("&Import guide...", {QKeySequence(Qt::CTRL | Qt::Key_I)},
                     &TMainWnd::MnuFileImportGuideClick),
-          OwnAction("&Export calendar...", {}, &TMainWnd::MnuFileExportCalendarClick), separator,
+          OwnAction("&Export calendar...", {}, &TMainWnd::MnuFileExportCalendarClick),
+          OwnAction("Export to a &folder (one file per entry)...", {}, &TMainWnd::MnuFileExportFolderClick),
+          OwnAction("Pu&blish to calendar server...", {}, &TMainWnd::MnuFilePublishClick), separator,
           m_printing->PrintSetupAction(), m_printing->PrintAction(), separator, m_exit}},
         {"&Edit",
          42,
@@ -579,6 +589,25 @@ void TMainWnd::MnuFileExportCalendarClick() {
     if (!summary.isEmpty()) {
         m_status->ShowWideStateText(summary);
     }
+}
+
+void TMainWnd::MnuFileExportFolderClick() {
+    const QString summary =
+        ExportDialog().RunFolder(m_session->Entries(), m_session->Channels(), Reminders->Options());
+    if (!summary.isEmpty()) {
+        m_status->ShowWideStateText(summary);
+    }
+}
+
+TDlgPublish& TMainWnd::PublishDialog() {
+    return MadeOnFirstUse(DlgPublish, [this] {
+        return new TDlgPublish(
+            *m_session, m_settingsFile, [this] { return Reminders->Options(); }, this);
+    });
+}
+
+void TMainWnd::MnuFilePublishClick() {
+    PublishDialog().Edit();
 }
 
 TDlgGuide& TMainWnd::GuideWindow() {

@@ -30,6 +30,7 @@ class SearchCommands;
 class StatusLine;
 class TAboutBox;
 class TDlgExport;
+class TDlgPublish;
 class TDlgGuide;
 class TWeekGrid;
 class TDlgRecorders;
@@ -75,7 +76,9 @@ public:
     TDlgReminders* DlgReminders = nullptr;
     TDlgExport* DlgExport = nullptr;
     TDlgGuide* DlgGuide = nullptr;
+    TDlgPublish* DlgPublish = nullptr;
     TDlgExport& ExportDialog();
+    TDlgPublish& PublishDialog();
     TDlgGuide& GuideWindow();
     TWeekGrid* DlgWeekGrid = nullptr; // View > Week grid
     TWeekGrid& WeekGrid();
@@ -108,6 +111,8 @@ private:
     bool IsKeyOfUnavailableCommand(const QKeyEvent& key) const;
 
     void MnuFileExportCalendarClick();
+    void MnuFileExportFolderClick();
+    void MnuFilePublishClick();
     void MnuFileImportGuideClick();
     void MnuFileExitClick();
     void MnuSearchGoToNowClick();
