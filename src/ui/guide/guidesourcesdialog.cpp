@@ -26,6 +26,7 @@
 #include "exchange/guidefetch.h"
 #include "platform/buddylabel.h"
 #include "platform/messagebox.h"
+#include "ui/guide/grabbersetupdialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -248,6 +249,8 @@ void TDlgGuideSources::SourceChange() {
     BtnDown->setEnabled(chosen && row + 1 < static_cast<int>(m_sources.size()));
     BtnSetup->setEnabled(false);
     BtnSetup->setVisible(grabber);
+    BtnSetup->setText(u"&Set up in a terminal..."_s);
+    m_setupThroughApi = false;
     LblSetup->clear();
     if (grabber) {
         LblSetup->setText(u"Asking "_s + Utf8(source->Location) + u" how it is set up..."_s);
@@ -266,11 +269,9 @@ void TDlgGuideSources::CapabilitiesAnswered(const QString& grabber, const QByteA
     if (capabilities.isEmpty()) {
         LblSetup->setText(grabber + u" did not say how it is set up: is it installed? "_s + state);
     } else if (DeclaresApiConfig(capabilities)) {
-        // Its questions could be asked here through --configure-api; until then the terminal asks them.
-        LblSetup->setText(grabber +
-                          u" can be set up through its own questions (--configure-api), which Zorv "
-                          "does not ask yet: set it up in a terminal. "_s +
-                          state);
+        m_setupThroughApi = true;
+        BtnSetup->setText(u"&Set up..."_s);
+        LblSetup->setText(grabber + u" is set up here, by its own questions and its channels. "_s + state);
     } else {
         LblSetup->setText(
             grabber + u" is set up once in a terminal, where it asks which channels to fetch. "_s + state);
@@ -374,6 +375,13 @@ void TDlgGuideSources::MoveClick(int by) {
 void TDlgGuideSources::BtnSetupClick() {
     QTreeWidgetItem* item = LstSources->currentItem();
     if (item == nullptr) {
+        return;
+    }
+    if (m_setupThroughApi) {
+        TDlgGrabberSetup setup(item->text(1), this);
+        if (setup.Run()) {
+            SourceChange(); // says that it is set up now
+        }
         return;
     }
     if (const QString problem = StartGrabberSetupInTerminal(item->text(1)); !problem.isEmpty()) {

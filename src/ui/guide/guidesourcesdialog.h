@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Guide sources": the grabbers, addresses and files the guide is fetched from, in order, each with its
-// days and whether it is used; a grabber's set-up in a terminal; the daily update's timer. Saved on OK.
+// days and whether it is used; a grabber's set-up (here or in a terminal); the daily update's timer.
+// Saved on OK.
 
 #include <QDialog>
 #include <vector>
@@ -76,4 +77,5 @@ private:
     std::vector<GuideSource> m_sources;
     QString m_dataFile;
     GrabberCapabilities* m_capabilities = nullptr;
+    bool m_setupThroughApi = false; // the chosen grabber answers its questions here
 };
