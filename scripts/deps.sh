@@ -28,11 +28,11 @@ zorv_need_packages() {
 }
 
 ZORV_BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev qt6-svg-dev libgl-dev libgtest-dev libgmock-dev
-    libbenchmark-dev libical-dev zlib1g-dev fonts-dejavu-core fonts-liberation)
+    libbenchmark-dev libical-dev qtkeychain-qt6-dev zlib1g-dev fonts-dejavu-core fonts-liberation)
 # libxml2-dev: only the benchmark that compares XML readers uses it.
 ZORV_BUILD_PACKAGES+=(libexpat1-dev libxml2-utils libxml2-dev)
 ZORV_TEST_PACKAGES=(xvfb xauth xdotool openbox x11-utils poppler-utils python3 qt6-qpa-plugins dbus dbus-daemon
-    dunst tzdata at-spi2-core python3-gi gir1.2-atspi-2.0 adwaita-qt6 calcurse)
+    dunst gnome-keyring tzdata at-spi2-core python3-gi gir1.2-atspi-2.0 adwaita-qt6 calcurse)
 # The checks of the metainfo and the manual page.
 ZORV_TEST_PACKAGES+=(appstream man-db groff-base)
 # The XMLTV grabbers, asked what they are in the guide source tests.

@@ -4,6 +4,9 @@
 // entries of one minute in one notification, kept on screen, reminded again in five minutes, taken over
 // from a program that held the file's name, and the Reminders dialog with the settings file and the
 // log-in start.
+#include <algorithm>
+#include <vector>
+
 #include <QCheckBox>
 #include <QDBusConnection>
 #include <QDateTime>
@@ -122,19 +125,25 @@ private slots:
         const TestNotificationService::Call group = m_service->Calls.first();
         QCOMPARE(group.Summary,
                  QStringLiteral("3 broadcasts start at ") + QString::fromLatin1(concert.mid(11, 5)));
-        // In list order: the news end first.
-        QCOMPARE(group.Body, QStringLiteral("ZDF News\nARD Christmas concert\nARTE Film"));
+        // In list order: the news end first, unless the longer two end after midnight.
+        TMainWnd& w = *m_f.Wnd;
+        std::vector<std::pair<int, QString>> inListOrder = {
+            {w.Session().Entries().Find(concert.toStdString()), QStringLiteral("ARD Christmas concert")},
+            {w.Session().Entries().Find(news.toStdString()), QStringLiteral("ZDF News")},
+            {w.Session().Entries().Find(film.toStdString()), QStringLiteral("ARTE Film")}};
+        std::sort(inListOrder.begin(), inListOrder.end());
+        QCOMPARE(group.Body, inListOrder[0].second + QLatin1Char('\n') + inListOrder[1].second +
+                                 QLatin1Char('\n') + inListOrder[2].second);
         // Kept on screen until dismissed, as the settings file does not say otherwise.
         QCOMPARE(group.Timeout, 0);
         // An entry alone: its own texts.
         QCOMPARE(m_service->Calls.last().Summary, QString::fromLatin1(later.mid(11, 5) + " ARD Later"));
         QVERIFY(m_service->Calls.last().Body.startsWith(QStringLiteral("in ")));
 
-        TMainWnd& w = *m_f.Wnd;
         w.Session().SelectRow(0);
         QTest::qWait(50);
         m_service->InvokeAction(101, QStringLiteral("show"));
-        QTRY_COMPARE(w.Session().SelectedIndex(), w.Session().Entries().Find(news.toStdString()));
+        QTRY_COMPARE(w.Session().SelectedIndex(), inListOrder[0].first);
     }
 
     void snoozedBroadcastsComeAgainFiveMinutesLaterUnlessOver() {
