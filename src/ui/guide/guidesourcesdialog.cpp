@@ -24,6 +24,7 @@
 #include "core/settingsfile.h"
 #include "exchange/grabbers.h"
 #include "exchange/guidefetch.h"
+#include "exchange/guidepassword.h"
 #include "platform/buddylabel.h"
 #include "platform/messagebox.h"
 #include "ui/guide/grabbersetupdialog.h"
@@ -331,12 +332,21 @@ void TDlgGuideSources::BtnAddAddressClick() {
         if (!ok || address.isEmpty()) {
             return;
         }
-        const std::string problem = GuideSourceProblem(address.toStdString());
-        if (problem.empty() && KindOfGuideSource(address.toStdString()) == GuideSourceKind::Url) {
+        if (KindOfGuideSource(address.toStdString()) != GuideSourceKind::Url) {
+            ShowErrorBox(this, u"'"_s + address + u"' is not an http or https address."_s);
+            continue;
+        }
+        // A password goes to the Secret Service; the address is kept with the user name alone.
+        QString kept = address;
+        QString problem = KeepGuidePassword(kept);
+        if (problem.isEmpty()) {
+            problem = Utf8(GuideSourceProblem(kept.toStdString()));
+        }
+        if (problem.isEmpty()) {
+            address = kept;
             break;
         }
-        ShowErrorBox(this, problem.empty() ? u"'"_s + address + u"' is not an http or https address."_s
-                                           : Utf8(problem));
+        ShowErrorBox(this, problem);
     }
     Add(address.toStdString());
 }
