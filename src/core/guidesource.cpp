@@ -28,7 +28,8 @@ bool IsGrabberName(std::string_view name) {
 }
 
 bool IsThisComputer(const QString& host) {
-    return host == QStringLiteral("localhost") || host.startsWith(QStringLiteral("127.")) || host == QStringLiteral("::1");
+    return host == QStringLiteral("localhost") || host.startsWith(QStringLiteral("127.")) ||
+           host == QStringLiteral("::1");
 }
 
 } // namespace
@@ -77,7 +78,8 @@ std::string GuideSourceProblem(std::string_view location) {
             return "A guide address is not kept with its password: the password would stand in the settings "
                    "file in the clear. Give the address with the user name alone.";
         }
-        if (!url.userName().isEmpty() && url.scheme() == QStringLiteral("http") && !IsThisComputer(url.host())) {
+        if (!url.userName().isEmpty() && url.scheme() == QStringLiteral("http") &&
+            !IsThisComputer(url.host())) {
             return "A guide address with a user name must be https: over http the password would cross the "
                    "network in the clear.";
         }

@@ -105,8 +105,8 @@ private:
             if (tag == u"title"_s || tag == u"description"_s) {
                 const QString lang = m_xml.attributes().value(u"lang"_s).toString();
                 (tag == u"title"_s ? title : description).Take(lang, ReadText());
-            } else if (tag == u"option"_s && (kind == GrabberQuestion::Kind::One ||
-                                             kind == GrabberQuestion::Kind::Many)) {
+            } else if (tag == u"option"_s &&
+                       (kind == GrabberQuestion::Kind::One || kind == GrabberQuestion::Kind::Many)) {
                 question.Options.push_back(ReadOption());
             } else {
                 m_xml.skipCurrentElement();
@@ -135,9 +135,7 @@ private:
         return option;
     }
 
-    QString ReadText() {
-        return m_xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
-    }
+    QString ReadText() { return m_xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified(); }
 
     [[noreturn]] static void Refuse(const QString& reason) { throw Failure(reason.toStdString()); }
 

@@ -16,11 +16,11 @@ struct GrabberQuestion {
     // string, secretstring, selectone, selectmany
     enum class Kind { Text, Secret, One, Many };
     Kind Type = Kind::Text;
-    QString Id;          // the configuration file's key
-    QString Title;       // in English where the grabber gives it, else its first
+    QString Id;    // the configuration file's key
+    QString Title; // in English where the grabber gives it, else its first
     QString Description;
-    QString Default;     // a text's proposal; empty when none
-    QString Constant;    // a text the grabber fixed: answered without asking; empty when none
+    QString Default;  // a text's proposal; empty when none
+    QString Constant; // a text the grabber fixed: answered without asking; empty when none
     std::vector<GrabberOption> Options;
 };
 

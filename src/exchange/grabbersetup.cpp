@@ -38,7 +38,9 @@ GrabberSetup::GrabberSetup(const QString& grabber, QObject* parent)
     });
 }
 
-GrabberSetup::~GrabberSetup() { Stop(); }
+GrabberSetup::~GrabberSetup() {
+    Stop();
+}
 
 void GrabberSetup::AskStage(const QString& stage, const std::vector<GrabberAnswer>& answers) {
     Start(Step::Stage, {u"--configure-api"_s, u"--stage"_s, stage}, answers);
@@ -48,7 +50,9 @@ void GrabberSetup::AskChannels(const std::vector<GrabberAnswer>& answers) {
     Start(Step::Channels, {u"--list-channels"_s}, answers);
 }
 
-void GrabberSetup::Cancel() { Stop(); }
+void GrabberSetup::Cancel() {
+    Stop();
+}
 
 void GrabberSetup::Stop() {
     m_limit->stop();
@@ -64,7 +68,8 @@ void GrabberSetup::Stop() {
 }
 
 void GrabberSetup::FailLater(const QString& message) {
-    QMetaObject::invokeMethod(this, [this, message] { emit Failed(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit Failed(message); }, Qt::QueuedConnection);
 }
 
 void GrabberSetup::Start(Step step, const QStringList& arguments, const std::vector<GrabberAnswer>& answers) {
@@ -106,8 +111,9 @@ void GrabberSetup::Start(Step step, const QStringList& arguments, const std::vec
     connect(m_process, &QProcess::readyReadStandardError, this, [this] {
         m_messages = (m_messages + m_process->readAllStandardError()).right(MessageSizeLimit);
     });
-    connect(m_process, &QProcess::finished, this,
-            [this](int code, QProcess::ExitStatus status) { Finished(code, status == QProcess::NormalExit); });
+    connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        Finished(code, status == QProcess::NormalExit);
+    });
     m_limit->start(TimeLimitSeconds * 1000);
     m_process->start();
 }

@@ -47,7 +47,8 @@ QString AddGuidePassword(QNetworkRequest& request) {
         return read.message;
     }
     request.setUrl(url.adjusted(QUrl::RemoveUserInfo));
-    request.setRawHeader("Authorization", "Basic " + (url.userName() + u":"_s + read.secret).toUtf8().toBase64());
+    request.setRawHeader("Authorization",
+                         "Basic " + (url.userName() + u":"_s + read.secret).toUtf8().toBase64());
     // The password goes to the server it was given for, never on to another that a redirect names.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     return {};

@@ -118,11 +118,12 @@ private slots:
                               << u"it is not an xmltvconfiguration"_s;
         QTest::newRow("empty") << QByteArray() << u"it is not an xmltvconfiguration"_s;
         QTest::newRow("cut") << Form("<string id=\"zip\">").left(80) << u"line"_s;
-        QTest::newRow("unknown question") << Form("<colour id=\"c\"/>") << u"unknown kind of question <colour>"_s;
+        QTest::newRow("unknown question")
+            << Form("<colour id=\"c\"/>") << u"unknown kind of question <colour>"_s;
         QTest::newRow("no id") << Form("<string><title>Zip</title></string>") << u"no usable id"_s;
         QTest::newRow("id with =") << Form("<string id=\"a=b\"/>") << u"no usable id ('a=b')"_s;
-        QTest::newRow("choice of nothing")
-            << Form("<selectone id=\"tz\"><title>Zone</title></selectone>") << u"'Zone' has nothing to choose"_s;
+        QTest::newRow("choice of nothing") << Form("<selectone id=\"tz\"><title>Zone</title></selectone>")
+                                           << u"'Zone' has nothing to choose"_s;
         QTest::newRow("entities") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"aaaa\">]>"
                                                 "<xmltvconfiguration>&a;</xmltvconfiguration>")
                                   << u"declares a document type"_s;
@@ -135,7 +136,8 @@ private slots:
             QFAIL("read as a form");
         } catch (const Failure& failure) {
             const QString message = QString::fromUtf8(failure.what());
-            QVERIFY2(message.startsWith(u"tv_grab_zz gave no set-up questions: "_s) && message.contains(reason),
+            QVERIFY2(message.startsWith(u"tv_grab_zz gave no set-up questions: "_s) &&
+                         message.contains(reason),
                      qPrintable(message));
         }
     }
@@ -158,7 +160,8 @@ private slots:
         QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.contains(problem), qPrintable(found));
         if (problem.isEmpty()) {
             // What the file holds is read back as it was given.
-            const std::vector<GrabberAnswer> back = ParseGrabberConfig(GrabberConfigText({{u"zip"_s, value}}));
+            const std::vector<GrabberAnswer> back =
+                ParseGrabberConfig(GrabberConfigText({{u"zip"_s, value}}));
             QCOMPARE(back.size(), std::size_t(1));
             QCOMPARE(back[0].Value, value);
         }
@@ -209,11 +212,13 @@ private slots:
                                << u"tv_grab_zz_fake ended with status 1: the listings site did not answer"_s;
         QTest::newRow("hangs") << QByteArray("hang") << u"tv_grab_zz_fake"_s
                                << u"tv_grab_zz_fake did not answer within 2 seconds."_s;
-        QTest::newRow("not a form") << QByteArray("garbage") << u"tv_grab_zz_fake"_s
-                                    << u"tv_grab_zz_fake gave no set-up questions: it is not an xmltvconfiguration"_s;
-        QTest::newRow("not installed") << QByteArray("1") << u"tv_grab_zz_absent"_s
-                                       << u"tv_grab_zz_absent was not found (the grabbers come with the package "
-                                          "xmltv-util)."_s;
+        QTest::newRow("not a form")
+            << QByteArray("garbage") << u"tv_grab_zz_fake"_s
+            << u"tv_grab_zz_fake gave no set-up questions: it is not an xmltvconfiguration"_s;
+        QTest::newRow("not installed")
+            << QByteArray("1") << u"tv_grab_zz_absent"_s
+            << u"tv_grab_zz_absent was not found (the grabbers come with the package "
+               "xmltv-util)."_s;
     }
     void aStepThatFailsSaysWhyAndWritesNothing() {
         QFETCH(QByteArray, mode);

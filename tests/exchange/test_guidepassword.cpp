@@ -61,7 +61,8 @@ private slots:
         QString address = Address(u"alice:pa%3Ass%20w%C3%B6rd@"_s);
         const QString typed = address;
         const QString problem = KeepGuidePassword(address);
-        QVERIFY2(problem.contains(u"No Secret Service"_s) && problem.startsWith(u"The password of alice is not kept"_s),
+        QVERIFY2(problem.contains(u"No Secret Service"_s) &&
+                     problem.startsWith(u"The password of alice is not kept"_s),
                  qPrintable(problem));
         QVERIFY(!problem.contains(u"ss w"_s));
         QCOMPARE(address, typed);
@@ -102,7 +103,8 @@ private slots:
     void addressesThatWouldGiveThePasswordAwayAreRefused_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("password left in") << u"https://alice:secret@example.org/g.xml"_s << u"with the user name alone"_s;
+        QTest::newRow("password left in")
+            << u"https://alice:secret@example.org/g.xml"_s << u"with the user name alone"_s;
         QTest::newRow("plain http elsewhere") << u"http://alice@example.org/g.xml"_s << u"must be https"_s;
         QTest::newRow("https") << u"https://alice@example.org/g.xml"_s << QString();
         QTest::newRow("this computer") << u"http://alice@localhost:8000/g.xml"_s << QString();

@@ -38,8 +38,9 @@ void Type(const QString& text) {
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus != nullptr);
     for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Click, focus, c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
-                            QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, focus,
+                            c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
     }
 }
 
@@ -50,8 +51,8 @@ bool WaitForStep(TDlgGrabberSetup* dialog, const QString& title) {
             if (title.isEmpty()) {
                 return dialog->LstChannels->isVisible() && dialog->LstChannels->count() > 0;
             }
-            const auto labels = dialog->PnlQuestions ? dialog->PnlQuestions->findChildren<QLabel*>()
-                                                     : QList<QLabel*>();
+            const auto labels =
+                dialog->PnlQuestions ? dialog->PnlQuestions->findChildren<QLabel*>() : QList<QLabel*>();
             return !labels.isEmpty() && labels.first()->text() == title && dialog->BtnNext->isEnabled();
         },
         120000);
@@ -113,7 +114,8 @@ private slots:
             Press(Qt::Key_Return);
             const QList<ShownMessage> shown = TakeShownMessages();
             QCOMPARE(shown.size(), 1);
-            QVERIFY2(shown[0].Text.contains(u"Region: the answer cannot hold a \"#\""_s), qPrintable(shown[0].Text));
+            QVERIFY2(shown[0].Text.contains(u"Region: the answer cannot hold a \"#\""_s),
+                     qPrintable(shown[0].Text));
             QCOMPARE(region->text(), u"S#d"_s);
             Press(Qt::Key_A, Qt::ControlModifier);
             Type(u"Süd"_s);
@@ -161,7 +163,8 @@ private slots:
             QVERIFY(WaitForStep(dialog, u"Region:"_s));
             Press(Qt::Key_Return);
             QVERIFY(QTest::qWaitFor([dialog] { return dialog->BtnNext->text() == u"&Try again"_s; }, 120000));
-            QCOMPARE(dialog->LblState->text(), u"tv_grab_zz_fake ended with status 1: the listings site did not answer"_s);
+            QCOMPARE(dialog->LblState->text(),
+                     u"tv_grab_zz_fake ended with status 1: the listings site did not answer"_s);
             qputenv("TV_GRAB_ZZ_FAKE_API", "1");
             QTest::mouseClick(dialog->BtnNext, Qt::LeftButton);
             QVERIFY(WaitForStep(dialog, u"City in Süd:"_s));
@@ -176,10 +179,12 @@ private slots:
     void cancelAndRefusalLeaveTheConfigurationAsItWas_data() {
         QTest::addColumn<QByteArray>("mode");
         QTest::addColumn<QString>("state");
-        QTest::newRow("hangs, cancelled while asked") << QByteArray("hang") << u"Asking tv_grab_zz_fake for its next questions..."_s;
+        QTest::newRow("hangs, cancelled while asked")
+            << QByteArray("hang") << u"Asking tv_grab_zz_fake for its next questions..."_s;
         QTest::newRow("asks for a password")
             << QByteArray("secret")
-            << u"tv_grab_zz_fake asks for a password (Password), which it keeps in its configuration file in the "
+            << u"tv_grab_zz_fake asks for a password (Password), which it keeps in its configuration file in "
+               u"the "
                "clear. Zorv writes no password to a file: set the grabber up in a terminal instead."_s;
     }
     void cancelAndRefusalLeaveTheConfigurationAsItWas() {
@@ -195,12 +200,14 @@ private slots:
             Press(Qt::Key_Escape);
         }));
         QCOMPARE(Contents(m_config), Answered);
-        QVERIFY(QDir(QFileInfo(m_config).path()).entryList(QDir::Files) == QStringList{u"tv_grab_zz_fake.conf"_s});
+        QVERIFY(QDir(QFileInfo(m_config).path()).entryList(QDir::Files) ==
+                QStringList{u"tv_grab_zz_fake.conf"_s});
     }
 
     void theSourcesDialogOffersTheSetUpForSuchAGrabber() {
         QTemporaryDir folder;
-        SettingsFile settings(QFile::encodeName(folder.filePath(u"zorv.INI"_s)).toStdString(), ShortText("ZORV"));
+        SettingsFile settings(QFile::encodeName(folder.filePath(u"zorv.INI"_s)).toStdString(),
+                              ShortText("ZORV"));
         GuideSource source;
         source.Location = "tv_grab_zz_fake";
         QVERIFY(settings.WriteGuideSources({source}));
@@ -210,7 +217,8 @@ private slots:
         OnNextModal([&](QWidget* modal) {
             QVERIFY(QTest::qWaitFor([&] { return sources.BtnSetup->isEnabled(); }, 120000));
             QCOMPARE(sources.BtnSetup->text(), u"&Set up..."_s);
-            QVERIFY2(sources.LblSetup->text().contains(u"set up here"_s), qPrintable(sources.LblSetup->text()));
+            QVERIFY2(sources.LblSetup->text().contains(u"set up here"_s),
+                     qPrintable(sources.LblSetup->text()));
             OnNextModal([&](QWidget* setup) {
                 auto* dialog = qobject_cast<TDlgGrabberSetup*>(setup);
                 QVERIFY(dialog != nullptr);
@@ -224,14 +232,16 @@ private slots:
                 opened = true;
             });
             QTest::mouseClick(sources.BtnSetup, Qt::LeftButton);
-            QVERIFY(QTest::qWaitFor([&] { return sources.LblSetup->text().contains(u"It is set up"_s); }, 120000));
+            QVERIFY(QTest::qWaitFor([&] { return sources.LblSetup->text().contains(u"It is set up"_s); },
+                                    120000));
             QTest::keyClick(modal, Qt::Key_Escape);
         });
         sources.Run(QString());
         QVERIFY(opened);
-        QVERIFY2(Contents(m_config).endsWith("city=North-1\nchannel=ch01.North-1.zz\nchannel!ch02.North-1.zz\n"
-                                             "channel!ch03.North-1.zz\n"),
-                 Contents(m_config).constData());
+        QVERIFY2(
+            Contents(m_config).endsWith("city=North-1\nchannel=ch01.North-1.zz\nchannel!ch02.North-1.zz\n"
+                                        "channel!ch03.North-1.zz\n"),
+            Contents(m_config).constData());
     }
 };
 

@@ -103,9 +103,9 @@ void TDlgGrabberSetup::Failed(const QString& message) {
 void TDlgGrabberSetup::StageAnswered(const GrabberForm& form) {
     m_form = form;
     ++m_stages;
-    const auto secret = std::find_if(form.Questions.begin(), form.Questions.end(), [](const GrabberQuestion& q) {
-        return q.Type == GrabberQuestion::Kind::Secret;
-    });
+    const auto secret =
+        std::find_if(form.Questions.begin(), form.Questions.end(),
+                     [](const GrabberQuestion& q) { return q.Type == GrabberQuestion::Kind::Secret; });
     if (secret != form.Questions.end()) {
         // The grabber would keep the password in its configuration file in the clear.
         LblState->setText(m_setup->Grabber() + u" asks for a password ("_s + secret->Title +
@@ -158,7 +158,8 @@ void TDlgGrabberSetup::ShowQuestions() {
             NextStep();
         }
     };
-    const auto first = std::find_if(m_fields.begin(), m_fields.end(), [](QWidget* f) { return f != nullptr; });
+    const auto first =
+        std::find_if(m_fields.begin(), m_fields.end(), [](QWidget* f) { return f != nullptr; });
     if (first != m_fields.end()) {
         (*first)->setFocus();
     }
@@ -181,7 +182,8 @@ QWidget* TDlgGrabberSetup::MakeField(const GrabberQuestion& question, QWidget* p
     case GrabberQuestion::Kind::Many: {
         auto* list = new QListWidget(parent);
         for (const GrabberOption& option : question.Options) {
-            CheckableItem(option.Text, WasChosen(question.Id, option.Value), list)->setData(Qt::UserRole, option.Value);
+            CheckableItem(option.Text, WasChosen(question.Id, option.Value), list)
+                ->setData(Qt::UserRole, option.Value);
         }
         list->setCurrentRow(0);
         return list;
@@ -191,9 +193,9 @@ QWidget* TDlgGrabberSetup::MakeField(const GrabberQuestion& question, QWidget* p
 }
 
 QString TDlgGrabberSetup::Proposal(const GrabberQuestion& question) const {
-    const auto given = std::find_if(m_previous.begin(), m_previous.end(), [&question](const GrabberAnswer& a) {
-        return a.Id == question.Id && a.Chosen;
-    });
+    const auto given =
+        std::find_if(m_previous.begin(), m_previous.end(),
+                     [&question](const GrabberAnswer& a) { return a.Id == question.Id && a.Chosen; });
     return given != m_previous.end() ? given->Value : question.Default;
 }
 
@@ -246,7 +248,8 @@ void TDlgGrabberSetup::NextStep() {
         return;
     }
     // A grabber set to a lineup has its channels from there, as its own set-up does.
-    if (std::any_of(m_answers.begin(), m_answers.end(), [](const GrabberAnswer& a) { return a.Id == u"lineup"_s; })) {
+    if (std::any_of(m_answers.begin(), m_answers.end(),
+                    [](const GrabberAnswer& a) { return a.Id == u"lineup"_s; })) {
         Finish();
         return;
     }
