@@ -75,8 +75,11 @@ std::string GuideSourceProblem(std::string_view location) {
             return "'" + text + "' is not a valid address.";
         }
         if (!url.password().isEmpty()) {
-            return "A guide address is not kept with its password: the password would stand in the settings "
-                   "file in the clear. Give the address with the user name alone.";
+            return "A guide address with a password is not kept: the password would stand in the settings "
+                   "file "
+                   "in the clear. Give the address with the user name alone; Options > Guide sources... "
+                   "keeps "
+                   "its password in the Secret Service.";
         }
         if (!url.userName().isEmpty() && url.scheme() == QStringLiteral("http") &&
             !IsThisComputer(url.host())) {
