@@ -33,6 +33,13 @@ QString KeepGuidePassword(QString& address) {
     return {};
 }
 
+void ForgetGuidePassword(const std::string& location) {
+    const QUrl url(QString::fromStdString(location));
+    if (KindOfGuideSource(location) == GuideSourceKind::Url && !url.userName().isEmpty()) {
+        RemoveSecret(GuidePasswordKey(url));
+    }
+}
+
 QString AddGuidePassword(QNetworkRequest& request) {
     const QUrl url = request.url();
     if (url.userName().isEmpty()) {

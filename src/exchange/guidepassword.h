@@ -4,6 +4,7 @@
 // the address and the user, never in the settings file; taken off an address as typed, read for a fetch.
 
 #include <QString>
+#include <string>
 
 class QNetworkRequest;
 class QUrl;
@@ -14,6 +15,9 @@ QString GuidePasswordKey(const QUrl& address);
 // Secret Service, leaving the address with the user name alone. Empty when that is done or the address
 // holds no password; else why not, and the address is left as it was.
 QString KeepGuidePassword(QString& address);
+// Removes the password of a source's address from the Secret Service, where it names a user; a password
+// that was not kept, or a Secret Service that does not answer, leaves nothing to do.
+void ForgetGuidePassword(const std::string& location);
 // Gives the request the password of its address's user (Basic), redirected to its own server only.
 // Empty when done or when the address names no user; else why not.
 QString AddGuidePassword(QNetworkRequest& request);

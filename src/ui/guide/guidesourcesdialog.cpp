@@ -158,7 +158,7 @@ void TDlgGuideSources::MakeControls() {
     connect(ChkDaily, &QCheckBox::toggled, TimDaily, &QWidget::setEnabled);
     connect(m_capabilities, &GrabberCapabilities::Answered, this, &TDlgGuideSources::CapabilitiesAnswered);
     connect(Buttons, &QDialogButtonBox::accepted, this, &TDlgGuideSources::BtnOkClick);
-    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &TDlgGuideSources::reject);
 }
 
 void TDlgGuideSources::LayOutControls() {
@@ -202,6 +202,8 @@ void TDlgGuideSources::LayOutControls() {
 bool TDlgGuideSources::Run(const QString& dataFile) {
     m_dataFile = dataFile;
     m_sources = m_settings.ReadGuideSources();
+    m_saved = m_sources;
+    m_passed.clear();
     const std::optional<QTime> timer = InstalledGuideTimer();
     ChkDaily->setChecked(timer.has_value());
     TimDaily->setTime(timer.value_or(DefaultDailyTime));
@@ -343,6 +345,9 @@ void TDlgGuideSources::BtnAddAddressClick() {
             problem = Utf8(GuideSourceProblem(kept.toStdString()));
         }
         if (problem.isEmpty()) {
+            if (kept != address) {
+                m_passed.push_back({kept.toStdString()});
+            }
             address = kept;
             break;
         }
@@ -424,7 +429,27 @@ void TDlgGuideSources::BtnOkClick() {
                      u"Cannot write the guide sources to "_s + QFile::decodeName(m_settings.Path().c_str()));
         return;
     }
+    // The passwords of addresses removed go with them.
+    ForgetPasswords(m_saved, m_sources);
+    m_saved = m_sources;
+    m_passed.clear();
     if (SaveTimer()) {
         accept();
+    }
+}
+
+void TDlgGuideSources::reject() {
+    ForgetPasswords(m_passed, m_saved);
+    m_passed.clear();
+    QDialog::reject();
+}
+
+void TDlgGuideSources::ForgetPasswords(const std::vector<GuideSource>& gone,
+                                       const std::vector<GuideSource>& kept) const {
+    for (const GuideSource& source : gone) {
+        if (std::none_of(kept.begin(), kept.end(),
+                         [&source](const GuideSource& other) { return other.Location == source.Location; })) {
+            ForgetGuidePassword(source.Location);
+        }
     }
 }

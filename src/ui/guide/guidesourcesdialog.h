@@ -62,6 +62,8 @@ public:
     void MoveClick(int by);
     void BtnSetupClick();
     void BtnOkClick();
+    // Cancel and Esc: a password kept for an address not saved is taken back.
+    void reject() override;
 
 private:
     void MakeControls();
@@ -72,9 +74,12 @@ private:
     void CapabilitiesAnswered(const QString& grabber, const QByteArray& capabilities);
     void Add(const std::string& location);
     bool SaveTimer();
+    void ForgetPasswords(const std::vector<GuideSource>& gone, const std::vector<GuideSource>& kept) const;
 
     const SettingsFile& m_settings;
     std::vector<GuideSource> m_sources;
+    std::vector<GuideSource> m_saved;  // as the settings file had them
+    std::vector<GuideSource> m_passed; // addresses whose password went to the Secret Service here
     QString m_dataFile;
     GrabberCapabilities* m_capabilities = nullptr;
     bool m_setupThroughApi = false; // the chosen grabber answers its questions here
