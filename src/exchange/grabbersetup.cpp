@@ -162,9 +162,19 @@ QString GrabberSetup::Save(const std::vector<GrabberAnswer>& answers) const {
     if (!QDir().mkpath(QFileInfo(config).path())) {
         return u"Cannot create the folder "_s + QFileInfo(config).path();
     }
+    // Answers can be an account's key: a new file is the user's alone (the writer keeps a file's mode).
+    QFile made(config);
+    const bool making = !made.exists() && made.open(QIODevice::WriteOnly);
+    if (making) {
+        made.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        made.close();
+    }
     try {
         WriteFileSafely(QFile::encodeName(config).toStdString(), GrabberConfigText(answers).toStdString());
     } catch (const Failure& failure) {
+        if (making) {
+            made.remove(); // an empty file would pass for a set-up
+        }
         return QString::fromUtf8(failure.what());
     }
     return {};

@@ -244,6 +244,7 @@ private slots:
         const QString config = GrabberConfigPath(u"tv_grab_zz_fake"_s);
         QCOMPARE(setup.Save({{u"region"_s, u"Nord"_s}, {u"channel"_s, u"ch01.zz"_s}}), QString());
         QCOMPARE(Contents(config), QByteArray("region=Nord\nchannel=ch01.zz\n"));
+        QCOMPARE(QFile::permissions(config) & 0x0077, QFile::Permissions());
         // A configuration file made read-only is left as it is, with the reason (also for root).
         QVERIFY(QFile::setPermissions(config, QFile::ReadOwner));
         const QString problem = setup.Save({{u"region"_s, u"Süd"_s}});
