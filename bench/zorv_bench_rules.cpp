@@ -3,8 +3,9 @@
 // all fields, channels, days, windows across midnight, new episodes only) for the guides zorv_guidegen
 // writes; few programmes meet them, so that nearly every programme is tried by all forty. A third of
 // them look into all fields on every channel, day and time, so that each searches every description.
-// zorv_bench_rules GUIDE RULES.zvr: reads the guide as the command-line import reads it for rules and
-// finds the rule of every programme; prints the seconds of the reading, of the matching and of both.
+// zorv_bench_rules GUIDE RULES.zvr: reads the guide with the descriptions the rules need and
+// finds the rule of every programme; prints the seconds of the reading, of the matching and of both, then
+// of the reading with the rules matched beside the reader, keeping what they take, as the import reads.
 // zorv_bench_rules catastrophic: two patterns that backtrack without end on ordinary titles, "(a+)+$" on
 // 3,000 titles and "^(\w+\s?)*$" on 200, matched without a bound (as a plain QRegularExpression
 // does) and as a rule; prints the seconds of each and what the rule reports.
@@ -144,7 +145,17 @@ int main(int argc, char** argv) {
     const std::vector<int> takers = RulesTakingProgrammes(guide, matcher).Takers;
     const long taken = std::count_if(takers.begin(), takers.end(), [](int rule) { return rule >= 0; });
     const double matched = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    std::printf("read %.4f s, matched %.4f s, both %.4f s: %ld of %zu programmes taken by %d rules\n", read,
-                matched, read + matched, taken, guide.Programmes.size(), matcher.RuleCount());
+    // As the import reads: the rules matched beside the reader, only what they take kept.
+    timer.restart();
+    RulesWhileReading beside(matcher);
+    beside.Install(options);
+    options.Keep = [](const Guide&, const GuideProgramme& programme) { return programme.Class >= 0; };
+    Guide kept;
+    ReadGuideFile(argv[1], options, kept);
+    const double together = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    std::printf("read %.4f s, matched %.4f s, both %.4f s, matched while read %.4f s: %ld (%zu) of %zu "
+                "programmes taken by %d rules\n",
+                read, matched, read + matched, together, taken, kept.Programmes.size(),
+                guide.Programmes.size(), matcher.RuleCount());
     return 0;
 }

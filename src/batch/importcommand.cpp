@@ -69,17 +69,19 @@ bool ReadRules(const std::string& dataPath, std::optional<WatchRuleMatcher>& mat
 }
 
 // The guides, keeping only the programmes asked for while each is read, however long it is; gaveUp
-// counts the programmes each rule gave up on.
+// counts the programmes each rule gave up on, and a kept programme's Class is the rule taking it.
 bool ReadChosenProgrammes(const std::string& dataPath, const std::optional<WatchRuleMatcher>& matcher,
                           const ImportChoice& choice, CombinedGuide& combined, RuleGiveUps& gaveUp) {
     GuideReadOptions options;
     options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
     GuideProgrammeFilter keep;
+    // The rules are matched beside the reader, and the plan takes what they found from each programme.
+    std::optional<RulesWhileReading> rules;
     if (matcher) {
         options.KeepDescriptions = matcher->NeedsDescriptions();
-        keep = [&matcher, &gaveUp](const Guide& read, const GuideProgramme& programme) {
-            return matcher->RuleTaking(programme, read, &gaveUp) >= 0;
-        };
+        rules.emplace(*matcher);
+        rules->Install(options);
+        keep = [](const Guide&, const GuideProgramme& programme) { return programme.Class >= 0; };
     } else {
         options.KeepDescriptions = false;
         keep = TitleAndChannelFilter(choice.Titles, choice.Channels);
@@ -118,6 +120,9 @@ bool ReadChosenProgrammes(const std::string& dataPath, const std::optional<Watch
         }
         AddGuide(combined, std::move(guide), ends);
     }
+    if (rules) {
+        gaveUp = rules->GaveUp();
+    }
     return true;
 }
 
@@ -139,8 +144,9 @@ bool LoadDocument(const std::string& dataPath, ScheduleDocument& document) {
     return true;
 }
 
-// Adds what the import takes and saves the files; nothing is written when it takes nothing.
-bool SaveImported(const GuideImport& import, const std::string& dataPath, ScheduleDocument& document) {
+// Adds what the import takes and saves the files; nothing is written when it takes nothing. The
+// import's links and history move into the document.
+bool SaveImported(GuideImport& import, const std::string& dataPath, ScheduleDocument& document) {
     if (import.Added == 0 && import.Moved == 0) {
         return true;
     }
@@ -159,8 +165,8 @@ bool SaveImported(const GuideImport& import, const std::string& dataPath, Schedu
     for (const ShortText& line : import.MovedFrom) {
         document.Entries.RemoveAt(document.Entries.Find(line.View()));
     }
-    document.Links = import.Links;
-    document.History = import.History;
+    document.Links = std::move(import.Links);
+    document.History = std::move(import.History);
     for (const ShortText& line : import.Lines) {
         document.Entries.Add(line);
     }
@@ -224,11 +230,9 @@ int RunImport(const QString& dataFileName, const ImportChoice& choice) {
     WatchRuleImport byRules;
     const ImportMemory memory{document.Links, document.History};
     if (matcher) {
-        byRules = PlanWatchRuleImport(guide, *matcher, document.Channels, document.Entries, &memory);
-        // The whole guide's count, as it was read: the plan saw only the programmes kept.
-        for (std::size_t i = 0; i < byRules.Rules.size(); ++i) {
-            byRules.Rules[i].GaveUp = i < gaveUp.size() ? gaveUp[i] : 0;
-        }
+        // The whole guide's give-ups, as it was read, and the rule found then for each programme kept.
+        byRules = PlanWatchRuleImport(guide, matcher->Rules(), TakersFromClasses(guide, gaveUp),
+                                      document.Channels, document.Entries, &memory);
     } else {
         // A run from cron is no choice by hand: what the user deleted from the list stays deleted.
         std::vector<GuidePick> picks;
@@ -237,11 +241,14 @@ int RunImport(const QString& dataFileName, const ImportChoice& choice) {
         }
         byRules.Import = PlanGuidePicks(guide, picks, document.Channels, document.Entries, nullptr, &memory);
     }
+    // The guide is let go before the list grows by what it gave: the import holds about what it writes.
+    const QString coverage = choice.PrintCoverage ? GuideCoverageLine(CoverageOf(combined)) : QString();
+    combined = CombinedGuide();
     if (!SaveImported(byRules.Import, dataPath, document)) {
         return 1;
     }
     if (choice.PrintCoverage) {
-        std::printf("%s\n", GuideCoverageLine(CoverageOf(combined)).toUtf8().constData());
+        std::printf("%s\n", coverage.toUtf8().constData());
     }
     PrintSummary(byRules, matcher);
     // A rule that gave up is named, and the import took what the other rules took.

@@ -24,6 +24,7 @@
 #include "channels/Zorvcdel.h"
 #include "channels/channellistmodel.h"
 #include "core/cp1252.h"
+#include "platform/buttonnames.h"
 #include "platform/helpviewer.h"
 #include "platform/maskededit.h"
 #include "platform/messagebox.h"
@@ -94,6 +95,7 @@ TDlgChnList::TDlgChnList(TDlgChnAdd& add, TDlgChnChg& change, TDlgChnDel& remove
 
     auto* toolBar = new QToolBar(this);
     toolBar->setIconSize(QSize(16, 16));
+    NameToolBarExtension(*toolBar);
     BtnEditAdd = MakeToolButton(toolBar, QStringLiteral(":/icons/add.svg"), QStringLiteral("Add"));
     BtnEditChange = MakeToolButton(toolBar, QStringLiteral(":/icons/change.svg"), QStringLiteral("Change"));
     BtnEditDelete = MakeToolButton(toolBar, QStringLiteral(":/icons/delete.svg"), QStringLiteral("Delete"));

@@ -23,6 +23,9 @@ namespace {
 constexpr std::string_view RemindersSection = "Reminders";
 constexpr std::string_view RecordingSection = "Recording";
 constexpr std::string_view GuideSourcesSection = "Guide sources";
+constexpr std::string_view GuideSection = "Guide";
+// More than any window has dividers or the table has columns: a longer list is not one the program wrote.
+constexpr std::size_t MaxLayoutNumbers = 64;
 
 // The old profile reader saw a value through a buffer of 255 bytes, its terminator included.
 constexpr std::size_t ValueCapacity = 254;
@@ -105,6 +108,36 @@ std::string Trimmed(const std::string& text) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Sizes separated by commas, each from 0 to GuideWindowMaximum; empty when any of them is not.
+std::vector<int> ReadSizes(const std::string& text) {
+    std::vector<int> sizes;
+    if (Trimmed(text).empty()) {
+        return sizes;
+    }
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', from);
+        std::int32_t size = 0;
+        if (!ParseInteger(Trimmed(text.substr(from, comma - from)), size) || size < 0 ||
+            size > GuideWindowMaximum || sizes.size() == MaxLayoutNumbers) {
+            return {};
+        }
+        sizes.push_back(size);
+        if (comma == std::string::npos) {
+            return sizes;
+        }
+        from = comma + 1;
+    }
+}
+
+std::string SizesText(const std::vector<int>& sizes) {
+    std::string text;
+    for (const int size : sizes) {
+        text += (text.empty() ? "" : ",") + std::to_string(std::clamp(size, 0, GuideWindowMaximum));
+    }
+    return text;
 }
 
 } // namespace
@@ -335,4 +368,32 @@ bool SettingsFile::WriteGuideSources(const std::vector<GuideSource>& sources) co
             {"Limit" + number, source.TimeLimit > 0 ? std::to_string(source.TimeLimit) : std::string()});
     }
     return Write(GuideSourcesSection, keys);
+}
+
+GuideWindowLayout SettingsFile::ReadGuideLayout() const {
+    GuideWindowLayout layout;
+    const auto readExtent = [this](std::string_view key, int& extent) {
+        std::int32_t value = 0;
+        if (ParseInteger(Trimmed(Read(GuideSection, key)), value) && value >= GuideWindowMinimum &&
+            value <= GuideWindowMaximum) {
+            extent = value;
+        }
+    };
+    readExtent("Width", layout.Width);
+    readExtent("Height", layout.Height);
+    layout.Splitter = ReadSizes(Read(GuideSection, "Splitter"));
+    layout.DescriptionSplitter = ReadSizes(Read(GuideSection, "DescriptionSplitter"));
+    layout.Columns = ReadSizes(Read(GuideSection, "Columns"));
+    return layout;
+}
+
+bool SettingsFile::WriteGuideLayout(const GuideWindowLayout& layout) const {
+    const std::array<ProfileEntry, 5> keys = {{
+        {"Width", std::to_string(std::clamp(layout.Width, GuideWindowMinimum, GuideWindowMaximum))},
+        {"Height", std::to_string(std::clamp(layout.Height, GuideWindowMinimum, GuideWindowMaximum))},
+        {"Splitter", SizesText(layout.Splitter)},
+        {"DescriptionSplitter", SizesText(layout.DescriptionSplitter)},
+        {"Columns", SizesText(layout.Columns)},
+    }};
+    return Write(GuideSection, keys);
 }

@@ -31,6 +31,15 @@ struct TSettings {
 
 extern const TSettings DefaultSettings;
 
+// The guide window as the user left it; an empty or zero field stands for the window's own default.
+struct GuideWindowLayout {
+    int Width = 0;
+    int Height = 0;
+    std::vector<int> Splitter;            // the sizes of the choices and the programmes, left to right
+    std::vector<int> DescriptionSplitter; // the sizes of the programmes and the description, top to bottom
+    std::vector<int> Columns;             // the widths the user gave the table's columns; 0: fitted
+};
+
 // The list font's keys as the file holds them; on reading, a missing key leaves its field empty.
 struct TStoredFont {
     std::optional<std::string> Name;
@@ -51,6 +60,9 @@ ShortText MakeIniSection(const std::string& programPath);
 std::string MakeIniFileName(const std::string& programPath);
 // The user's configuration folder: $XDG_CONFIG_HOME when it is absolute, else ~/.config.
 QString UserConfigFolder();
+
+inline constexpr int GuideWindowMinimum = 100;
+inline constexpr int GuideWindowMaximum = 16384;
 
 class SettingsFile {
 public:
@@ -91,6 +103,13 @@ public:
     // there; a source with a problem (GuideSourceProblem) is never written and the write is refused.
     std::vector<GuideSource> ReadGuideSources() const;
     bool WriteGuideSources(const std::vector<GuideSource>& sources) const;
+
+    // [Guide]: Width and Height (GuideWindowMinimum to GuideWindowMaximum pixels), Splitter and
+    // DescriptionSplitter (sizes separated by commas), Columns (widths separated by commas, 0 for a
+    // column the window fits itself). A value that is not such a number, or a list with one bad
+    // number in it, reads as missing; keys the window does not know are left alone.
+    GuideWindowLayout ReadGuideLayout() const;
+    bool WriteGuideLayout(const GuideWindowLayout& layout) const;
 
 private:
     std::string Read(std::string_view section, std::string_view key) const;

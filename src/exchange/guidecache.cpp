@@ -26,16 +26,20 @@ std::int64_t ToNumber(const std::string& text) {
 
 } // namespace
 
-std::string GuideCacheFolder() {
+std::string GuideCachePath() {
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
     if (!QDir::isAbsolutePath(cache)) {
         cache = QDir::homePath() + QStringLiteral("/.cache");
     }
-    const QString folder = cache + QStringLiteral("/zorv/guides");
-    if (!QDir().mkpath(folder)) {
-        throw Failure("Cannot make the guide cache folder " + QFile::encodeName(folder).toStdString());
+    return QFile::encodeName(cache + QStringLiteral("/zorv/guides")).toStdString();
+}
+
+std::string GuideCacheFolder() {
+    const std::string folder = GuideCachePath();
+    if (!QDir().mkpath(QFile::decodeName(folder.c_str()))) {
+        throw Failure("Cannot make the guide cache folder " + folder);
     }
-    return QFile::encodeName(folder).toStdString();
+    return folder;
 }
 
 GuideCacheFiles GuideCacheFilesOf(std::string_view location) {

@@ -31,6 +31,8 @@ struct GuideCacheFiles {
     std::string Log; // a grabber's standard error of its last run
 };
 
+// The cache folder's path, $XDG_CACHE_HOME/zorv/guides (by default ~/.cache/zorv/guides), made or not.
+std::string GuideCachePath();
 // The cache folder, made when missing. Throws Failure when it cannot be made.
 std::string GuideCacheFolder();
 // The source's files: a name readable in a file list ("tv_grab_fi", "guide.xml.gz-1f2e3d4c"), with a

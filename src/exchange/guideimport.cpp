@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "core/cp1252.h"
 #include "exchange/guidetime.h"
@@ -19,13 +20,43 @@ namespace {
 // Columns 1-28 of an entry line, up to the record mark, and the title part from column 30.
 constexpr std::size_t MarkColumn = EntryColumns::Offset(EntryColumns::Mark);
 
-std::string DuplicateKey(ShortText line) {
-    std::string key(line.View());
-    if (key.size() > MarkColumn) {
-        key[MarkColumn] = ' ';
+// Lines that differ in their record mark alone are one entry.
+std::size_t HashWithoutMark(std::string_view line) {
+    const std::hash<std::string_view> hash;
+    if (line.size() <= MarkColumn) {
+        return hash(line);
     }
-    return key;
+    return hash(line.substr(0, MarkColumn)) * 31 + hash(line.substr(MarkColumn + 1)) + line.size();
 }
+bool EqualWithoutMark(std::string_view a, std::string_view b) {
+    if (a.size() != b.size() || a.size() <= MarkColumn) {
+        return a == b;
+    }
+    return a.substr(0, MarkColumn) == b.substr(0, MarkColumn) &&
+           a.substr(MarkColumn + 1) == b.substr(MarkColumn + 1);
+}
+
+// The entry lines a plan has met, each once, their record marks aside. Only each line's hash is held,
+// with the pick it was made of, whose line is made again to tell lines of one hash apart: a guide of
+// millions of programmes costs a few dozen bytes a line, however long the lines.
+class MetLines {
+public:
+    // True, and the line noted, when no line met before is this one; remake gives a pick's line.
+    template <class Remake> bool Note(ShortText line, int pick, Remake&& remake) {
+        const std::size_t hash = HashWithoutMark(line.View());
+        const auto [first, last] = m_picks.equal_range(hash);
+        for (auto met = first; met != last; ++met) {
+            if (EqualWithoutMark(remake(met->second).View(), line.View())) {
+                return false;
+            }
+        }
+        m_picks.emplace(hash, pick);
+        return true;
+    }
+
+private:
+    std::unordered_multimap<std::size_t, int> m_picks; // by the line's hash
+};
 
 // An identifier as the table looks it up: blanks after it and letter case do not count.
 QString IdentKey(ShortText ident) {
@@ -430,7 +461,7 @@ PickOutcome FollowHistory(const Guide& guide, const GuideProgramme& programme, c
             took.Mark = was.Mark;
             result.History.Replace(replaced, took);
             result.MovedFrom.push_back(oldLine);
-            result.Lines.push_back(newLine);
+            result.Lines.Add(newLine.View());
             ++result.Moved;
             return PickOutcome::Moved;
         }
@@ -470,7 +501,7 @@ GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& pic
     if (memory != nullptr && !memory->History.Empty()) {
         moves.emplace(guide, memory->History);
     }
-    std::set<std::string> taken;
+    MetLines met;
     if (outcomes != nullptr) {
         outcomes->clear();
         outcomes->reserve(picks.size());
@@ -480,7 +511,16 @@ GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& pic
             outcomes->push_back(outcome);
         }
     };
-    for (const GuidePick& pick : picks) {
+    // The line of a pick that was made before: its programme's identifier is known by then.
+    const auto lineOf = [&](int at) {
+        const GuidePick& pick = picks[static_cast<std::size_t>(at)];
+        const GuideProgramme& programme = guide.Programmes[static_cast<std::size_t>(pick.Programme)];
+        ShortText line;
+        MakeGuideEntry(programme, map.IdentOf(programme.Channel), pick.Mark, line);
+        return line;
+    };
+    for (std::size_t at = 0; at < picks.size(); ++at) {
+        const GuidePick& pick = picks[at];
         const GuideProgramme& programme = guide.Programmes[static_cast<std::size_t>(pick.Programme)];
         ShortText line;
         if (programme.Channel < 0 || !programme.HasStart ||
@@ -489,7 +529,7 @@ GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& pic
             tell(PickOutcome::Skipped);
             continue;
         }
-        if (IsEntryInList(line, entries) || !taken.insert(DuplicateKey(line)).second) {
+        if (IsEntryInList(line, entries) || !met.Note(line, static_cast<int>(at), lineOf)) {
             if (memory != nullptr) {
                 const TakenProgramme took = TakenOf(guide, programme, pick.Mark);
                 result.Links.Link(TrimRight(map.IdentOf(programme.Channel)).View(), took.GuideId);
@@ -509,20 +549,16 @@ GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& pic
             }
         }
         map.Use(programme.Channel);
-        result.Lines.push_back(line);
+        result.Lines.Add(line.View());
         ++result.Added;
         tell(PickOutcome::Added);
     }
     // Refused here, before anything is added: a list the next load could not read back is not made.
-    std::size_t saved = entries.SavedSize();
-    for (const ShortText& line : result.Lines) {
-        saved += line.Length() + 2;
-    }
+    const std::size_t saved = entries.SavedSize() + result.Lines.SavedSize();
     if (!ListFits(saved)) {
         throw Failure("Nothing added: " + ListTooLargeReason(saved));
     }
-    std::sort(result.Lines.begin(), result.Lines.end(),
-              [](const ShortText& a, const ShortText& b) { return CompareFolded(a.View(), b.View()) < 0; });
+    result.Lines.SortFolded();
     result.NewChannelLines = map.NewChannelLines();
     return result;
 }

@@ -16,6 +16,7 @@
 #include "exchange/xmltvreader.h"
 #include "model/channellinks.h"
 #include "model/channeltable.h"
+#include "model/compactlines.h"
 #include "model/entrylist.h"
 #include "model/importhistory.h"
 #include "support/shorttext.h"
@@ -104,7 +105,7 @@ struct DeclinedProgramme {
 std::vector<DeclinedProgramme> DeclinedProgrammes(const ImportMemory& memory, const EntryList& entries);
 
 struct GuideImport {
-    std::vector<ShortText> Lines; // the lines to add, in list order
+    CompactLines Lines; // the lines to add, in list order
     std::vector<ShortText> NewChannelLines;
     // The entries of programmes the guide moved, replaced by their lines in Lines.
     std::vector<ShortText> MovedFrom;

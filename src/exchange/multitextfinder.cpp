@@ -7,7 +7,14 @@
 #include "model/foldorder.h"
 
 MultiTextFinder::MultiTextFinder(const std::vector<std::string>& texts) {
-    // The classes: one for each folded byte that some text holds.
+    MakeClasses(texts);
+    std::vector<std::vector<std::uint32_t>> ending = MakeTrie(texts);
+    AddFallBackMoves(ending);
+    MakeOutputs(ending);
+}
+
+void MultiTextFinder::MakeClasses(const std::vector<std::string>& texts) {
+    // One for each folded byte that some text holds.
     std::array<std::uint8_t, 256> classOfFolded{};
     for (const std::string& text : texts) {
         for (const char c : text) {
@@ -20,7 +27,10 @@ MultiTextFinder::MultiTextFinder(const std::vector<std::string>& texts) {
     for (std::size_t byte = 0; byte < 256; ++byte) {
         m_classOf[byte] = classOfFolded[FoldCaseTable[byte]];
     }
-    // The trie of the texts, a state for each prefix; -1 where no text goes on.
+}
+
+std::vector<std::vector<std::uint32_t>> MultiTextFinder::MakeTrie(const std::vector<std::string>& texts) {
+    // A state for each prefix; -1 where no text goes on.
     std::vector<std::vector<std::uint32_t>> ending(1);
     m_next.assign(m_classCount, -1);
     for (std::size_t index = 0; index < texts.size(); ++index) {
@@ -32,22 +42,24 @@ MultiTextFinder::MultiTextFinder(const std::vector<std::string>& texts) {
         }
         std::size_t state = 0;
         for (const char c : text) {
-            std::int32_t& next = m_next[state * m_classCount + m_classOf[static_cast<unsigned char>(c)]];
-            if (next < 0) {
-                next = static_cast<std::int32_t>(ending.size());
+            const std::size_t move = state * m_classCount + m_classOf[static_cast<unsigned char>(c)];
+            if (m_next[move] < 0) {
+                m_next[move] = static_cast<std::int32_t>(ending.size());
                 ending.emplace_back();
                 m_next.resize(m_next.size() + m_classCount, -1);
             }
-            state = static_cast<std::size_t>(
-                m_next[state * m_classCount + m_classOf[static_cast<unsigned char>(c)]]);
+            state = static_cast<std::size_t>(m_next[move]);
         }
         ending[state].push_back(static_cast<std::uint32_t>(index));
     }
+    return ending;
+}
+
+void MultiTextFinder::AddFallBackMoves(std::vector<std::vector<std::uint32_t>>& ending) {
     // Breadth first, each state's fall-back (the longest proper suffix that is a prefix) is known before
     // its children's: the missing moves become the fall-back's moves, and a state ends the texts its
     // fall-back ends as well.
-    const std::size_t states = ending.size();
-    std::vector<std::size_t> fallBack(states, 0);
+    std::vector<std::size_t> fallBack(ending.size(), 0);
     std::deque<std::size_t> queue;
     for (std::size_t c = 0; c < m_classCount; ++c) {
         std::int32_t& next = m_next[c];
@@ -77,7 +89,10 @@ MultiTextFinder::MultiTextFinder(const std::vector<std::string>& texts) {
         const std::vector<std::uint32_t>& inherited = ending[fallBack[state]];
         ending[state].insert(ending[state].end(), inherited.begin(), inherited.end());
     }
-    m_outputStart.reserve(states + 1);
+}
+
+void MultiTextFinder::MakeOutputs(const std::vector<std::vector<std::uint32_t>>& ending) {
+    m_outputStart.reserve(ending.size() + 1);
     for (const std::vector<std::uint32_t>& own : ending) {
         m_outputStart.push_back(static_cast<std::uint32_t>(m_outputs.size()));
         m_outputs.insert(m_outputs.end(), own.begin(), own.end());

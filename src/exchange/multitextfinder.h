@@ -37,6 +37,14 @@ public:
     std::size_t TextCount() const noexcept { return m_lengths.size(); }
 
 private:
+    // The steps of the construction: the byte classes of the texts; the trie of the texts, with the
+    // texts that end in each state; the moves of the automaton where the trie has none, and with them
+    // the texts each state ends by its fall-back; the texts of each state side by side.
+    void MakeClasses(const std::vector<std::string>& texts);
+    std::vector<std::vector<std::uint32_t>> MakeTrie(const std::vector<std::string>& texts);
+    void AddFallBackMoves(std::vector<std::vector<std::uint32_t>>& ending);
+    void MakeOutputs(const std::vector<std::vector<std::uint32_t>>& ending);
+
     // A byte's class: 0 for a byte that folds to none of the texts' bytes, else one for each folded byte
     // the texts hold, so that the table of moves has a column a class rather than a byte.
     std::uint8_t m_classOf[256] = {};

@@ -348,6 +348,40 @@ RuleTakers RulesTakingProgrammes(const Guide& guide, const WatchRuleMatcher& mat
     return found;
 }
 
+RulesWhileReading::RulesWhileReading(const WatchRuleMatcher& matcher) {
+    // The reader's own thread parses: the others match, one fewer than share a bulk load, at least one.
+    const std::size_t threads = std::max<std::size_t>(1, BulkThreads() - 1);
+    for (std::size_t thread = 0; thread < threads; ++thread) {
+        m_matchers.push_back(std::make_unique<WatchRuleMatcher>(matcher.Rules()));
+        m_gaveUp.emplace_back(matcher.Rules().size());
+    }
+}
+
+void RulesWhileReading::Install(GuideReadOptions& options) {
+    options.ClassifyThreads = static_cast<int>(m_matchers.size());
+    options.Classify = [this](const GuideProgramme& programme, std::string_view channelId, int thread) {
+        const auto at = static_cast<std::size_t>(thread);
+        return m_matchers[at]->RuleTaking(programme, channelId, &m_gaveUp[at]);
+    };
+}
+
+RuleGiveUps RulesWhileReading::GaveUp() const {
+    RuleGiveUps total(m_gaveUp.front().size());
+    for (const RuleGiveUps& counts : m_gaveUp) {
+        for (std::size_t rule = 0; rule < total.size(); ++rule) {
+            total[rule] += counts[rule];
+        }
+    }
+    return total;
+}
+
+RuleTakers TakersFromClasses(const Guide& guide, const RuleGiveUps& gaveUp) {
+    RuleTakers found{std::vector<int>(guide.Programmes.size()), gaveUp};
+    std::transform(guide.Programmes.begin(), guide.Programmes.end(), found.Takers.begin(),
+                   [](const GuideProgramme& programme) { return programme.Class; });
+    return found;
+}
+
 WatchRuleImport PlanWatchRuleImport(const Guide& guide, const WatchRuleMatcher& matcher,
                                     const ChannelTable& channels, const EntryList& entries,
                                     const ImportMemory* memory) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,23 @@ struct RuleTakers {
 // was found is then incomplete.
 RuleTakers RulesTakingProgrammes(const Guide& guide, const WatchRuleMatcher& matcher,
                                  const std::atomic<bool>* cancel = nullptr);
+
+// Finds the rule taking each programme while a guide is read, in the reader's worker threads, each with
+// rules compiled of its own: a programme's Class is then the index of the rule taking it, -1 none.
+class RulesWhileReading {
+public:
+    explicit RulesWhileReading(const WatchRuleMatcher& matcher);
+    // Sets the options' Classify, which refers to this object: it must outlive the reads.
+    void Install(GuideReadOptions& options);
+    // On how many programmes each rule gave up, over all the reads.
+    RuleGiveUps GaveUp() const;
+
+private:
+    std::vector<std::unique_ptr<WatchRuleMatcher>> m_matchers; // a thread's own
+    std::vector<RuleGiveUps> m_gaveUp;                         // by thread
+};
+// What the rules took of a guide read with RulesWhileReading, from its programmes' Class.
+RuleTakers TakersFromClasses(const Guide& guide, const RuleGiveUps& gaveUp);
 
 // The entries the enabled rules add: each programme once, with the mark of the first rule taking it.
 // With memory, programmes moved are followed and programmes deleted since are declined.

@@ -13,14 +13,17 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <zlib.h>
 
+#include "exchange/channellogo.h"
 #include "exchange/episodenum.h"
 #include "exchange/guidefault.h"
 #include "exchange/guidetime.h"
+#include "exchange/programmeclassifier.h"
 
 namespace {
 
@@ -147,6 +150,10 @@ public:
         if (!replay) {
             guide.Channels.clear();
             guide.Programmes.clear();
+            if (options.Classify) {
+                m_classifier.emplace(options.Classify, options.ClassifyThreads);
+                m_settle = [this](GuideProgramme& programme) { Settle(programme); };
+            }
         }
     }
     ~GuideParser() { XML_ParserFree(m_parser); }
@@ -155,10 +162,11 @@ public:
 
     // Parses the next block of bytes; throws GuideError at the first fault.
     void Parse(const char* bytes, std::size_t size, bool last) {
-        if (XML_Parse(m_parser, bytes, static_cast<int>(size), last ? 1 : 0) != XML_STATUS_OK) {
+        const std::size_t lead = PassLeadingBlanks(bytes, size);
+        if (XML_Parse(m_parser, bytes + lead, static_cast<int>(size - lead), last ? 1 : 0) != XML_STATUS_OK) {
             Fail();
         }
-        Parsed(size, last);
+        Parsed(size - lead, last);
     }
 
     // The reader's own buffer for the next block, so that the bytes are read where they are parsed.
@@ -169,22 +177,64 @@ public:
         }
         return static_cast<char*>(buffer);
     }
-    void ParseBuffer(std::size_t size, bool last) {
-        if (XML_ParseBuffer(m_parser, static_cast<int>(size), last ? 1 : 0) != XML_STATUS_OK) {
+    // Parses the first size bytes of the block that Buffer gave.
+    void ParseBuffer(char* block, std::size_t size, bool last) {
+        const std::size_t lead = PassLeadingBlanks(block, size);
+        if (lead > 0) {
+            std::memmove(block, block + lead, size - lead);
+        }
+        if (XML_ParseBuffer(m_parser, static_cast<int>(size - lead), last ? 1 : 0) != XML_STATUS_OK) {
             Fail();
         }
-        Parsed(size, last);
+        Parsed(size - lead, last);
     }
 
+    // Settles the programmes still being classified, once the whole guide is parsed.
+    void Finish() {
+        if (m_classifier) {
+            m_classifier->Finish(m_settle);
+        }
+    }
+
+    // line is the XML reader's, which counts from the first byte it saw; the line ends passed over
+    // before it are added.
     [[noreturn]] void Fail(const std::string& reason, unsigned long line) const {
         std::string message = "Cannot read guide " + m_name + ": " + reason;
         if (line > 0) {
-            message += " (line " + std::to_string(line) + ")";
+            message += " (line " + std::to_string(line + m_passedLines) + ")";
         }
         throw GuideError(message);
     }
 
 private:
+    // Guides written by scripts often begin with a line end, or with blanks or a byte order mark
+    // before "<?xml", which the XML reader refuses as a declaration out of place. Until the first
+    // other byte they are passed over, here for every way a guide comes in; the line ends passed
+    // over still count in the line numbers of messages. Returns how many of the bytes to pass over.
+    std::size_t PassLeadingBlanks(const char* bytes, std::size_t size) {
+        static constexpr unsigned char ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+        std::size_t at = 0;
+        for (; m_leading && at < size; ++at) {
+            const auto byte = static_cast<unsigned char>(bytes[at]);
+            if (m_markBytes > 0 || byte == ByteOrderMark[0]) {
+                if (byte != ByteOrderMark[m_markBytes]) {
+                    Fail("not an XMLTV guide (a broken byte order mark)", 1);
+                }
+                m_markBytes = (m_markBytes + 1) % sizeof ByteOrderMark;
+                m_afterCr = false;
+            } else if (byte == '\r' || (byte == '\n' && !m_afterCr)) {
+                ++m_passedLines;
+                m_afterCr = byte == '\r';
+            } else if (byte == '\n' || byte == ' ' || byte == '\t') {
+                m_afterCr = false;
+            } else {
+                m_leading = false;
+                break;
+            }
+        }
+        return at;
+    }
+
     // The XML reader holds a tag, a comment or an attribute whole until it ends, however long: one
     // that is longer than any real guide has is refused rather than kept. Text reaches the handlers
     // as it is read, so what lies beyond the last handler's place is such a pending piece. (Between
@@ -305,6 +355,13 @@ private:
                     m_text = &names->emplace_back();
                     m_textLimit = GuideNameLimit;
                 }
+            } else if (names != nullptr && std::strcmp(name, "icon") == 0) {
+                // Kept as the guide names it until the guide is read; only then is the file looked at.
+                std::string& logo = m_guide.Channels[static_cast<std::size_t>(m_channel)].Logo;
+                const char* src = Attribute(attributes, "src");
+                if (logo.empty() && src != nullptr) {
+                    AppendBounded(logo, src, std::strlen(src), GuideNameLimit);
+                }
             } else if (m_inProgramme) {
                 if (std::strcmp(name, "title") == 0) {
                     BeginText(m_title, attributes);
@@ -384,7 +441,6 @@ private:
         return XML_STATUS_OK;
     }
 
-    // Keeps the programme when the filter takes it; its start ends the open ones before it either way.
     // The first episode-num of each system read; a longer text than EpisodeNumLimit is no number.
     void BeginEpisodeNum(const XML_Char** attributes) {
         const char* system = Attribute(attributes, "system");
@@ -418,16 +474,29 @@ private:
         m_programme.Episode = GuideEpisodeText(m_episodeNs, m_episodeOnscreen);
         m_episodeNs.clear();
         m_episodeOnscreen.clear();
-        const bool timed = m_programme.HasStart && m_programme.Channel >= 0;
+        if (!m_classifier) {
+            Settle(m_programme);
+            return;
+        }
         const int channel = m_programme.Channel;
-        const std::int64_t start = m_programme.Start;
-        if (m_options.Keep && !m_options.Keep(m_guide, m_programme)) {
+        const std::string_view id =
+            channel >= 0 ? std::string_view(m_guide.Channels[static_cast<std::size_t>(channel)].Id)
+                         : std::string_view();
+        m_classifier->Add(m_programme, id, m_settle);
+    }
+
+    // Keeps the programme when the filter takes it; its start ends the open ones before it either way.
+    void Settle(GuideProgramme& programme) {
+        const bool timed = programme.HasStart && programme.Channel >= 0;
+        const int channel = programme.Channel;
+        const std::int64_t start = programme.Start;
+        if (m_options.Keep && !m_options.Keep(m_guide, programme)) {
             ++m_state.Dropped;
         } else {
-            if (timed && !m_programme.HasStop) {
+            if (timed && !programme.HasStop) {
                 m_state.Ends.Add(channel, start, m_guide.Programmes.size());
             }
-            m_guide.Programmes.push_back(std::move(m_programme));
+            m_guide.Programmes.push_back(std::move(programme));
         }
         if (timed) {
             m_state.Ends.NoteStart(channel, start);
@@ -461,6 +530,9 @@ private:
     std::string* m_text = nullptr;
     std::size_t m_textLimit = GuideNameLimit;
     GuideProgramme m_programme;
+    // With a Classify: the programmes being classified, and what settles each once it is.
+    std::optional<ProgrammeClassifier> m_classifier;
+    ProgrammeClassifier::Settle m_settle;
     Choice m_title;
     Choice m_subTitle;
     Choice m_desc;
@@ -468,8 +540,12 @@ private:
     std::string m_episodeOnscreen;
     std::string m_ownError;
     unsigned long m_ownErrorLine = 0;
-    std::uint64_t m_fed = 0;       // bytes given to the XML reader
-    std::uint64_t m_lastEvent = 0; // where the last handler was called
+    bool m_leading = true;           // no byte but blanks read yet
+    std::size_t m_markBytes = 0;     // of a byte order mark begun in the blanks
+    bool m_afterCr = false;          // the last blank was a CR, which a LF may follow
+    unsigned long m_passedLines = 0; // line ends in the blanks passed over
+    std::uint64_t m_fed = 0;         // bytes given to the XML reader
+    std::uint64_t m_lastEvent = 0;   // where the last handler was called
 };
 
 struct GzCloser {
@@ -552,7 +628,7 @@ bool ParseFile(const std::string& path, const GuideReadOptions& options, GuidePa
             done += static_cast<std::uint64_t>(got);
         }
         const bool last = got == 0;
-        parser.ParseBuffer(static_cast<std::size_t>(got), last);
+        parser.ParseBuffer(block, static_cast<std::size_t>(got), last);
         if (last) {
             return true;
         }
@@ -578,14 +654,21 @@ bool ParseText(std::string_view text, const GuideReadOptions& options, GuidePars
 
 // Reads the guide with parse, and when the open ends need it the starts again: from the programmes
 // when all were kept, else from the guide once more.
+// guidePath: the guide's file, beside which a cached guide's logos are; empty for a guide in memory.
 template <class Parse>
-bool ReadGuide(const std::string& name, const GuideReadOptions& options, Guide& guide, Parse&& parse) {
+bool ReadGuide(const std::string& name, const std::string& guidePath, const GuideReadOptions& options,
+               Guide& guide, Parse&& parse) {
     GuideReadState state;
     {
         GuideParser parser(name, options, guide, state);
         if (!parse(options, parser)) {
+            // What a cancelled reading leaves holds no logo not looked at.
+            for (GuideChannel& channel : guide.Channels) {
+                channel.Logo.clear();
+            }
             return false;
         }
+        parser.Finish();
     }
     if (state.Ends.NeedsReplay()) {
         state.Ends.Restart();
@@ -603,20 +686,25 @@ bool ReadGuide(const std::string& name, const GuideReadOptions& options, Guide& 
         }
     }
     state.Ends.Fill(guide.Programmes);
+    for (GuideChannel& channel : guide.Channels) {
+        if (!channel.Logo.empty()) {
+            channel.Logo = ChannelLogoFile(channel.Logo, guidePath);
+        }
+    }
     return true;
 }
 
 } // namespace
 
 bool ReadGuideFile(const std::string& path, const GuideReadOptions& options, Guide& guide) {
-    return ReadGuide(path, options, guide, [&path](const GuideReadOptions& use, GuideParser& parser) {
+    return ReadGuide(path, path, options, guide, [&path](const GuideReadOptions& use, GuideParser& parser) {
         return ParseFile(path, use, parser);
     });
 }
 
 bool ReadGuideText(std::string_view text, const std::string& name, const GuideReadOptions& options,
                    Guide& guide) {
-    return ReadGuide(name, options, guide, [text](const GuideReadOptions& use, GuideParser& parser) {
+    return ReadGuide(name, {}, options, guide, [text](const GuideReadOptions& use, GuideParser& parser) {
         return ParseText(text, use, parser);
     });
 }

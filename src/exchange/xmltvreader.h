@@ -16,6 +16,8 @@
 struct GuideChannel {
     std::string Id;                        // the guide's channel id, UTF-8
     std::vector<std::string> DisplayNames; // UTF-8, in file order; empty when the guide gives none
+    // Its logo: the local picture its first <icon src> names (see ChannelLogoFile); empty for none.
+    std::string Logo = {};
 };
 
 struct GuideProgramme {
@@ -32,6 +34,8 @@ struct GuideProgramme {
     bool PreviouslyShown = false;
     // Its episode in short ("S05E12"), from its <episode-num> elements; empty when it has none.
     std::string Episode;
+    // What the reader's Classify answered for it (for watch rules, the rule taking it); -1 without one.
+    int Class = -1;
 };
 
 struct Guide {
@@ -54,6 +58,10 @@ struct Guide;
 
 // A programme is kept when this answers true for it; it sees the guide's channels read so far.
 using GuideProgrammeFilter = std::function<bool(const Guide& guide, const GuideProgramme& programme)>;
+// A programme's Class, worked out in the reader's worker thread of the given number, given the id of the
+// programme's channel (empty when it names none).
+using GuideProgrammeClassify =
+    std::function<int(const GuideProgramme& programme, std::string_view channelId, int thread)>;
 
 struct GuideReadOptions {
     // The language whose titles are preferred ("de"); a lang attribute "de-AT" is one of it.
@@ -63,6 +71,11 @@ struct GuideReadOptions {
     // on its channel that has no stop. A reader with a filter holds only what it keeps, however long
     // the guide.
     GuideProgrammeFilter Keep;
+    // The costly part of choosing, done in ClassifyThreads threads beside the reader while it reads on:
+    // Keep then sees the programme's Class, and is still asked in guide order. Called in several threads
+    // at once, each with its number (0 to ClassifyThreads - 1), so that each may hold state of its own.
+    GuideProgrammeClassify Classify;
+    int ClassifyThreads = 1;
     // Told the bytes read so far and the file's size now and then; answering false cancels.
     std::function<bool(std::uint64_t done, std::uint64_t total)> Progress;
 };
@@ -74,6 +87,7 @@ public:
 };
 
 // Reads the file at path into guide (emptied first). Returns false when Progress cancelled it.
+// Line ends, blanks and byte order marks before the document are passed over.
 // Throws GuideError when the file cannot be read or is not an XMLTV guide. A guide whose programmes
 // are not in time order on their channels, with some of them kept by a filter without a stop, is read
 // a second time for the starts that end them.

@@ -415,7 +415,7 @@ std::vector<int> Overlaps::PartnersOfLine(const EntryList& entries, std::string_
     return partners;
 }
 
-int ClashingOnceAdded(const EntryList& entries, const std::vector<ShortText>& lines, int recorders) {
+int ClashingOnceAdded(const EntryList& entries, const CompactLines& lines, int recorders) {
     EntryList added = entries;
     for (const ShortText& line : lines) {
         added.Add(line);

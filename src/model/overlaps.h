@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/compactlines.h"
 #include "model/entrylist.h"
 #include "model/recordingspan.h"
 #include "model/rowflags.h"
@@ -51,4 +52,4 @@ private:
 
 // How many of the lines, none of them in the list yet, would clash once all of them are added to it
 // with the recorders given: what an addition is asked about before it is made.
-int ClashingOnceAdded(const EntryList& entries, const std::vector<ShortText>& lines, int recorders);
+int ClashingOnceAdded(const EntryList& entries, const CompactLines& lines, int recorders);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/safefile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -47,7 +48,8 @@ bool IsTemporaryName(std::string_view name) {
     return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-std::string RandomName(const std::string& folder) {
+// A name in the folder that RandomName gives.
+std::string RandomName() {
     static std::mt19937_64 random = [] {
         std::random_device seed;
         return std::mt19937_64((static_cast<std::uint64_t>(seed()) << 32) ^
@@ -55,12 +57,13 @@ std::string RandomName(const std::string& folder) {
     }();
     char suffix[17];
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-    return folder + "/.zorv-" + suffix + ".tmp";
+    return std::string(".zorv-") + suffix + ".tmp";
 }
 
-// Naming a new file and renaming it over the old one.
+// Naming a new file and renaming it over the old one, both in the folder.
 struct NamingJob {
     const char* Self;
+    int Folder;
     const char* Name;
     const char* Target;
     bool Named = false;
@@ -70,12 +73,12 @@ struct NamingJob {
 
 int DoNamingJob(void* argument) {
     NamingJob& job = *static_cast<NamingJob*>(argument);
-    if (::linkat(AT_FDCWD, job.Self, AT_FDCWD, job.Name, AT_SYMLINK_FOLLOW) != 0) {
+    if (::linkat(AT_FDCWD, job.Self, job.Folder, job.Name, AT_SYMLINK_FOLLOW) != 0) {
         job.Error = errno;
         return 0;
     }
     job.Named = true;
-    if (::renameat(AT_FDCWD, job.Name, AT_FDCWD, job.Target) != 0) {
+    if (::renameat(job.Folder, job.Name, job.Folder, job.Target) != 0) {
         job.Error = errno;
         return 0;
     }
@@ -132,13 +135,14 @@ bool IsSaveLeftover(int folder, const char* name) {
 
 } // namespace
 
-// The new content's file in the folder, readable and writable by whoever the umask allows. Where the
-// file system offers it, the file has no name while it is written, so that a save killed half way
-// leaves nothing behind; it gets a name just before it replaces the old file.
+// The new content's file in the folder (an open descriptor of it, which outlives this file),
+// readable and writable by whoever the umask allows. Where the file system offers it, the file has no
+// name while it is written, so that a save killed half way leaves nothing behind; it gets a name just
+// before it replaces the old file.
 class SafeFile::TemporaryFile {
 public:
-    TemporaryFile(const std::string& folder, const std::string& path) : m_folder(folder), m_path(path) {
-        const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    TemporaryFile(int folder, const std::string& path) : m_folder(folder), m_path(path) {
+        const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             m_fd = fd;
             Lock();
@@ -148,8 +152,9 @@ public:
             throw SystemReason("Cannot write file", path, errno);
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
-            m_name = RandomName(folder);
-            m_fd = ::open(m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            m_name = RandomName();
+            m_fd =
+                ::openat(folder, m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (m_fd >= 0) {
                 Lock();
                 return;
@@ -167,7 +172,7 @@ public:
             ::close(m_fd);
         }
         if (!m_name.empty()) {
-            ::unlink(m_name.c_str());
+            ::unlinkat(m_folder, m_name.c_str(), 0);
         }
     }
     int Fd() const noexcept { return m_fd; }
@@ -183,11 +188,11 @@ public:
         m_identity = IdentifyOpenFile(m_fd);
     }
 
-    // Puts the flushed file in the place of target.
+    // Puts the flushed file in the place of the folder's file of that name.
     void Rename(const std::string& target) {
         if (m_name.empty()) {
             NameAndRename(target);
-        } else if (::rename(m_name.c_str(), target.c_str()) != 0) {
+        } else if (::renameat(m_folder, m_name.c_str(), m_folder, target.c_str()) != 0) {
             Fail(errno);
         }
         m_name.clear();
@@ -210,8 +215,8 @@ private:
         // The descriptor's link in /proc names the unnamed file without the privilege AT_EMPTY_PATH needs.
         const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = RandomName(m_folder);
-            NamingJob job{self.c_str(), name.c_str(), target.c_str()};
+            std::string name = RandomName();
+            NamingJob job{self.c_str(), m_folder, name.c_str(), target.c_str()};
             RunNamingJob(job);
             if (job.Renamed) {
                 return;
@@ -227,7 +232,7 @@ private:
         Fail(EEXIST);
     }
 
-    std::string m_folder;
+    int m_folder;
     std::string m_path;
     std::string m_name; // empty while the file has no name
     int m_fd = -1;
@@ -236,20 +241,76 @@ private:
 
 namespace {
 
-void SyncFolder(const std::string& folder, const std::string& path) {
-    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void SyncFolder(int folder, const std::string& path) {
     // File systems that cannot flush a folder answer EINVAL; the rename stands there as it is.
-    if (fd.Get() < 0 || (::fsync(fd.Get()) != 0 && errno != EINVAL)) {
+    if (::fsync(folder) != 0 && errno != EINVAL) {
         throw SystemReason("Cannot write file", path, errno);
     }
 }
 
-// Puts into target the file a replacement of path writes to, refused as RefuseUnwritableFile says;
-// old gets what stands there, and the answer is whether anything does.
-bool CheckedTarget(const std::string& path, std::string& target, struct stat& old) {
-    target = ResolveLinks(path);
-    if (::stat(target.c_str(), &old) != 0) {
+SystemFailure LinkTookItsPlace(const std::string& path, const std::string& item) {
+    const std::string reason = "a link took the place of " + item + " while it was being saved";
+    return SystemFailure("Cannot write file " + path + ": " + reason, reason);
+}
+
+// The file of a path that ResolveLinks gave: its folder, opened one component after the other without
+// following a link, and its name in that folder. The check of the old file, the new file, the rename
+// and the flush all go through that one descriptor, so a folder of the path swapped for a link after
+// the links were looked at cannot lead the save elsewhere. A folder that is not there answers -1 when
+// missingPasses, as there is then nothing to replace.
+struct TargetFolder {
+    int Folder = -1;
+    std::string Name;
+};
+
+TargetFolder OpenTargetFolder(const std::string& target, const std::string& path, bool missingPasses) {
+    const std::string folder = FolderOfFile(target);
+    TargetFolder opened{-1, target.substr(target.rfind('/') + 1)};
+    if (opened.Name.empty()) {
+        throw SystemReason("Cannot write file", path, EISDIR);
+    }
+    // Only the last folder is opened for reading (its flush, its leftovers); the ones on the way need
+    // no more than to be passed through.
+    auto at = std::make_unique<FileDescriptor>(
+        ::open(folder.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (std::size_t start = 0; at->Get() >= 0 && start < folder.size();) {
+        const std::size_t slash = std::min(folder.find('/', start), folder.size());
+        const std::string name = folder.substr(start, slash - start);
+        start = slash + 1;
+        if (name.empty()) {
+            continue;
+        }
+        auto next = std::make_unique<FileDescriptor>(
+            ::openat(at->Get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (next->Get() < 0) {
+            const int error = errno;
+            struct stat info;
+            if (::fstatat(at->Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(info.st_mode)) {
+                throw LinkTookItsPlace(path, folder.substr(0, slash));
+            }
+            if (error == ENOENT && missingPasses) {
+                return opened;
+            }
+            throw SystemReason("Cannot write file", path, error);
+        }
+        at = std::move(next);
+    }
+    opened.Folder = at->Get() < 0 ? -1 : ::openat(at->Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened.Folder < 0) {
+        throw SystemReason("Cannot write file", path, errno);
+    }
+    return opened;
+}
+
+// Refuses the folder's file as RefuseUnwritableFile says; old gets what stands there, and the answer is
+// whether anything does.
+bool CheckOldFile(const TargetFolder& target, const std::string& path, struct stat& old) {
+    if (::fstatat(target.Folder, target.Name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
+    }
+    if (S_ISLNK(old.st_mode)) {
+        throw LinkTookItsPlace(path, target.Name);
     }
     RefuseSpecialFile(old, "Cannot write file", path);
     // The rename could replace a file the user made read-only, which writing it in place would not.
@@ -257,10 +318,28 @@ bool CheckedTarget(const std::string& path, std::string& target, struct stat& ol
     if ((old.st_mode & 0222) == 0) {
         throw SystemReason("Cannot write file", path, EACCES);
     }
-    if (::access(target.c_str(), W_OK) != 0) {
+    if (::faccessat(target.Folder, target.Name.c_str(), W_OK, 0) != 0) {
         throw SystemReason("Cannot write file", path, errno);
     }
     return true;
+}
+
+void RemoveLeftoversIn(int folder) {
+    // A descriptor of its own, whose place in the folder's listing is not shared.
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* items = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (items == nullptr) {
+        if (listing >= 0) {
+            ::close(listing);
+        }
+        return;
+    }
+    while (const dirent* item = ::readdir(items)) {
+        if (IsSaveLeftover(::dirfd(items), item->d_name)) {
+            ::unlinkat(::dirfd(items), item->d_name, 0);
+        }
+    }
+    ::closedir(items);
 }
 
 // The owner and group of the old file, where this process may give them (root may; a user may give
@@ -278,12 +357,14 @@ void TakeOwnerAndMode(int fd, const struct stat& old, const std::string& path) {
 } // namespace
 
 SafeFile::SafeFile(const std::string& path) : m_path(path) {
+    const TargetFolder target = OpenTargetFolder(ResolveLinks(path), path, false);
+    m_folder = std::make_unique<FileDescriptor>(target.Folder);
+    m_name = target.Name;
     struct stat old;
-    m_replacing = CheckedTarget(path, m_target, old);
-    const std::string folder = FolderOfFile(m_target);
-    m_file = std::make_unique<TemporaryFile>(folder, path);
+    m_replacing = CheckOldFile(target, path, old);
+    m_file = std::make_unique<TemporaryFile>(m_folder->Get(), path);
     // After the own file is locked, so that it is never taken for a leftover.
-    RemoveSaveLeftovers(folder);
+    RemoveLeftoversIn(m_folder->Get());
     if (m_replacing) {
         TakeOwnerAndMode(m_file->Fd(), old, path);
     }
@@ -317,9 +398,11 @@ void SafeFile::Commit() {
     // Held until after the rename, which then only changes names: the old file's space is given back
     // when it is closed, not while the rename runs. A file that cannot be read is not held.
     const FileDescriptor oldFile(
-        m_replacing && m_file->Unnamed() ? ::open(m_target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1);
-    m_file->Rename(m_target);
-    SyncFolder(FolderOfFile(m_target), m_path);
+        m_replacing && m_file->Unnamed()
+            ? ::openat(m_folder->Get(), m_name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)
+            : -1);
+    m_file->Rename(m_name);
+    SyncFolder(m_folder->Get(), m_path);
     m_written = m_file->Identity();
 }
 
@@ -340,22 +423,19 @@ FileIdentity WriteFileSafely(const std::string& path, std::string_view bytes) {
 }
 
 void RefuseUnwritableFile(const std::string& path) {
-    std::string target;
+    const TargetFolder target = OpenTargetFolder(ResolveLinks(path), path, true);
+    const FileDescriptor folder(target.Folder);
     struct stat old;
-    CheckedTarget(path, target, old);
+    if (target.Folder >= 0) {
+        CheckOldFile(target, path, old);
+    }
 }
 
 void RemoveSaveLeftovers(const std::string& folder) {
-    DIR* items = ::opendir(folder.c_str());
-    if (items == nullptr) {
-        return;
+    const FileDescriptor fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() >= 0) {
+        RemoveLeftoversIn(fd.Get());
     }
-    while (const dirent* item = ::readdir(items)) {
-        if (IsSaveLeftover(::dirfd(items), item->d_name)) {
-            ::unlinkat(::dirfd(items), item->d_name, 0);
-        }
-    }
-    ::closedir(items);
 }
 
 std::string FolderOfFile(const std::string& path) {

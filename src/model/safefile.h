@@ -13,9 +13,13 @@
 
 #include "model/fileidentity.h"
 
+class FileDescriptor;
+
 // One file being replaced. A file that exists keeps its permission bits and, where the process may
 // give them (as root can), its owner and group; a new one gets 0666 less the umask. Links are followed
-// by the rule of ResolveLinks: the link stays and the file behind it gets the new content.
+// by the rule of ResolveLinks: the link stays and the file behind it gets the new content. The folder
+// so found is opened at once, and the check of the old file and the write both go through it: a folder
+// of the path swapped for a link meanwhile cannot lead the new content anywhere else.
 class SafeFile {
 public:
     // Begins the replacement of path, and removes what killed saves left in its folder (RemoveSaveLeftovers).
@@ -51,7 +55,8 @@ private:
     static constexpr std::size_t BufferSize = std::size_t(1) << 20;
     class TemporaryFile;
     std::string m_path;
-    std::string m_target; // the file a link leads to, or path itself
+    std::unique_ptr<FileDescriptor> m_folder; // of the file a link leads to, or of path itself
+    std::string m_name;                       // that file's name in its folder
     bool m_replacing = false;
     std::unique_ptr<TemporaryFile> m_file;
     std::unique_ptr<char[]> m_buffer;

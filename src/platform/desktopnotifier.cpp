@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/buddylabel.h"
+#include "platform/windowrole.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ TDueRemindersWnd::TDueRemindersWnd(QWidget* parent) : QWidget(parent, Qt::Window
     setWindowTitle(QStringLiteral("Zorv reminders"));
     // It appears while the user may be typing into the list: it must not take the keyboard.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // So a screen reader tells it as it comes up, though it has not got the focus.
+    SetWindowRole(*this, QAccessible::AlertMessage);
     auto* layout = new QVBoxLayout(this);
     List = new QListWidget(this);
     auto* label = BuddyLabel(QStringLiteral("&Due broadcasts:"), List, this);
@@ -75,6 +78,8 @@ void TDueRemindersWnd::AddReminder(const ReminderNotice& notice) {
     item->setData(KeysRole, QVariant::fromValue(notice.Keys));
     item->setData(CanSnoozeRole, notice.CanSnooze);
     List->setCurrentItem(item);
+    // Read with the alert, and told anew when another reminder comes while it is open.
+    setAccessibleDescription(text);
     if (!isVisible()) {
         show();
     }

@@ -10,11 +10,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
+
+#include "platform/documentaccessible.h"
+#include "platform/windowrole.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +34,7 @@ public:
 
 private:
     void FollowLink(const QUrl& link);
+    void TellTopic();
     void ShowMissingFile(const QString& name, const QStringList& places);
     QTextBrowser* m_browser = nullptr;
     QPushButton* m_index = nullptr;
@@ -67,6 +72,7 @@ HelpWindow::HelpWindow() {
     setObjectName(u"ZorvHelp"_s);
     setWindowTitle(u"Zorv Help"_s);
     setAttribute(Qt::WA_QuitOnClose, false); // an open help window does not keep the program running
+    SetWindowRole(*this, QAccessible::Window);
 
     // Esc and Ctrl+W close it, as they close a viewer window elsewhere on the desktop.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
@@ -78,8 +84,13 @@ HelpWindow::HelpWindow() {
     m_back = new QPushButton(u"&Back"_s, this);
     m_forward = new QPushButton(u"&Forward"_s, this);
     m_browser = new QTextBrowser(this);
+    MakeAccessibleDocument(*m_browser);
     m_browser->setOpenLinks(false);
     m_browser->setOpenExternalLinks(false);
+    // Tab goes from link to link and Return follows one, as in any browser; the caret moves by line
+    // and word as well, so that a screen reader can read the text line by line.
+    m_browser->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    m_browser->setAccessibleName(windowTitle());
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
 
@@ -99,6 +110,9 @@ HelpWindow::HelpWindow() {
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QPushButton::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QPushButton::setEnabled);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
+    // A jump within the file changes the history but not always the source as Qt tells it.
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpWindow::TellTopic);
+    connect(m_browser, &QTextBrowser::historyChanged, this, &HelpWindow::TellTopic);
 }
 
 void HelpWindow::ShowTopic(const QString& anchor) {
@@ -124,6 +138,22 @@ void HelpWindow::FollowLink(const QUrl& link) {
     }
 }
 
+// The topic's heading becomes the document's name, which a screen reader says after each jump; the
+// caret goes to the heading, so that reading on by line starts at the topic.
+void HelpWindow::TellTopic() {
+    const QString anchor = m_browser->source().fragment();
+    for (QTextBlock block = m_browser->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorNames().contains(anchor)) {
+                m_browser->setAccessibleName(block.text().trimmed());
+                m_browser->setTextCursor(QTextCursor(block));
+                return;
+            }
+        }
+    }
+    m_browser->setAccessibleName(windowTitle());
+}
+
 void HelpWindow::ShowMissingFile(const QString& name, const QStringList& places) {
     QString list;
     for (const QString& place : places) {
@@ -135,6 +165,7 @@ void HelpWindow::ShowMissingFile(const QString& name, const QStringList& places)
         "<p>The help file <b>%1</b> was looked for here:</p><ul>%2</ul>"
         "<p>It is not there, or it cannot be read. The help file is installed together with "
         "the program; installing the program again puts it back.</p>"_s.arg(name.toHtmlEscaped(), list));
+    m_browser->setAccessibleName(u"The help file cannot be found"_s);
 }
 
 HelpWindow& ViewerWindow(QWidget* owner) {

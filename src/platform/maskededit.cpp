@@ -78,8 +78,13 @@ void MaskedEdit::MarkAsCancelButton(QWidget* button) {
 
 void MaskedEdit::Render(int caret) {
     m_rendered = DisplayText();
-    if (text() != m_rendered)
+    if (text() != m_rendered) {
+        const HeldBackTextEvents wholeText(*this);
         QLineEdit::setText(m_rendered);
+    }
+    const QString told = PositionText();
+    TellTextChange(*this, m_told, told, caret);
+    m_told = told;
     setCursorPosition(caret);
 }
 

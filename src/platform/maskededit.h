@@ -89,6 +89,7 @@ private:
     std::optional<QString> m_stored;
     Snapshot m_beforeEdit;
     QString m_rendered;
+    QString m_told; // the text screen readers were last told (PositionText)
     QString m_formHint;
     bool m_edited = false;
     bool m_swallowingPress = false;

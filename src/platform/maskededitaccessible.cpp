@@ -16,6 +16,32 @@ QAccessibleInterface* MaskedEditFactory(const QString& className, QObject* objec
     return nullptr;
 }
 
+const QObject* QuietField = nullptr;
+// The handler that was installed when the field went quiet (none, as a rule).
+QAccessible::UpdateHandler OuterHandler = nullptr;
+
+bool IsTextEvent(QAccessible::Event type) {
+    return type == QAccessible::TextInserted || type == QAccessible::TextRemoved ||
+           type == QAccessible::TextUpdated;
+}
+
+void HoldBackQuietFieldsText(QAccessibleEvent* event) {
+    if (event->object() == QuietField && IsTextEvent(event->type()))
+        return;
+    if (OuterHandler != nullptr) {
+        OuterHandler(event);
+        return;
+    }
+    // Qt has applied a table's change before it asks the handler, and the bridge does nothing more
+    // with it; a second round would apply it twice.
+    if (event->type() == QAccessible::TableModelChanged)
+        return;
+    // On to the screen readers' bridge, which Qt calls only while no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(HoldBackQuietFieldsText);
+}
+
 } // namespace
 
 void InstallMaskedEditAccessible() {
@@ -24,6 +50,47 @@ void InstallMaskedEditAccessible() {
         return true;
     }();
     Q_UNUSED(installed)
+}
+
+// The handler is in place only while a field is quiet, so that every other event takes Qt's own way.
+HeldBackTextEvents::HeldBackTextEvents(const QObject& field) : m_outer(QuietField) {
+    QuietField = &field;
+    if (m_outer == nullptr)
+        OuterHandler = QAccessible::installUpdateHandler(HoldBackQuietFieldsText);
+}
+
+HeldBackTextEvents::~HeldBackTextEvents() {
+    QuietField = m_outer;
+    if (m_outer == nullptr)
+        QAccessible::installUpdateHandler(OuterHandler);
+}
+
+void TellTextChange(QObject& field, const QString& before, const QString& after, int caret) {
+    if (before == after || !QAccessible::isActive())
+        return;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const QString removed = before.mid(head, before.size() - head - tail);
+    const QString inserted = after.mid(head, after.size() - head - tail);
+    const int at = static_cast<int>(head);
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(&field, at, inserted);
+        event.setCursorPosition(caret);
+        QAccessible::updateAccessibility(&event);
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(&field, at, removed);
+        event.setCursorPosition(caret);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(&field, at, removed, inserted);
+        event.setCursorPosition(caret);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 MaskedEditAccessible::MaskedEditAccessible(MaskedEdit* edit)

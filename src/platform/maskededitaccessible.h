@@ -45,6 +45,25 @@ private:
     QString ShownText() const;
 };
 
+// While a field puts a new text into the line edit underneath, the line edit's own text events (the
+// whole old text out and the whole new one in, with the marks of unfilled positions) are held back, and
+// the field tells what changed with TellTextChange.
+class HeldBackTextEvents final {
+public:
+    explicit HeldBackTextEvents(const QObject& field);
+    ~HeldBackTextEvents();
+    HeldBackTextEvents(const HeldBackTextEvents&) = delete;
+    HeldBackTextEvents& operator=(const HeldBackTextEvents&) = delete;
+
+private:
+    const QObject* m_outer;
+};
+
+// Tells screen readers the characters that differ between the text before and after (the texts they
+// read, MaskedEdit::PositionText), as one removal and one insertion at the first that differs: a
+// BackSpace tells the one character it removed and the blank left in its place.
+void TellTextChange(QObject& field, const QString& before, const QString& after, int caret);
+
 // Makes QAccessible::queryAccessibleInterface answer MaskedEditAccessible for every MaskedEdit.
 // Called by MaskedEdit itself; doing it again does nothing.
 void InstallMaskedEditAccessible();

@@ -92,3 +92,8 @@ void QueueMessageAnswer(MsgAnswer answer) {
 QList<ShownMessage> TakeShownMessages() {
     return std::exchange(ShownMessages(), {});
 }
+
+void ClearMessageAnswers() {
+    QueuedAnswers().clear();
+    ShownMessages().clear();
+}

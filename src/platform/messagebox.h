@@ -32,3 +32,6 @@ struct ShownMessage {
 void QueueMessageAnswer(MsgAnswer answer);
 // Every box shown (or answered from the queue) since the last call, oldest first.
 QList<ShownMessage> TakeShownMessages();
+// Forgets the answers still queued and the boxes recorded, so that a test that failed before its
+// boxes came leaves nothing to the next one; the tests' cleanup calls it.
+void ClearMessageAnswers();

@@ -190,9 +190,9 @@ class TestChannelList : public QObject {
 
 private slots:
     void cleanup() {
+        ClearMessageAnswers();
         QVERIFY(!m_list.isVisible());
         m_list.SetEntryCounter({});
-        TakeShownMessages();
     }
 
     void openingShowsTheTableWithNothingSelected_data() {

@@ -39,6 +39,9 @@ private slots:
     void settingsFileLocation_data();
     void settingsFileLocation();
     void guideSourcesRoundTripAndNeverAPassword();
+    void guideLayoutRoundTripLeavesTheRestOfTheFile();
+    void guideLayoutBadValuesReadAsMissing_data();
+    void guideLayoutBadValuesReadAsMissing();
 };
 
 void TestSettingsFile::namesComeFromTheProgramFile() {
@@ -68,6 +71,9 @@ void TestSettingsFile::everySectionMakesTheFolderOnANewAccount_data() {
     QTest::newRow("[Recording]") << SectionWrite([](const SettingsFile& file) {
         return file.WriteRecorders(3);
     }) << QByteArray("[Recording]\nRecorders=3\n");
+    QTest::newRow("[Guide]") << SectionWrite([](const SettingsFile& file) {
+        return file.WriteGuideLayout({900, 600, {200, 700}, {}, {}});
+    }) << QByteArray("[Guide]\nWidth=900\nHeight=600\nSplitter=200,700\n");
 }
 
 void TestSettingsFile::everySectionMakesTheFolderOnANewAccount() {
@@ -211,6 +217,65 @@ void TestSettingsFile::guideSourcesRoundTripAndNeverAPassword() {
     QCOMPARE(read.size(), std::size_t(1));
     QCOMPARE(read[0].Days, DefaultGuideDays);
     QVERIFY(!read[0].Enabled);
+}
+
+void TestSettingsFile::guideLayoutRoundTripLeavesTheRestOfTheFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zorv.INI"));
+    // The other sections as a user's editor left them: comments, CR LF, odd spacing, a key of a later
+    // version in [Guide] itself.
+    const QByteArray before = "; mine\r\n[ZORV]\r\nDataFile=/tv/week.zvd\r\n WndLeft = 7\r\n\r\n"
+                              "[Guide]\r\nView=Grid\r\nWidth=1\r\n";
+    const QByteArray after = "[Recording]\r\nRecorders=2\r\n; end\r\n";
+    QVERIFY(WriteContents(path, before + after));
+    const SettingsFile file(path.toStdString(), ShortText("ZORV"));
+    const GuideWindowLayout layout{1200, 700, {250, 950}, {380, 120}, {0, 0, 0, 310, 0, 0, 0, 0}};
+    QVERIFY(file.WriteGuideLayout(layout));
+    const QByteArray written = Contents(path);
+    QVERIFY2(written.startsWith(before.left(before.indexOf("Width=1"))), written.constData());
+    QVERIFY2(written.endsWith(after), written.constData());
+    QVERIFY2(written.contains("View=Grid\r\n"), written.constData());
+
+    const GuideWindowLayout read = file.ReadGuideLayout();
+    QCOMPARE(read.Width, layout.Width);
+    QCOMPARE(read.Height, layout.Height);
+    QCOMPARE(read.Splitter, layout.Splitter);
+    QCOMPARE(read.DescriptionSplitter, layout.DescriptionSplitter);
+    QCOMPARE(read.Columns, layout.Columns);
+    // An empty list is written as an empty value and read back as none.
+    QVERIFY(file.WriteGuideLayout({1200, 700, {}, {}, {}}));
+    QVERIFY(file.ReadGuideLayout().Columns.empty());
+    QVERIFY2(Contents(path).endsWith(after), Contents(path).constData());
+}
+
+void TestSettingsFile::guideLayoutBadValuesReadAsMissing_data() {
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columns"); // how many column widths are taken
+    QTest::newRow("good") << QByteArray("Width=800\nColumns=1,2,3") << 800 << 3;
+    QTest::newRow("blanks around the numbers") << QByteArray("Width= 800 \nColumns= 1 , 2 ") << 800 << 2;
+    QTest::newRow("not a number") << QByteArray("Width=wide\nColumns=1,x,3") << 0 << 0;
+    QTest::newRow("negative") << QByteArray("Width=-800\nColumns=1,-2") << 0 << 0;
+    QTest::newRow("too small and too large") << QByteArray("Width=99\nColumns=1,16385") << 0 << 0;
+    QTest::newRow("beyond 32 bits") << QByteArray("Width=99999999999\nColumns=99999999999") << 0 << 0;
+    QTest::newRow("an empty place in the list") << QByteArray("Width=16384\nColumns=1,,3") << 16384 << 0;
+    QTest::newRow("a trailing comma") << QByteArray("Columns=1,2,") << 0 << 0;
+    QTest::newRow("more numbers than any table has columns")
+        << QByteArray("Columns=" + QByteArray("1,").repeated(64) + "1") << 0 << 0;
+    QTest::newRow("missing") << QByteArray() << 0 << 0;
+}
+
+void TestSettingsFile::guideLayoutBadValuesReadAsMissing() {
+    QFETCH(QByteArray, section);
+    QFETCH(int, width);
+    QFETCH(int, columns);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zorv.INI"));
+    QVERIFY(WriteContents(path, "[Guide]\nHeight=500\n" + section + "\n"));
+    const GuideWindowLayout layout = SettingsFile(path.toStdString(), ShortText("ZORV")).ReadGuideLayout();
+    QCOMPARE(layout.Width, width);
+    QCOMPARE(layout.Height, 500);
+    QCOMPARE(layout.Columns.size(), std::size_t(columns));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

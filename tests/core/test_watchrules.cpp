@@ -239,6 +239,11 @@ void TestWatchRules::problems_data() {
                           << u"Rule 'Broken': From '25:00' is not a clock time (hh:mm)"_s;
     QTest::newRow("to without leading zero")
         << QByteArray("Title=x\nTo=8:00") << u"Rule 'Broken': To '8:00' is not a clock time (hh:mm)"_s;
+    QTest::newRow("to past midnight")
+        << QByteArray("Title=x\nTo=24:30") << u"Rule 'Broken': To '24:30' is not a clock time (hh:mm)"_s;
+    // An empty value keeps the default, contains, in which a parenthesis is no fault.
+    QTest::newRow("empty match") << QByteArray("Title=(Tatort\nMatch=") << QString();
+    QTest::newRow("blank match") << QByteArray("Title=(Tatort\nMatch=  ") << QString();
     QTest::newRow("mark") << QByteArray("Title=x\nMark=R") << u"Rule 'Broken': Mark 'R' is not +, - or ?"_s;
     QTest::newRow("new only") << QByteArray("Title=x\nNewOnly=yes")
                               << u"Rule 'Broken': NewOnly 'yes' is not 1 or 0"_s;

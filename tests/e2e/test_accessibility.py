@@ -2,8 +2,10 @@
 """Zorv read through the accessibility bus, as a screen reader reads it."""
 
 import datetime
+import time
 
-from desktop import AccessibilityBus, DesktopTest
+import test_reminders
+from desktop import WAIT_SECONDS, AccessibilityBus, DesktopTest, wait_for
 
 WEEK = b"2026-12-31 20:15-21:45 D01  + Silvester show\r\n"
 CHANNELS = b"ARD  Das Erste\r\nZDF  Zweites Deutsches Fernsehen\r\n"
@@ -14,6 +16,10 @@ GUIDE = b"""<?xml version="1.0" encoding="UTF-8"?>
     <title>The Sky at Night</title></programme>
 </tv>
 """
+
+
+CLASHING_WEEK = (b"2026-12-31 20:15-21:45 D02  ? Gala\r\n"
+                 b"2026-12-31 21:00-22:30 D01  + Silvester show\r\n")
 
 
 def focused(item):
@@ -236,3 +242,186 @@ class AccessibilityTest(DesktopTest):
         self.desktop.wait_active("Confirm")  # the list was changed: save it?
         self.desktop.key("n")
         self.assertEqual(self.zorv.wait_exit(), 0)
+
+    def text_events(self, events, since, name):
+        return [(e["type"].rsplit(":", 1)[1], e["detail1"], e["any"]) for e in events.heard()[since:]
+                if e["type"].startswith("object:text-changed") and e["source"]["name"] == name]
+
+    def test_a_masked_field_tells_the_one_character_a_key_changes(self):
+        self.zorv.start()
+        events = self.bus.events()
+        self.addCleanup(events.close)
+        self.desktop.key("Insert")
+        self.desktop.wait_active("Add")
+        year = datetime.date.today().year
+        self.bus.wait_text("Add", "Date:")
+        self.desktop.type("1224")
+        self.bus.wait_text("Add", "Date:", until=lambda item: item["text"] == f"{year}-12-24")
+
+        since = events.mark()
+        self.desktop.key("BackSpace")
+        # The blank left in the "4"'s place is what the field reads there: its text keeps its width.
+        date = self.bus.wait_text("Add", "Date:", until=lambda item: item["caret"] == 9)
+        self.assertEqual(date["text"], f"{year}-12-2 ")
+        self.desktop.type("5")
+        events.wait("the typed 5 told", since=since, until=lambda e: (
+            e["type"] == "object:text-changed:insert" and e["any"] == "5"))
+        self.assertEqual(self.text_events(events, since, "Date:"),
+                         [("delete", 9, "4"), ("insert", 9, " "), ("delete", 9, " "), ("insert", 9, "5")])
+        self.desktop.key("Escape", "Escape")
+        self.desktop.wait_no_window("Add")
+        self.quit()
+
+    def test_the_clash_warning_is_the_record_choices_description(self):
+        self.write_bytes("week.zvd", CLASHING_WEEK)
+        self.zorv.write_settings(DataFile=self.path("week.zvd"))
+        self.zorv.start()
+        self.desktop.wait_active("Zorv")
+        events = self.bus.events()
+        self.addCleanup(events.close)
+        self.desktop.key("Home", "Return")  # changes the top row
+        self.desktop.wait_active("Change")
+        neutral = self.focus_to("Change", "radio button", "Neutral")
+        self.assertEqual(neutral["description"], "")
+
+        since = events.mark()
+        self.desktop.key("Left", "Left")  # from Neutral over No to Yes, which is checked as it gets the focus
+        warning = "Overlaps with 21:00-22:30 D01 Silvester show"
+        events.wait("the warning told on the Record choice", since=since, until=lambda e: (
+            e["type"] == "object:property-change:accessible-description"
+            and e["source"]["name"] == "Yes" and e["source"]["description"] == warning))
+        choice = self.bus.wait_objects("the Record choice with the warning", lambda item: (
+            item["window"] == "Change" and item["name"] in ("Record", "Yes")
+            and item["description"] == warning))
+        self.assertEqual(sorted(item["name"] for item in choice), ["Record", "Yes"])
+        self.assertTrue(any(focused(item) for item in choice if item["name"] == "Yes"), choice)
+
+        since = events.mark()
+        self.desktop.key("Right")  # No: nothing is recorded, so nothing clashes
+        events.wait("the warning taken back", since=since, until=lambda e: (
+            e["type"] == "object:property-change:accessible-description"
+            and e["source"]["name"] == "No" and e["source"]["description"] == ""))
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Change")
+        self.quit()
+
+    def test_the_reminders_window_is_an_alert_that_leaves_the_focus(self):
+        self.write_bytes("week.zvd", test_reminders.entry_starting_in(3, "D01  + Christmas concert") + b"\r\n")
+        self.zorv.write_settings(DataFile=self.path("week.zvd"))
+        self.zorv.start()  # no notification service on this desktop: the reminders come in a window
+        self.desktop.wait_active("Zorv")
+        self.desktop.wait_window("Zorv reminders")
+        alert = self.bus.wait_object("the reminders alert", lambda item: (
+            item["window"] == "Zorv reminders" and item["name"] == "Zorv reminders" and item["role"] == "alert"))
+        self.assertIn("D01 Christmas concert", alert["description"])
+        show = self.bus.wait_object("the Show button", lambda item: (
+            item["window"] == "Zorv reminders" and item["role"] == "push button" and item["name"] == "Show"))
+        self.assertIn("is-default", show["states"])
+        self.assertEqual(self.desktop.active_title(), "Zorv")
+        self.quit()
+
+    def test_windows_have_their_roles_and_every_button_a_name(self):
+        self.open_guide()
+        tree = self.bus.tree()
+        windows = {item["name"]: item["role"] for item in tree if item["window"] == item["name"]
+                   and item["name"] in ("Zorv", "Zorv: Guide")}
+        self.assertEqual(windows, {"Zorv": "frame", "Zorv: Guide": "frame"})
+        buttons = [item for item in tree if item["window"] in ("Zorv", "Zorv: Guide")
+                   and item["role"] in ("push button", "toggle button", "check box")]
+        self.assertEqual([item for item in buttons if not item["name"]], [])
+        self.assertIn("Clear the filter", [item["name"] for item in buttons])
+        # A window too narrow for its toolbar shows the button for the tools left out.
+        self.desktop.xdotool("windowsize", self.zorv.window(), "160", "400")
+        self.bus.wait_object("the toolbar's button for more tools", lambda item: (
+            item["window"] == "Zorv" and item["role"] == "check box" and item["name"] == "More tools"
+            and "showing" in item["states"]))
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Zorv: Guide")
+        self.quit()
+
+    def test_the_help_reads_as_a_document_whose_links_keys_follow(self):
+        self.zorv.start()
+        self.desktop.wait_active("Zorv")
+        events = self.bus.events()
+        self.addCleanup(events.close)
+        self.desktop.key("F1")
+        self.desktop.wait_active("Zorv Help")
+        self.bus.wait_object("the help window", lambda item: (
+            item["window"] == "Zorv Help" and item["name"] == "Zorv Help" and item["role"] == "frame"))
+        self.focus_to("Zorv Help", "document frame", "Zorv Help: Index")
+
+        def shown(until):
+            """The help's document once until(document) holds."""
+            found = []
+
+            def ready():
+                found[:] = [item for item in self.bus.texts() if item["window"] == "Zorv Help"
+                            and item["role"] == "document frame" and until(item)]
+                return bool(found)
+            wait_for(ready, "the help's document is not as awaited")
+            return found[0]
+
+        self.desktop.key("Tab")  # to the first link after the caret, which stands at the index's heading
+        index = shown(lambda item: item["selections"])
+        start, end = index["selections"][0]
+        self.assertEqual(index["text"][start:end], "General information")
+
+        since = events.mark()
+        self.desktop.key("Return")
+        events.wait("the topic's title told", since=since, until=lambda e: (
+            e["type"] == "object:property-change:accessible-name" and e["source"]["name"] == "General information"))
+        topic = shown(lambda item: item["name"] == "General information")
+        self.assertTrue(topic["text"][topic["caret"]:].startswith("General information"), topic["caret"])
+        heading = topic["caret"]
+        self.desktop.key("Down")
+        line = shown(lambda item: item["caret"] > heading)
+        self.assertTrue(line["text"][line["caret"]:].startswith("What Zorv does"), line["text"][line["caret"]:][:40])
+
+        since = events.mark()
+        self.desktop.key("alt+Left")  # back to the index
+        events.wait("the index's title told", since=since, until=lambda e: (
+            e["type"] == "object:property-change:accessible-name" and e["source"]["name"] == "Zorv Help: Index"))
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Zorv Help")
+        self.quit()
+
+    def only_one_focused(self, what):
+        """The one object that reports the focus, once only one does."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        found = []
+        while time.monotonic() < deadline:
+            found = [item for item in self.bus.tree() if focused(item)]
+            if len(found) == 1:
+                return found[0]
+            time.sleep(0.3)
+        raise AssertionError(f"{what}: {[(item['window'], item['role'], item['name']) for item in found]} "
+                             "report the focus")
+
+    def test_one_object_reports_the_focus_the_one_the_keys_go_to(self):
+        self.open_guide()
+        # The lists' current items (the channel, the day, the programme) do not report the focus while
+        # it is elsewhere; Tab into the channels, and their current one alone does.
+        self.assertEqual(self.only_one_focused("the guide window opened")["window"], "Zorv: Guide")
+        reached = self.focus_to("Zorv: Guide", "list item")
+        channel = self.only_one_focused("in the channels")
+        self.assertEqual((channel["window"], channel["role"], channel["name"]),
+                         ("Zorv: Guide", "list item", reached["name"]))
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Zorv: Guide")
+
+        self.desktop.key("alt+o", "w")
+        self.desktop.wait_active("Watch rules")
+        self.desktop.key("alt+n")
+        self.desktop.wait_active("New watch rule")
+        self.desktop.type("Night")
+        self.desktop.key("Tab")
+        self.desktop.type("Sky")
+        self.desktop.key("Return")
+        self.desktop.wait_active("Watch rules")
+        # Back from the editor, the new rule is the list's current row; one object has the focus.
+        self.assertEqual(self.only_one_focused("back from the new rule")["window"], "Watch rules")
+        self.bus.wait_object("the new rule current in the list", lambda item: (
+            item["window"] == "Watch rules" and "Night" in item["name"] and "selected" in item["states"]))
+        self.desktop.key("Escape")
+        self.desktop.wait_no_window("Watch rules")
+        self.quit()

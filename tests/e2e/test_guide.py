@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A TV guide imported in the guide window of the real program, by keyboard, and saved."""
 
-from desktop import DesktopTest
+from desktop import DesktopTest, wait_for
 
 GUIDE = b"""<?xml version="1.0" encoding="UTF-8"?>
 <tv>
@@ -78,3 +78,21 @@ class GuideTest(DesktopTest):
         self.desktop.key("alt+x")
         self.assertEqual(self.zorv.wait_exit(), 0)
         self.assertEqual(self.read_bytes("week.zvd"), b"2026-12-24 19:30-21:00 BBCR ? Carols from King's\r\n")
+
+    def test_the_window_keeps_its_size_for_the_next_start(self):
+        # Made larger as a drag of its corner does, and left open as the program ends.
+        self.open_guide()
+        guide = self.desktop.windows("Zorv: Guide")[0]
+        self.desktop.xdotool("windowsize", guide, "960", "620")
+        wait_for(lambda: self.desktop.geometry(guide) == (960, 620), "the guide window did not take its size")
+        self.zorv.activate()
+        self.desktop.key("alt+x")
+        self.assertEqual(self.zorv.wait_exit(), 0)
+        settings = self.zorv.settings()
+        self.assertEqual((settings.get("Width"), settings.get("Height")), ("960", "620"))
+        self.assertIn("[Guide]", open(self.zorv.settings_file, encoding="utf-8").read().splitlines())
+
+        self.open_guide()
+        guide = self.desktop.windows("Zorv: Guide")[0]
+        wait_for(lambda: self.desktop.geometry(guide) == (960, 620),
+                 "the guide window did not open at the size it was left at")

@@ -212,7 +212,7 @@ private slots:
         }
         const GuideImport import = PlanGuideImport(guide, All(guide), channels, list, '?');
         QCOMPARE(import.Added, 1);
-        QCOMPARE(Latin(TrimRight(EntryChannelOf(import.Lines.at(0)))), ident);
+        QCOMPARE(Latin(TrimRight(EntryChannelOf(import.Lines[0]))), ident);
         if (newLine.isEmpty()) {
             QVERIFY(import.NewChannelLines.empty());
         } else {

@@ -164,6 +164,14 @@ void TestWatchRuleMatch::matching_data() {
         << QByteArray("[R]\nTitle=News\nChannels=ONE.example") << Programme("News") << u"R"_s;
     QTest::newRow("channel, another")
         << QByteArray("[R]\nTitle=News\nChannels=two.example") << Programme("News") << QString();
+    QTest::newRow("channel, accented capitals in the rule")
+        << QByteArray("[R]\nTitle=News\nChannels=ÉTÉ.example") << Programme("News", sunday, {}, "été.example")
+        << u"R"_s;
+    QTest::newRow("channel, accented capitals in the guide")
+        << QByteArray("[R]\nTitle=News\nChannels=Ölkanal.example")
+        << Programme("News", sunday, {}, "ÖLKANAL.example") << u"R"_s;
+    QTest::newRow("channel, accents differ") << QByteArray("[R]\nTitle=News\nChannels=ete.example")
+                                             << Programme("News", sunday, {}, "ÉTÉ.example") << QString();
     QTest::newRow("channel, one of a list")
         << QByteArray("[R]\nTitle=News\nChannels=two.example, one.example") << Programme("News") << u"R"_s;
     // Days of the local start date.
@@ -409,6 +417,24 @@ void TestWatchRuleMatch::aRuleThatBacktracksWithoutEndGivesUp() {
              QStringList{u"Rule 'Bomb' gave up on 2,998 programmes (too complex)"_s});
     QCOMPARE(RuleGiveUpMessages(list, {1, 0, 0}),
              QStringList{u"Rule 'Bomb' gave up on 1 programme (too complex)"_s});
+
+    // The same guide read as the import reads it, the rules matched in the reader's threads: the same
+    // rule for each programme, and every thread's give-ups counted.
+    QByteArray text;
+    for (const GuideProgramme& programme : guide.Programmes) {
+        text += Programme(QByteArray::fromStdString(programme.Title));
+    }
+    const QByteArray bytes = SmallGuide(text);
+    const WatchRuleMatcher matcher(list);
+    RulesWhileReading beside(matcher);
+    GuideReadOptions options;
+    beside.Install(options);
+    Guide read;
+    ReadGuideText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "test",
+                  options, read);
+    const RuleTakers whileRead = TakersFromClasses(read, beside.GaveUp());
+    QCOMPARE(whileRead.Takers, found.Takers);
+    QCOMPARE(whileRead.GaveUp, found.GaveUp);
 }
 
 void TestWatchRuleMatch::aPatternsOwnLimitCannotRaiseTheBound_data() {

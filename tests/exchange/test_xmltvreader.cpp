@@ -4,6 +4,9 @@
 
 #include <QDateTime>
 #include <QTest>
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -173,13 +176,18 @@ private slots:
     void aFilterKeepsOnlyWhatItTakes_data() {
         QTest::addColumn<bool>("inTimeOrder");
         QTest::addColumn<bool>("fromFile");
-        QTest::newRow("in time order") << true << false;
-        QTest::newRow("out of time order") << false << false;
-        QTest::newRow("out of time order, from a file") << false << true;
+        QTest::addColumn<int>("classifyThreads"); // 0: the filter alone decides
+        QTest::newRow("in time order") << true << false << 0;
+        QTest::newRow("out of time order") << false << false << 0;
+        QTest::newRow("out of time order, from a file") << false << true << 0;
+        QTest::newRow("in time order, classified in threads") << true << false << 3;
+        QTest::newRow("out of time order, classified in threads") << false << false << 3;
+        QTest::newRow("out of time order, from a file, classified in a thread") << false << true << 1;
     }
     void aFilterKeepsOnlyWhatItTakes() {
         QFETCH(bool, inTimeOrder);
         QFETCH(bool, fromFile);
+        QFETCH(int, classifyThreads);
         // Many programmes of two channels; the filter takes two without a stop. The one each ends at
         // is left out, and out of time order it stands before them in the file.
         QByteArray many;
@@ -204,6 +212,16 @@ private slots:
             ++asked;
             return programme.Title.starts_with("Needle");
         };
+        if (classifyThreads > 0) {
+            options.ClassifyThreads = classifyThreads;
+            options.Classify = [](const GuideProgramme& programme, std::string_view, int) {
+                return programme.Title.starts_with("Needle") ? 1 : 0;
+            };
+            options.Keep = [&asked](const Guide&, const GuideProgramme& programme) {
+                ++asked;
+                return programme.Class == 1;
+            };
+        }
         Guide guide;
         QTemporaryDir folder;
         if (fromFile) {
@@ -217,6 +235,76 @@ private slots:
         QCOMPARE(Utc(guide.Programmes[0].Stop), u"2026-03-14 21:00"_s);
         QCOMPARE(Utc(guide.Programmes[1].Stop), u"2026-03-14 22:00"_s);
         QCOMPARE(guide.Channels.size(), std::size_t(2));
+    }
+
+    // However the threads' work interleaves, the filter sees every programme once, in guide order, with
+    // its class, and what it keeps stands in that order: the same guide gives the same programmes.
+    void classifiedProgrammesComeBackInGuideOrder() {
+        constexpr int Count = 5000; // many batches of the reader's workers
+        QByteArray programmes;
+        for (int i = 0; i < Count; ++i) {
+            programmes += "<programme start=\"20260314100000\" channel=\"one.example\"><title>" +
+                          QByteArray::number(i) + "</title></programme>\n";
+        }
+        const QByteArray bytes = SmallGuide(programmes);
+        GuideReadOptions options;
+        options.ClassifyThreads = 3;
+        std::array<std::atomic<int>, 3> byThread{};
+        options.Classify = [&byThread](const GuideProgramme& programme, std::string_view channelId,
+                                       int thread) {
+            byThread.at(static_cast<std::size_t>(thread)).fetch_add(1);
+            const int number = std::stoi(programme.Title);
+            // Some stretches take longer than others, so that work handed out later is often done first.
+            for (int turn = (number / 200) % 2 == 0 ? 100 : 0; turn > 0; --turn) {
+                std::this_thread::yield();
+            }
+            return channelId == "one.example" ? number % 3 : -1;
+        };
+        std::vector<int> seen;
+        options.Keep = [&seen](const Guide&, const GuideProgramme& programme) {
+            const int number = std::stoi(programme.Title);
+            seen.push_back(number);
+            return programme.Class == number % 3 && programme.Class != 0;
+        };
+        Guide guide;
+        ReadGuideText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "test.xml",
+                      options, guide);
+        QCOMPARE(seen.size(), std::size_t(Count));
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QCOMPARE(guide.Programmes.size(), std::size_t(Count - (Count + 2) / 3));
+        for (std::size_t i = 0; i < guide.Programmes.size(); ++i) {
+            const int number = static_cast<int>(i / 2 * 3 + i % 2 + 1); // 1, 2, 4, 5, 7 ...
+            QCOMPARE(Text(guide.Programmes[i].Title), QString::number(number));
+            QCOMPARE(guide.Programmes[i].Class, number % 3);
+        }
+        QCOMPARE(byThread[0] + byThread[1] + byThread[2], Count);
+    }
+
+    // A classifier that fails stops the read with its failure, as a filter's failure does.
+    void aFailingClassifierStopsTheRead() {
+        QByteArray programmes;
+        for (int i = 0; i < 3000; ++i) {
+            programmes += "<programme start=\"20260314100000\" channel=\"one.example\"><title>" +
+                          QByteArray::number(i) + "</title></programme>\n";
+        }
+        const QByteArray bytes = SmallGuide(programmes);
+        GuideReadOptions options;
+        options.ClassifyThreads = 2;
+        options.Classify = [](const GuideProgramme& programme, std::string_view, int) {
+            if (programme.Title == "1234") {
+                throw Failure("out of rules");
+            }
+            return 0;
+        };
+        Guide guide;
+        QString failure;
+        try {
+            ReadGuideText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                          "test.xml", options, guide);
+        } catch (const Failure& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        QCOMPARE(failure, u"out of rules"_s);
     }
 
     void unreadableStartsAndUnknownChannels() {
@@ -346,6 +434,41 @@ private slots:
         }
     }
 
+    // Guides written by scripts often begin with a line end or blanks, and some with a byte order mark
+    // before them or after: each is taken, from a file, compressed or not, as from memory.
+    void blanksBeforeTheDeclarationAreTaken_data() {
+        QTest::addColumn<QByteArray>("lead");
+        QTest::newRow("a line end") << QByteArray("\n");
+        QTest::newRow("CR LF twice") << QByteArray("\r\n\r\n");
+        QTest::newRow("a CR alone") << QByteArray("\r");
+        QTest::newRow("spaces and tabs") << QByteArray(" \t  ");
+        QTest::newRow("a byte order mark, then a line end") << QByteArray("\xEF\xBB\xBF\n");
+        QTest::newRow("a line end, then a byte order mark") << QByteArray("\n\xEF\xBB\xBF");
+    }
+    void blanksBeforeTheDeclarationAreTaken() {
+        QFETCH(QByteArray, lead);
+        const QByteArray bytes =
+            lead + SmallGuide("<programme start=\"20260314200000\" channel=\"one.example\">"
+                              "<title>Late</title></programme>\n");
+        QTemporaryDir folder;
+        for (const QByteArray& file : {bytes, Gzipped(bytes)}) {
+            Guide guide;
+            try {
+                QVERIFY(ReadGuideFile(WriteGuide(folder, u"guide.xml"_s, file), {}, guide));
+            } catch (const GuideError& error) {
+                QFAIL(error.what());
+            }
+            QCOMPARE(guide.Programmes.size(), std::size_t(1));
+            QCOMPARE(Text(guide.Programmes.at(0).Title), u"Late"_s);
+        }
+        QCOMPARE(FailureOf(bytes), QString());
+        // The line ends passed over still count where a fault is named.
+        QCOMPARE(
+            FailureOf(lead + "<tv>\n<channel id=\"a\">\n</programme></tv>"),
+            u"Cannot read guide test.xml: the guide is damaged: an element ends that was not begun (line "_s +
+                QString::number(3 + lead.count('\r') + lead.count('\n') - lead.count("\r\n")) + u")"_s);
+    }
+
     void filesThatAreNotGuides_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
@@ -373,6 +496,11 @@ private slots:
             << u"Cannot read guide test.xml: the guide is damaged: an element ends that was not begun (line 3)"_s;
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11)
                                 << u"Cannot read guide test.xml: not an XMLTV guide (line 1)"_s;
+        QTest::newRow("blanks alone")
+            << QByteArray("\r\n \t\n") << u"Cannot read guide test.xml: not an XMLTV guide (line 3)"_s;
+        QTest::newRow("half a byte order mark")
+            << QByteArray("\n\xEF\xBB<tv/>")
+            << u"Cannot read guide test.xml: not an XMLTV guide (a broken byte order mark) (line 2)"_s;
     }
     void filesThatAreNotGuides() {
         QFETCH(QByteArray, bytes);

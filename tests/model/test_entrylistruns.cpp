@@ -74,6 +74,12 @@ TEST_P(RemoveRunsTest, TakesTheRunsAndPutsThemBack) {
             << c.Name << (loaded ? " loaded" : " assigned, one chunk its own");
         list.InsertAtRows(rows, removed);
         EXPECT_EQ(AllLines(list), lines) << c.Name << (loaded ? " loaded" : " assigned, one chunk its own");
+        // The same by taking the lines out as a list of their own (undo keeps that list) and back.
+        EntryList taken = list.TakeRuns(c.Runs);
+        EXPECT_EQ(AllLines(list), expected) << c.Name << (loaded ? " loaded, taken" : " assigned, taken");
+        EXPECT_EQ(AllLines(taken), Lines(removed.begin(), removed.end())) << c.Name;
+        list.PutBack(rows, std::move(taken));
+        EXPECT_EQ(AllLines(list), lines) << c.Name << (loaded ? " loaded, put back" : " assigned, put back");
         // The list still takes a line at its sorted place afterwards.
         EXPECT_EQ(list.Add(ShortText(lines.back())), c.Lines);
     }
@@ -81,7 +87,7 @@ TEST_P(RemoveRunsTest, TakesTheRunsAndPutsThemBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RemoveRunsTest,
-    ::testing::Values(RunsCase{"one row", 10, {{4, 1}}},
+    ::testing::Values(RunsCase{"one row", 10, {{4, 1}}}, RunsCase{"the first rows", 10, {{0, 3}}},
                       RunsCase{"three apart", 10, {{0, 1}, {4, 1}, {9, 1}}}, RunsCase{"all", 10, {{0, 10}}},
                       RunsCase{"all of a big list", 20000, {{0, 20000}}},
                       RunsCase{"across chunks", 20000, {{1000, 9000}, {15000, 10}}},
@@ -111,12 +117,19 @@ TEST(RemoveRunsTest, RefusesRunsOutOfOrderOrRangeAndKeepsTheList) {
           std::vector<RowRun>{{1, 2}, {2, 1}}}) {
         EXPECT_THROW(list.RemoveRuns(runs), Failure);
         EXPECT_EQ(AllLines(list), before);
+        EXPECT_THROW(list.TakeRuns(runs), Failure);
+        EXPECT_EQ(AllLines(list), before);
     }
     const std::vector<std::string_view> two{"a", "b"};
     for (const std::vector<int>& rows :
          {std::vector<int>{1, 1}, std::vector<int>{0, 7}, std::vector<int>{3}}) {
         EXPECT_THROW(list.InsertAtRows(rows, std::span(two).first(std::min(two.size(), rows.size() + 1))),
                      Failure);
+        EXPECT_EQ(AllLines(list), before);
+        EntryList taken;
+        taken.Assign(Lines(two.begin(),
+                           two.begin() + static_cast<std::ptrdiff_t>(std::min(two.size(), rows.size() + 1))));
+        EXPECT_THROW(list.PutBack(rows, std::move(taken)), Failure);
         EXPECT_EQ(AllLines(list), before);
     }
 }

@@ -37,6 +37,8 @@ TEST(EntryTimeTest, TheDateStartAndEndALineStandsFor) {
         {"2026-12-24 24:00-00:00 K1   + Nothing", true, 2026, 12, 24, 24 * H, std::nullopt, true},
         {"2026-12-24 12:00-12:60 K1   + Bad end", true, 2026, 12, 24, 12 * H, std::nullopt, true},
         {"2026-12-24 12:00", true, 2026, 12, 24, 12 * H, std::nullopt, true},
+        {"2026-12-24 12:00 13:00 K1   + No dash before the end", true, 2026, 12, 24, 12 * H, std::nullopt,
+         true},
         // Leap days by the Gregorian rule, in every year with four digits.
         {"2000-02-29 08:00-09:00", true, 2000, 2, 29, 8 * H, 9 * H, true},
         {"0001-01-01 08:00-09:00", true, 1, 1, 1, 8 * H, 9 * H, true},

@@ -41,7 +41,10 @@ TEST(OnAirRows, OnlyTheRowsOnAirAmongManyDays) {
     entries.Assign({"2026-03-13 23:00-23:59 ARD  ? two days before",
                     "2026-03-14 23:30-00:30 ARD  ? past midnight", "2026-03-15 00:00-00:15 ZDF  ? just over",
                     "2026-03-15 00:10-01:00 ZDF  ? on too", "2026-03-15  0:20-01:00 BR3  ? one-digit hour",
-                    "2026-03-15 00:20-      BR3  ? no end", "2026-03-15 01:00-02:00 ARD  ? later"});
+                    "2026-03-15 00:20-      BR3  ? no end", "2026-03-15 01:00-02:00 ARD  ? later",
+                    // The Add dialog leaves a blank before a one-digit month.
+                    "2026- 3-14 23:50-00:40 WDR  ? blank-led month, past midnight",
+                    "2026- 3-15 00:05-00:45 WDR  ? blank-led month"});
     const ClockMinute now = At("2026-03-15", 0, 20);
     const std::vector<int> rows = OnAirRows(entries, now);
     std::vector<int> expected;
@@ -51,7 +54,7 @@ TEST(OnAirRows, OnlyTheRowsOnAirAmongManyDays) {
         }
     }
     EXPECT_EQ(rows, expected);
-    EXPECT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows.size(), 5U);
     EXPECT_EQ(FirstRowFromNow(entries, now), rows.front());
 }
 

@@ -364,14 +364,17 @@ TEST(Overlaps, ClashingOnceAddedCountsOnlyTheNewLines) {
     list.Assign({Entry("2000-03-14", "20:00-21:00", '+', "Kept"),
                  Entry("2000-03-14", "22:00-23:00", '+', "K2"),
                  Entry("2000-03-14", "22:30-23:30", '+', "K3")});
-    const std::vector<ShortText> lines = {ShortText(Entry("2000-03-14", "20:30-21:30", '+', "With the list")),
-                                          ShortText(Entry("2000-03-15", "08:00-09:00", '+', "Among")),
-                                          ShortText(Entry("2000-03-15", "08:30-09:30", '+', "Themselves")),
-                                          ShortText(Entry("2000-03-15", "12:00-13:00", '+', "Alone")),
-                                          ShortText(Entry("2000-03-15", "12:00-13:00", '-', "Not recorded"))};
+    CompactLines lines;
+    for (const std::string& line : {Entry("2000-03-14", "20:30-21:30", '+', "With the list"),
+                                    Entry("2000-03-15", "08:00-09:00", '+', "Among"),
+                                    Entry("2000-03-15", "08:30-09:30", '+', "Themselves"),
+                                    Entry("2000-03-15", "12:00-13:00", '+', "Alone"),
+                                    Entry("2000-03-15", "12:00-13:00", '-', "Not recorded")}) {
+        lines.Add(line);
+    }
     EXPECT_EQ(ClashingOnceAdded(list, lines, 1), 3);
     EXPECT_EQ(ClashingOnceAdded(list, lines, 2), 0);
-    EXPECT_EQ(ClashingOnceAdded(list, {}, 1), 0);
+    EXPECT_EQ(ClashingOnceAdded(list, CompactLines(), 1), 0);
     EXPECT_EQ(list.Count(), 3);
 }
 

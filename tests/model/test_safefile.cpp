@@ -96,6 +96,30 @@ TEST(SafeFile, ALinkedFileStaysALinkAndItsTargetIsReplaced) {
     EXPECT_EQ(FolderEntries(folder.Path()), 2);
 }
 
+// A folder of the path swapped for a link between the check of the links and the rename (by another
+// user, in a folder both may write to): the new content goes into the folder that was checked, which
+// now stands elsewhere, never where the link points. The same when the path itself goes through a
+// folder link, which is followed as always.
+TEST(SafeFile, AFolderSwappedForALinkAfterTheCheckLeadsTheSaveNowhereElse) {
+    for (const bool throughALink : {false, true}) {
+        TempFolder folder;
+        std::filesystem::create_directories(folder.Path("real/tv"));
+        std::filesystem::create_directory(folder.Path("elsewhere"));
+        WriteBytes(folder.Path("real/tv/week.zvd"), "old\r\n");
+        WriteBytes(folder.Path("elsewhere/week.zvd"), "theirs\r\n");
+        std::filesystem::create_directory_symlink("real/tv", folder.Path("tv"));
+        SafeFile file(folder.Path(throughALink ? "tv/week.zvd" : "real/tv/week.zvd"));
+        file.Write("new\r\n");
+        std::filesystem::rename(folder.Path("real/tv"), folder.Path("real/moved"));
+        std::filesystem::create_directory_symlink(folder.Path("elsewhere"), folder.Path("real/tv"));
+        file.Commit();
+        EXPECT_EQ(ReadBytes(folder.Path("elsewhere/week.zvd")), "theirs\r\n") << throughALink;
+        EXPECT_EQ(FolderEntries(folder.Path("elsewhere")), 1) << throughALink;
+        EXPECT_EQ(ReadBytes(folder.Path("real/moved/week.zvd")), "new\r\n") << throughALink;
+        EXPECT_EQ(FolderEntries(folder.Path("real/moved")), 1) << throughALink;
+    }
+}
+
 TEST(SafeFile, AFolderThatIsAFileFailsWithTheReason) {
     TempFolder folder;
     WriteBytes(folder.Path("plain"), "");

@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
 #include "platform/buddylabel.h"
 #include "platform/comboboxaccessible.h"
+#include "platform/itemviewaccessible.h"
 #include "platform/statusaccessible.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -77,6 +79,51 @@ private slots:
         QVERIFY(read->state().expanded && !read->state().collapsed);
         box->hidePopup();
         QTRY_VERIFY(read->state().collapsed);
+    }
+
+    // Only the view the keys go to has a focused item, its current one, and the view itself then does
+    // not report the focus; each item stays one object, a child of the view.
+    void onlyTheViewWithTheFocusHasAFocusedItem() {
+        InstallItemViewAccessible();
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* field = new QLineEdit(&window);
+        QListWidget* lists[] = {new QListWidget(&window), new QListWidget(&window)};
+        layout->addWidget(field);
+        for (QListWidget* list : lists) {
+            list->addItems({u"One"_s, u"Two"_s});
+            list->setCurrentRow(1);
+            layout->addWidget(list);
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto focused = [](QListWidget* list) {
+            QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
+            QStringList found;
+            if (view->state().focused)
+                found.append(u"list"_s);
+            for (int i = 0; i < view->childCount(); ++i) {
+                if (view->child(i)->state().focused)
+                    found.append(view->child(i)->text(QAccessible::Name));
+            }
+            return found;
+        };
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(focused(lists[0]), QStringList());
+        QCOMPARE(focused(lists[1]), QStringList());
+        lists[1]->setFocus();
+        QTRY_VERIFY(lists[1]->hasFocus());
+        QCOMPARE(focused(lists[0]), QStringList());
+        QCOMPARE(focused(lists[1]), QStringList{u"Two"_s});
+
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(lists[1]);
+        QAccessibleInterface* two = view->child(1);
+        QCOMPARE(view->child(1), two);
+        QCOMPARE(view->indexOfChild(two), 1);
+        QCOMPARE(two->parent(), view);
+        QCOMPARE(view->tableInterface()->cellAt(1, 0), two);
     }
 
     void aStatusLineIsAStatusBarWithItsPanelsText() {

@@ -4,6 +4,7 @@
 #include "platform/helpviewer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
@@ -151,6 +152,44 @@ private slots:
         QVERIFY(letThrough);
         ShowHelpIndex(nullptr);
         QVERIFY(HelpWindow()->windowHandle()->transientParent() == nullptr);
+    }
+
+    // Tab goes from link to link and Return follows one; the topic reached names the document, which
+    // a screen reader reads as a document with the caret at the topic's heading.
+    void keysFollowALinkAndTheTopicNamesTheDocument() {
+        ShowHelpIndex(nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(HelpWindow()));
+        QTextBrowser& browser = *Browser();
+        browser.setFocus();
+        QCOMPARE(browser.accessibleName(), u"Zorv Help: Index"_s);
+        QTest::keyClick(&browser, Qt::Key_Tab);
+        QCOMPARE(browser.textCursor().selectedText(), u"General information"_s);
+        QTest::keyClick(&browser, Qt::Key_Tab);
+        QCOMPARE(browser.textCursor().selectedText(), u"The data file"_s);
+        QTest::keyClick(&browser, Qt::Key_Return);
+        QCOMPARE(browser.source().fragment(), u"context-30"_s);
+        QCOMPARE(browser.accessibleName(), u"The data file"_s);
+
+        QAccessibleInterface* document = QAccessible::queryAccessibleInterface(&browser);
+        QCOMPARE(document->role(), QAccessible::Document);
+        QAccessibleTextInterface* text = document->textInterface();
+        QVERIFY(text != nullptr);
+        const auto lineAtCaret = [text] {
+            int start = 0;
+            int end = 0;
+            return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+                .trimmed();
+        };
+        const int heading = text->cursorPosition();
+        QCOMPARE(lineAtCaret(), u"The data file"_s);
+        QTest::keyClick(&browser, Qt::Key_Down); // the caret moves by line
+        QVERIFY(text->cursorPosition() > heading);
+        QVERIFY2(!lineAtCaret().isEmpty() && lineAtCaret() != u"The data file"_s, qPrintable(lineAtCaret()));
+        QVERIFY(IsVisible(browser, browser.textCursor().block()));
+
+        QTest::keyClick(&browser, Qt::Key_Left, Qt::AltModifier); // back
+        QCOMPARE(browser.source().fragment(), u"index"_s);
+        QCOMPARE(browser.accessibleName(), u"Zorv Help: Index"_s);
     }
 
     void quitClosesTheWindow() {

@@ -72,7 +72,7 @@ class TestMaskedEdit final : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { TakeShownMessages(); }
+    void init() { ClearMessageAnswers(); }
     void typing_data();
     void typing();
     void leaving_data();

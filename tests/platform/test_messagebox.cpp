@@ -58,7 +58,7 @@ private slots:
 
 void TestMessageBox::init() {
     QApplication::setApplicationDisplayName(QStringLiteral("Zorv"));
-    TakeShownMessages();
+    ClearMessageAnswers();
 }
 
 void TestMessageBox::queuedAnswersAreTakenInOrderAndRecorded() {
@@ -75,6 +75,17 @@ void TestMessageBox::queuedAnswersAreTakenInOrderAndRecorded() {
     QCOMPARE(shown[1].Text, QStringLiteral("Unable to save file\r/tv/week.ZVD"));
     QCOMPARE(shown[2].Text, QStringLiteral("Delete?"));
     QVERIFY(TakeShownMessages().isEmpty());
+
+    // A test that failed before its boxes came leaves answers and boxes behind; cleared, the next
+    // box takes the next test's own answer.
+    QueueMessageAnswer(MsgAnswer::Yes);
+    QueueMessageAnswer(MsgAnswer::Yes);
+    ShowErrorBox(nullptr, QStringLiteral("Unable to save file"));
+    ClearMessageAnswers();
+    QVERIFY(TakeShownMessages().isEmpty());
+    QueueMessageAnswer(MsgAnswer::No);
+    QCOMPARE(AskConfirm(nullptr, QStringLiteral("Save changes?")), MsgAnswer::No);
+    QCOMPARE(TakeShownMessages().size(), 1);
 }
 
 void TestMessageBox::boxesShowTheirKindAndText() {

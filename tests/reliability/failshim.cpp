@@ -32,6 +32,20 @@ bool InFolder(const char* path) {
     return folder && *folder && path && std::strncmp(path, folder, std::strlen(folder)) == 0;
 }
 
+// The same for a name in an open folder (the writer works in its folder's descriptor).
+bool InFolder(int dirfd, const char* path) {
+    if (!path || path[0] == '/' || dirfd == AT_FDCWD)
+        return InFolder(path);
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
+    char full[8192];
+    const ssize_t length = readlink(link, full, 4096);
+    if (length < 0)
+        return false;
+    std::snprintf(full + length, sizeof full - static_cast<size_t>(length), "/%s", path);
+    return InFolder(full);
+}
+
 // The error to fail with when op is the operation chosen and its skipped count is used up, else 0.
 int FailureFor(const char* op) {
     const char* chosen = std::getenv("ZORV_FAIL");
@@ -75,7 +89,7 @@ bool ForWriting(int flags) {
 }
 
 int OpenCommon(const char* name, int dirfd, const char* path, int flags, mode_t mode) {
-    const bool affected = InFolder(path) && ForWriting(flags);
+    const bool affected = InFolder(dirfd, path) && ForWriting(flags);
     if (affected)
         if (const int error = FailureFor("open"))
             return Fail(error);
@@ -168,7 +182,7 @@ int rename(const char* from, const char* to) {
 }
 
 int renameat(int fromdir, const char* from, int todir, const char* to) {
-    if (InFolder(to))
+    if (InFolder(todir, to))
         if (const int error = FailureFor("rename"))
             return Fail(error);
     static const auto real = Next<int (*)(int, const char*, int, const char*)>("renameat");

@@ -148,6 +148,7 @@ private slots:
     void init() { QVERIFY(m_dir.isValid()); }
 
     void cleanup() {
+        ClearMessageAnswers();
         QDir(m_dir.path()).removeRecursively();
         QVERIFY(QDir().mkpath(m_dir.path()));
     }

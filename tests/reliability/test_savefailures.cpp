@@ -88,6 +88,7 @@ private slots:
     }
 
     void cleanup() {
+        ClearMessageAnswers();
         QFile::setPermissions(DataPath(), QFile::ReadOwner | QFile::WriteOwner);
         for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
             QFile::remove(m_dir.filePath(name));

@@ -92,7 +92,7 @@ private slots:
 
     void cleanup() {
         m_f.Discard();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     // Two choices that combine, as --from-today and --record-only do; neither ticked is all entries.

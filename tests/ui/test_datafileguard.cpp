@@ -54,7 +54,7 @@ private slots:
 
     void cleanup() {
         m_f.Discard();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     void theQuestionHasNoAsItsDefault() {

@@ -76,7 +76,7 @@ private slots:
     void cleanup() {
         m_f.Discard();
         m_other.hide();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     void anUnchangedListIsReadAgainKeepingTheSelectedLine() {

@@ -138,7 +138,7 @@ private slots:
     void cleanup() {
         m_f.Discard();
         QGuiApplication::clipboard()->clear();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     void theEditMenuBeginsWithUndoAndRedo() {
@@ -159,7 +159,9 @@ private slots:
         QVERIFY(!w.Session().History().RedoAction->isEnabled());
         int buttons = 0;
         for (const QToolButton* button : w.ToolBar()->findChildren<QToolButton*>()) {
-            buttons += button->accessibleName().isEmpty() ? 0 : 1; // not the toolbar's own extension button
+            QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName())); // read by name
+            // Not the toolbar's own button for the tools a narrow window leaves out.
+            buttons += button->objectName() == QStringLiteral("qt_toolbar_ext_button") ? 0 : 1;
         }
         QCOMPARE(buttons, 14);
     }

@@ -77,7 +77,7 @@ class TestEntryDialogs final : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { TakeShownMessages(); }
+    void cleanup() { ClearMessageAnswers(); }
 
     void dialogsHaveTheirCaptionsLabelsAndBuddies_data() {
         QTest::addColumn<QString>("kind");

@@ -67,7 +67,7 @@ private slots:
 
     void cleanup() {
         m_f.Discard();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     void theDialogAndItsMenuEntry() {

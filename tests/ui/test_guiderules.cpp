@@ -118,6 +118,7 @@ private slots:
     void cleanup() {
         m_window.reset();
         m_f.Discard();
+        ClearMessageAnswers();
     }
 
     void programmesShowTheirRuleAndApplyAddsInOneStep() {

@@ -61,7 +61,7 @@ private slots:
     }
     void cleanup() {
         m_fixture.Discard();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     void theDialogAddsOrdersAndSavesSources() {

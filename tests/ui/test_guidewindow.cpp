@@ -102,7 +102,7 @@ private slots:
     }
     void cleanup() {
         m_f.Discard();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     void choosingAndAddingByKeyboard() {

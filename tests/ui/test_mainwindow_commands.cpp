@@ -64,7 +64,7 @@ private slots:
     void cleanup() {
         m_f.Discard();
         QGuiApplication::clipboard()->clear();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     // Add opens on this year of the machine's clock, not a year before or after.

@@ -35,7 +35,7 @@ private slots:
 
     void cleanup() {
         m_f.Discard();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     void loadSortsAndSaveWritesCrLf() {

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "core/cp1252.h"
 #include "model/entrytime.h"
@@ -40,10 +41,13 @@ QStringList FiveLines() {
     return lines;
 }
 
+// The lines of the rows in list order, however they were picked.
 QStringList Rows(const QStringList& lines, const QList<int>& rows) {
     QStringList picked;
-    for (const int row : rows) {
-        picked << lines.at(row);
+    for (int row = 0; row < lines.size(); ++row) {
+        if (rows.contains(row)) {
+            picked << lines.at(row);
+        }
     }
     return picked;
 }
@@ -107,8 +111,10 @@ private slots:
     void commandsOnOneSeveralAndAllRows_data() {
         QTest::addColumn<QList<int>>("rows");
         QTest::addColumn<QString>("command");
-        const QList<QPair<const char*, QList<int>>> picks = {
-            {"one", {1}}, {"three", {0, 2, 4}}, {"all", {0, 1, 2, 3, 4}}};
+        const QList<QPair<const char*, QList<int>>> picks = {{"one", {1}},
+                                                             {"three", {0, 2, 4}},
+                                                             {"three picked bottom-up", {4, 2, 0}},
+                                                             {"all", {0, 1, 2, 3, 4}}};
         for (const auto& [name, rows] : picks) {
             for (const char* command : {"Delete", "Cut", "Copy"}) {
                 QTest::addRow("%s, %s", command, name) << rows << QString::fromLatin1(command);
@@ -155,7 +161,7 @@ private slots:
                      several ? u"%1 %2 entries"_s.arg(command).arg(rows.size()) : command + u" entry"_s);
             QTest::keyClick(w.ListView(), Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(m_f.Lines(), lines);
-            QCOMPARE(w.Session().SelectedIndex(), rows.first());
+            QCOMPARE(w.Session().SelectedIndex(), *std::min_element(rows.begin(), rows.end()));
         }
         if (command != u"Delete"_s) {
             QTest::keyClick(w.ListView(), Qt::Key_V, Qt::ControlModifier);

@@ -78,7 +78,7 @@ private slots:
 
     void cleanup() {
         m_f.Discard();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     void clashingRowsAreDrawnDescribedAndCounted() {

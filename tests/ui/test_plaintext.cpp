@@ -46,7 +46,7 @@ private slots:
 
     void cleanup() {
         m_f.Discard();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     void theOverlapLineShowsTheTitleAndChannelAsTheyStand() {

@@ -74,6 +74,7 @@ private slots:
     void newNamesAreUnused();
     void channelsByNameAndIdsTyped();
     void timesWithoutAColonAndFieldsNamedByLabel();
+    void blanksAtTheEndOfTheText();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -85,7 +86,7 @@ void TestRulesDialog::init() {
     m_folder = std::make_unique<QTemporaryDir>();
     m_file = m_folder->filePath(u"week.zvr"_s).toStdString();
     WriteBytes(m_file, "[Tatort]\nTitle=Tatort\nMark=+\n");
-    TakeShownMessages();
+    ClearMessageAnswers();
 }
 
 void TestRulesDialog::newRuleByKeyboardWithLivePreview() {
@@ -335,6 +336,35 @@ void TestRulesDialog::timesWithoutAColonAndFieldsNamedByLabel() {
     editor.TxtTo->clear();
     Type(u"10pm"_s);
     QCOMPARE(editor.LblProblem->text(), u"Rule 'Night': To '10pm' is not a clock time (hh:mm)"_s);
+}
+
+// Blanks typed at the end of a text mean nothing and go; to a regular expression they would mean
+// something that the rules file cannot keep, so such a rule is refused rather than saved changed.
+void TestRulesDialog::blanksAtTheEndOfTheText() {
+    TDlgRuleEdit editor(nullptr);
+    WatchRule rule;
+    rule.Name = u"Jazz"_s;
+    editor.SetRule(rule, {});
+    editor.show();
+    QVERIFY(ActivateAndWait(&editor));
+    editor.TxtTitle->setFocus();
+    Type(u"Jazz  "_s);
+    QVERIFY(editor.LblProblem->text().isEmpty());
+    QVERIFY(editor.BtnOK->isEnabled());
+    QCOMPARE(editor.Rule().Title, u"Jazz"_s);
+    Press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), editor.CmbMatch);
+    Press(Qt::Key_End);
+    QCOMPARE(editor.Rule().Match, RuleMatch::Regex);
+    QCOMPARE(editor.LblProblem->text(), u"Rule 'Jazz': the Text cannot end with a blank"_s);
+    QVERIFY(!editor.BtnOK->isEnabled());
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), editor.TxtTitle);
+    Press(Qt::Key_End);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Backspace);
+    QCOMPARE(editor.LblProblem->text(), QString());
+    QCOMPARE(editor.Rule().Title, u"Jazz"_s);
 }
 
 QTEST_MAIN(TestRulesDialog)

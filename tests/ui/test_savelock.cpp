@@ -82,7 +82,7 @@ private slots:
 
     void cleanup() {
         m_f.Discard();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     void aLockHeldTooLongKeepsTheListUnsaved() {

@@ -30,6 +30,7 @@ private:
 
 private slots:
     void init() {
+        ClearMessageAnswers();
         m_file = SettingsFile(m_dir.filePath(QStringLiteral("zorv.INI")).toStdString(), ShortText("ZORV"));
         QFile::remove(QString::fromStdString(m_file.Path()));
     }

@@ -21,7 +21,7 @@ private slots:
 
     void cleanup() {
         m_f.Discard();
-        TakeShownMessages();
+        ClearMessageAnswers();
     }
 
     // A relative name is taken from the folder the program was started in, and kept absolute, so the

@@ -246,6 +246,7 @@ void TEntryDialog::ShowOverlap() {
         return;
     LblOverlap->setText(text);
     LblOverlap->setVisible(!text.isEmpty());
+    GrpRecord->SetWarning(text);
     const int extra = text.isEmpty() ? 0 : LblOverlap->sizeHint().height() + 6;
     setFixedSize(EntryDialogClientSize.width(), EntryDialogClientSize.height() + extra);
 }

@@ -30,5 +30,11 @@ void RecordMarkGroup::SetMark(char mark) {
     (mark == '+' ? BtnRecYes : mark == '-' ? BtnRecNo : BtnRecNeutral)->setChecked(true);
 }
 
+void RecordMarkGroup::SetWarning(const QString& warning) {
+    setAccessibleDescription(warning);
+    for (QRadioButton* button : {BtnRecYes, BtnRecNo, BtnRecNeutral})
+        button->setAccessibleDescription(warning);
+}
+
 // Here rather than in the folder's shared meta-object file, so that the dialogs link on their own.
 #include "moc_recordmarkgroup.cpp"

@@ -17,6 +17,10 @@ public:
     char Mark() const;
     // '+' checks Yes, '-' checks No, anything else (a blank, no mark at all) checks Neutral.
     void SetMark(char mark);
+    // A warning that follows from the choice (a clash of a recording): the description of the group
+    // and of each button, so that a screen reader tells it as the choice changes and reads it with
+    // the button that has the focus. Empty for none.
+    void SetWarning(const QString& warning);
 
     QRadioButton* BtnRecYes = nullptr;
     QRadioButton* BtnRecNo = nullptr;

@@ -7,29 +7,37 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
+#include "core/settingsfile.h"
 #include "exchange/guideimport.h"
 #include "exchange/guidestanding.h"
 #include "exchange/programmefilter.h"
 #include "platform/buddylabel.h"
+#include "platform/buttonnames.h"
 #include "platform/errorreport.h"
 #include "platform/messagebox.h"
 #include "platform/statusaccessible.h"
+#include "platform/windowrole.h"
 #include "ui/dialogs/recordmarkgroup.h"
+#include "ui/guide/channellogos.h"
+#include "ui/guide/guidecolumns.h"
 #include "ui/guide/guidereading.h"
 #include "ui/guide/guiderules.h"
 #include "ui/guide/guideupdatepanel.h"
@@ -39,12 +47,14 @@
 #include "ui/session/entrylistmodel.h"
 #include "ui/session/listsession.h"
 #include "ui/session/overlapwatch.h"
+#include "ui/session/settings.h"
 
 TDlgGuide::TDlgGuide(ListSession& host, const OverlapWatch& overlaps, QWidget* parent)
     : QWidget(parent, Qt::Window), m_host(host), m_overlaps(overlaps),
       m_standings(std::make_unique<GuideStandings>(m_guide)) {
     setObjectName(QStringLiteral("ZORVguid"));
     setWindowTitle(QStringLiteral("Zorv: Guide"));
+    SetWindowRole(*this, QAccessible::Window);
     resize(900, 600);
     MakeControls();
     LayOutControls();
@@ -70,6 +80,7 @@ void TDlgGuide::MakeControls() {
     LstDays = new QListWidget(this);
     TxtFilter = new QLineEdit(this);
     TxtFilter->setClearButtonEnabled(true);
+    NameClearButton(*TxtFilter, QStringLiteral("Clear the filter"));
     ChkInDescriptions = new QCheckBox(QStringLiteral("in titles and de&scriptions"), this);
     LstProgrammes = new QTableView(this);
     LstProgrammes->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -79,12 +90,9 @@ void TDlgGuide::MakeControls() {
     LstProgrammes->verticalHeader()->hide();
     LstProgrammes->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     LstProgrammes->verticalHeader()->setDefaultSectionSize(LstProgrammes->fontMetrics().height() + 6);
-    // The sub-title takes the room left, so that the list column stays in sight at the right.
-    LstProgrammes->horizontalHeader()->setStretchLastSection(false);
     TxtDesc = new QPlainTextEdit(this);
     TxtDesc->setReadOnly(true);
     TxtDesc->setTabChangesFocus(true);
-    TxtDesc->setMaximumHeight(110);
 
     GrpRecord = new RecordMarkGroup(this);
     BtnAdd = new QPushButton(QStringLiteral("&Add to list"), this);
@@ -121,8 +129,8 @@ void TDlgGuide::MakeControls() {
     m_rules = std::make_unique<GuideRules>(m_host, m_guide);
     m_model->SetRuleNames([this](int programme) { return m_rules->RuleNameOf(programme); });
     LstProgrammes->setModel(m_model);
-    LstProgrammes->horizontalHeader()->setSectionResizeMode(SubTitleColumn, QHeaderView::Stretch);
-    LstProgrammes->horizontalHeader()->setSectionResizeMode(ListColumn, QHeaderView::ResizeToContents);
+    // The sub-title takes the room left, so that the list column stays in sight at the right.
+    m_columns = new GuideColumns(*LstProgrammes, TitleColumn, SubTitleColumn);
 }
 
 void TDlgGuide::MakeFileDialog() {
@@ -145,24 +153,45 @@ void TDlgGuide::LayOutControls() {
     top->addWidget(BtnSources);
     top->addWidget(BtnUpdate);
 
-    auto* left = new QVBoxLayout;
+    // Each side of a divider is a pane of its own, without margins of its own, so that the fields stand
+    // where they stood before the window had dividers.
+    const auto pane = [](QWidget* parent) {
+        auto* layout = new QVBoxLayout(new QWidget(parent));
+        layout->setContentsMargins(0, 0, 0, 0);
+        return layout;
+    };
+    SplChoices = new QSplitter(Qt::Horizontal, this);
+    SplChoices->setObjectName(QStringLiteral("SplChoices"));
+    SplChoices->setChildrenCollapsible(false);
+    QVBoxLayout* const left = pane(SplChoices);
     left->addWidget(BuddyLabel(QStringLiteral("&Channels:"), LstChannels, this));
     left->addWidget(LstChannels, 2);
     left->addWidget(BuddyLabel(QStringLiteral("&Days:"), LstDays, this));
     left->addWidget(LstDays, 1);
-    auto* right = new QVBoxLayout;
+    QVBoxLayout* const right = pane(SplChoices);
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(BuddyLabel(QStringLiteral("&Title contains:"), TxtFilter, this));
     filterRow->addWidget(TxtFilter, 1);
     filterRow->addWidget(ChkInDescriptions);
     right->addLayout(filterRow);
-    right->addWidget(BuddyLabel(QStringLiteral("&Programmes:"), LstProgrammes, this));
-    right->addWidget(LstProgrammes, 1);
-    right->addWidget(BuddyLabel(QStringLiteral("D&escription:"), TxtDesc, this));
-    right->addWidget(TxtDesc);
-    auto* middle = new QHBoxLayout;
-    middle->addLayout(left, 1);
-    middle->addLayout(right, 3);
+    SplDescription = new QSplitter(Qt::Vertical, this);
+    SplDescription->setObjectName(QStringLiteral("SplDescription"));
+    SplDescription->setChildrenCollapsible(false);
+    QVBoxLayout* const programmes = pane(SplDescription);
+    programmes->addWidget(BuddyLabel(QStringLiteral("&Programmes:"), LstProgrammes, this));
+    programmes->addWidget(LstProgrammes, 1);
+    QVBoxLayout* const description = pane(SplDescription);
+    description->addWidget(BuddyLabel(QStringLiteral("D&escription:"), TxtDesc, this));
+    description->addWidget(TxtDesc, 1);
+    right->addWidget(SplDescription, 1);
+    // At first, as the window was before it had dividers: a quarter for the choices, a few lines of
+    // description; more room goes to the programmes.
+    SplChoices->setStretchFactor(0, 1);
+    SplChoices->setStretchFactor(1, 3);
+    SplChoices->setSizes({225, 675});
+    SplDescription->setStretchFactor(0, 1);
+    SplDescription->setStretchFactor(1, 0);
+    SplDescription->setSizes({400, 130});
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(GrpRecord);
@@ -176,7 +205,7 @@ void TDlgGuide::LayOutControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(UpdatePanel);
-    layout->addLayout(middle, 1);
+    layout->addWidget(SplChoices, 1);
     layout->addLayout(bottom);
     layout->addWidget(LblStatus);
 
@@ -447,10 +476,34 @@ void TDlgGuide::FillChoices() {
             firstDay = static_cast<int>(i) + 1;
         }
     }
+    ShowChannelLogos();
     LstChannels->setCurrentRow(0);
     // The first day from today on; the first day of the guide when it lies all in the past.
     LstDays->setCurrentRow(m_dayList.empty() ? 0 : std::max(firstDay, 1));
     ChoiceChange();
+}
+
+void TDlgGuide::ShowChannelLogos() {
+    // As high as a line of the list, so that a logo does not make the rows taller.
+    const int height = LstChannels->fontMetrics().height();
+    const QSize size(2 * height, height);
+    std::vector<QPixmap> logos;
+    bool any = false;
+    for (const GuideChannel& channel : m_guide.Channels) {
+        logos.push_back(ChannelLogoPicture(channel.Logo, size));
+        any = any || !logos.back().isNull();
+    }
+    if (!any) {
+        return;
+    }
+    LstChannels->setIconSize(size);
+    // Names without a logo start where the others do.
+    QPixmap blank(size);
+    blank.fill(Qt::transparent);
+    LstChannels->item(0)->setIcon(QIcon(blank));
+    for (std::size_t i = 0; i < logos.size(); ++i) {
+        LstChannels->item(static_cast<int>(i) + 1)->setIcon(QIcon(logos[i].isNull() ? blank : logos[i]));
+    }
 }
 
 void TDlgGuide::ChoiceChange() {
@@ -466,17 +519,13 @@ void TDlgGuide::ChoiceChange() {
         choice.Day =
             dayRow < static_cast<int>(m_dayList.size()) ? m_dayList[static_cast<std::size_t>(dayRow)] : 0;
     }
+    // The columns fit the new rows as the model takes them (GuideColumns).
     m_model->SetRows(ChosenProgrammes(m_guide, m_days, m_titles, choice));
     // The first programme is chosen, so that Add to list works at once for a single one.
     if (m_model->rowCount() > 0) {
         LstProgrammes->selectionModel()->setCurrentIndex(
             m_model->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    for (const int column : {DateColumn, TimeColumn, ChannelColumn, EpisodeColumn}) {
-        LstProgrammes->resizeColumnToContents(column);
-    }
-    LstProgrammes->setColumnWidth(TitleColumn, std::max(LstProgrammes->columnWidth(TitleColumn),
-                                                        LstProgrammes->viewport()->width() / 3));
     ProgrammeChange();
     ShowStatus();
 }
@@ -539,7 +588,7 @@ void TDlgGuide::RulesChanged() {
 
 void TDlgGuide::ShowRuleNames() {
     // The column of the rules' names is there only while the list has rules to apply.
-    LstProgrammes->setColumnHidden(RuleColumn, !m_rules->HasEnabledRules());
+    m_columns->SetHidden(RuleColumn, !m_rules->HasEnabledRules());
     m_model->RuleNamesChanged();
 }
 
@@ -674,8 +723,42 @@ void TDlgGuide::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void TDlgGuide::RememberLayoutIn(const SettingsFile* file) {
+    m_layoutFile = file;
+    if (file == nullptr) {
+        return;
+    }
+    const GuideWindowLayout layout = file->ReadGuideLayout();
+    if (layout.Width > 0 && layout.Height > 0) {
+        resize(layout.Width, layout.Height);
+    }
+    if (layout.Splitter.size() == 2) {
+        SplChoices->setSizes({layout.Splitter[0], layout.Splitter[1]});
+    }
+    if (layout.DescriptionSplitter.size() == 2) {
+        SplDescription->setSizes({layout.DescriptionSplitter[0], layout.DescriptionSplitter[1]});
+    }
+    m_columns->SetUserWidths(layout.Columns);
+}
+
+void TDlgGuide::StoreLayout() {
+    if (m_layoutFile == nullptr || !isVisible()) {
+        return;
+    }
+    const auto sizes = [](const QSplitter& splitter) {
+        const QList<int> list = splitter.sizes();
+        return std::vector<int>(list.begin(), list.end());
+    };
+    const GuideWindowLayout layout{width(), height(), sizes(*SplChoices), sizes(*SplDescription),
+                                   m_columns->UserWidths()};
+    if (!m_layoutFile->WriteGuideLayout(layout)) {
+        ShowSettingsWriteError(*m_layoutFile, this);
+    }
+}
+
 void TDlgGuide::closeEvent(QCloseEvent* event) {
     // What the rules would add is not added behind a closed window.
     StopApplying();
+    StoreLayout();
     QWidget::closeEvent(event);
 }

@@ -22,9 +22,11 @@ class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTimer;
 class ListSession;
+class GuideColumns;
 class GuideProgrammeModel;
 class GuideReading;
 class GuideStandings;
@@ -33,6 +35,7 @@ class GuideRules;
 class GuideUpdatePanel;
 class RecordMarkGroup;
 class RuleSearch;
+class SettingsFile;
 
 class TDlgGuide final : public QWidget {
     Q_OBJECT
@@ -53,6 +56,10 @@ public:
     // True while Apply rules searches the guide in the background.
     bool IsApplyingRules() const;
     const Guide& CurrentGuide() const { return m_guide; }
+    // The window takes its size, dividers and column widths from the file's [Guide] section and keeps
+    // them there when it closes (by itself or as the program ends); nullptr: a file that is not to be
+    // written, nothing is kept.
+    void RememberLayoutIn(const SettingsFile* file);
 
     // Controls.
     QLabel* LblFile = nullptr;
@@ -63,6 +70,8 @@ public:
     QLineEdit* TxtFilter = nullptr;
     QCheckBox* ChkInDescriptions = nullptr;
     QTableView* LstProgrammes = nullptr;
+    QSplitter* SplChoices = nullptr;     // the channels and days beside the programmes
+    QSplitter* SplDescription = nullptr; // the programmes above the description
     QPlainTextEdit* TxtDesc = nullptr;
     RecordMarkGroup* GrpRecord = nullptr;
     QPushButton* BtnAdd = nullptr;
@@ -108,6 +117,10 @@ private:
     void StopReading();
     void FillChoices();
     void UpdateButtons();
+    // Keeps the layout, where the window is on screen and has a file.
+    void StoreLayout();
+    // Each channel's logo beside its name in the channel list, where the guide gave one.
+    void ShowChannelLogos();
     // The status line: the guide's programmes and channels, or while the filter is in use how many
     // programmes match it, on how many channels, and the day chosen.
     void ShowStatus();
@@ -135,6 +148,8 @@ private:
     GuideReading* m_reading = nullptr;
     QTimer* m_progressTimer = nullptr;
     GuideProgrammeModel* m_model = nullptr;
+    GuideColumns* m_columns = nullptr;
+    const SettingsFile* m_layoutFile = nullptr;
     std::unique_ptr<GuideStandings> m_standings;
     QTimer* m_listChanged = nullptr; // the list changed: its standings again, once
     QString m_guideSummary;          // "2316 programmes, 30 channels"

@@ -85,10 +85,9 @@ void ListSession::RemoveRows(const QString& step, std::vector<RowRun> runs) {
     }
 }
 
-void ListSession::AddImportedEntries(const std::vector<ShortText>& lines,
-                                     const std::vector<ShortText>& newChannelLines, const QString& step,
-                                     std::vector<ShortText> movedFrom, ChannelLinks links,
-                                     ImportHistory history) {
+void ListSession::AddImportedEntries(const CompactLines& lines, const std::vector<ShortText>& newChannelLines,
+                                     const QString& step, std::vector<ShortText> movedFrom,
+                                     ChannelLinks links, ImportHistory history) {
     if (lines.empty()) {
         // Nothing the user could take back: only programmes found in the list already are noted.
         m_document.Links = std::move(links);
@@ -103,8 +102,13 @@ void ListSession::AddImportedEntries(const std::vector<ShortText>& lines,
         }
     }
     // The step selects the line it inserts last: in reverse list order, the first new entry.
-    ApplyEdit(step, std::move(movedFrom), std::vector<ShortText>(lines.rbegin(), lines.rend()),
-              std::move(channels), -1, ImportMemoryChange{std::move(links), std::move(history)});
+    std::vector<ShortText> inserted;
+    inserted.reserve(lines.size());
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        inserted.push_back(lines[i]);
+    }
+    ApplyEdit(step, std::move(movedFrom), std::move(inserted), std::move(channels), -1,
+              ImportMemoryChange{std::move(links), std::move(history)});
 }
 
 // Here rather than in the folder's shared meta-object file, so that the unit links on its own.

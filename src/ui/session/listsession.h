@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/channeltable.h"
+#include "model/compactlines.h"
 #include "model/entrylist.h"
 #include "model/scheduledocument.h"
 #include "support/shorttext.h"
@@ -66,9 +67,9 @@ public:
     // added as one step named step, the first one selected; movedFrom, the entries of programmes the
     // guide moved, are removed in the same step. links and history, what the list remembers after the
     // import, come in with the step and go with its undo; with no line to add they come in alone.
-    void AddImportedEntries(const std::vector<ShortText>& lines,
-                            const std::vector<ShortText>& newChannelLines, const QString& step,
-                            std::vector<ShortText> movedFrom, ChannelLinks links, ImportHistory history);
+    void AddImportedEntries(const CompactLines& lines, const std::vector<ShortText>& newChannelLines,
+                            const QString& step, std::vector<ShortText> movedFrom, ChannelLinks links,
+                            ImportHistory history);
 
 signals:
     // The entries or the channel table changed (an edit, a load, New).

@@ -20,6 +20,7 @@
 
 #include "platform/bringtofront.h"
 #include "platform/busycursor.h"
+#include "platform/buttonnames.h"
 #include "platform/columnpopupmenu.h"
 #include "platform/comboboxaccessible.h"
 #include "platform/errorreport.h"
@@ -27,6 +28,7 @@
 #include "platform/fontdialog.h"
 #include "platform/helpviewer.h"
 #include "platform/instancebus.h"
+#include "platform/itemviewaccessible.h"
 #include "platform/menuhelpkey.h"
 #include "platform/messagebox.h"
 #include "platform/whenshown.h"
@@ -81,6 +83,7 @@ TMainWnd::TMainWnd(const std::string& iniFileName, const QString& startFile, QWi
           QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(), iniFileName)) {
     setWindowTitle(QStringLiteral("Zorv"));
     InstallComboBoxAccessible(); // before any drop-down is read by a screen reader
+    InstallItemViewAccessible(); // before any list is read
     m_session = new ListSession(*this);
     // The settings keep the data file for the next start.
     connect(m_session, &ListSession::DataFileChanged, this,
@@ -287,6 +290,7 @@ void TMainWnd::CreateToolbar() {
     m_toolbar->setFloatable(false);
     m_toolbar->setIconSize(QSize(IconSize, IconSize));
     m_toolbar->toggleViewAction()->setVisible(false);
+    NameToolBarExtension(*m_toolbar);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
 
     auto* helpInfo = new QAction(QStringLiteral("Help"), this);
@@ -578,6 +582,7 @@ void TMainWnd::MnuFileExportCalendarClick() {
 TDlgGuide& TMainWnd::GuideWindow() {
     return MadeOnFirstUse(DlgGuide, [this] {
         auto* guide = new TDlgGuide(*m_session, m_session->Overlaps(), this);
+        guide->RememberLayoutIn(m_keepSettingsFile ? nullptr : &m_settingsFile);
         m_guideSources->ConnectButtons(*guide);
         return guide;
     });
