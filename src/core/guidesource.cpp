@@ -27,6 +27,11 @@ bool IsGrabberName(std::string_view name) {
            });
 }
 
+bool IsThisComputer(const QString& host) {
+    return host == QStringLiteral("localhost") || host.startsWith(QStringLiteral("127.")) ||
+           host == QStringLiteral("::1");
+}
+
 } // namespace
 
 GuideSourceKind KindOfGuideSource(std::string_view location) {
@@ -69,9 +74,17 @@ std::string GuideSourceProblem(std::string_view location) {
         if (!url.isValid() || url.host().isEmpty()) {
             return "'" + text + "' is not a valid address.";
         }
-        if (!url.userInfo().isEmpty()) {
-            return "A guide address with a user name or password is not kept: the password would stand in "
-                   "the settings file in the clear. Give the address without them.";
+        if (!url.password().isEmpty()) {
+            return "A guide address with a password is not kept: the password would stand in the settings "
+                   "file "
+                   "in the clear. Give the address with the user name alone; Options > Guide sources... "
+                   "keeps "
+                   "its password in the Secret Service.";
+        }
+        if (!url.userName().isEmpty() && url.scheme() == QStringLiteral("http") &&
+            !IsThisComputer(url.host())) {
+            return "A guide address with a user name must be https: over http the password would cross the "
+                   "network in the clear.";
         }
         const std::string path = url.path().toLower().toStdString();
         if (!EndsWith(path, ".xml") && !EndsWith(path, ".xml.gz")) {

@@ -26,6 +26,6 @@ int GuideSourceTimeLimit(const GuideSource& source);
 // The source as messages name it: an address without any user name or password.
 std::string GuideSourceName(std::string_view location);
 // Empty when the source can be fetched; else why not, as a sentence. A grabber is named by its program's
-// name alone (no path, no arguments); an address with a user name or password is refused, so that no
-// password is ever kept in the clear; a file is named by its absolute path.
+// name alone (no path, no arguments); an address is refused with a password, which is never kept in the
+// clear, and with a user name over plain http to another computer; a file is named by its absolute path.
 std::string GuideSourceProblem(std::string_view location);

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "core/settingsfile.h"
+#include "exchange/guidepassword.h"
 #include "support/failure.h"
 
 namespace {
@@ -258,6 +259,10 @@ void GuideFetch::StartDownload() {
         return;
     }
     QNetworkRequest request(QUrl(Utf8(m_source.Location)));
+    if (const QString problem = AddGuidePassword(request); !problem.isEmpty()) {
+        Fail(problem);
+        return;
+    }
     // The guide's bytes as the server has them: the reader unpacks gzip itself.
     request.setRawHeader("Accept-Encoding", "identity");
     if (m_running->State.Present) {

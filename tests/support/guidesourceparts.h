@@ -29,7 +29,7 @@ inline void PutFakeGrabberOnPath() {
 // in tools: the grabbers of the machine (xmltv-util's, each asked for its description in turn) stay
 // out of the tests that look for every grabber on the PATH, on a desktop as on a bare machine.
 inline bool PutOnlyFakeGrabberOnPath(const QString& tools) {
-    for (const char* tool : {"sh", "sed", "mv", "dirname", "date", "sleep", "cat"}) {
+    for (const char* tool : {"sh", "sed", "mv", "rm", "dirname", "date", "sleep", "cat"}) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(tool));
         if (found.isEmpty() || !QFile::link(found, tools + QLatin1Char('/') + QString::fromLatin1(tool))) {
             return false;

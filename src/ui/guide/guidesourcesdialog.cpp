@@ -24,8 +24,10 @@
 #include "core/settingsfile.h"
 #include "exchange/grabbers.h"
 #include "exchange/guidefetch.h"
+#include "exchange/guidepassword.h"
 #include "platform/buddylabel.h"
 #include "platform/messagebox.h"
+#include "ui/guide/grabbersetupdialog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -156,7 +158,7 @@ void TDlgGuideSources::MakeControls() {
     connect(ChkDaily, &QCheckBox::toggled, TimDaily, &QWidget::setEnabled);
     connect(m_capabilities, &GrabberCapabilities::Answered, this, &TDlgGuideSources::CapabilitiesAnswered);
     connect(Buttons, &QDialogButtonBox::accepted, this, &TDlgGuideSources::BtnOkClick);
-    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &TDlgGuideSources::reject);
 }
 
 void TDlgGuideSources::LayOutControls() {
@@ -200,6 +202,8 @@ void TDlgGuideSources::LayOutControls() {
 bool TDlgGuideSources::Run(const QString& dataFile) {
     m_dataFile = dataFile;
     m_sources = m_settings.ReadGuideSources();
+    m_saved = m_sources;
+    m_passed.clear();
     const std::optional<QTime> timer = InstalledGuideTimer();
     ChkDaily->setChecked(timer.has_value());
     TimDaily->setTime(timer.value_or(DefaultDailyTime));
@@ -248,6 +252,8 @@ void TDlgGuideSources::SourceChange() {
     BtnDown->setEnabled(chosen && row + 1 < static_cast<int>(m_sources.size()));
     BtnSetup->setEnabled(false);
     BtnSetup->setVisible(grabber);
+    BtnSetup->setText(u"&Set up in a terminal..."_s);
+    m_setupThroughApi = false;
     LblSetup->clear();
     if (grabber) {
         LblSetup->setText(u"Asking "_s + Utf8(source->Location) + u" how it is set up..."_s);
@@ -266,11 +272,9 @@ void TDlgGuideSources::CapabilitiesAnswered(const QString& grabber, const QByteA
     if (capabilities.isEmpty()) {
         LblSetup->setText(grabber + u" did not say how it is set up: is it installed? "_s + state);
     } else if (DeclaresApiConfig(capabilities)) {
-        // Its questions could be asked here through --configure-api; until then the terminal asks them.
-        LblSetup->setText(grabber +
-                          u" can be set up through its own questions (--configure-api), which Zorv "
-                          "does not ask yet: set it up in a terminal. "_s +
-                          state);
+        m_setupThroughApi = true;
+        BtnSetup->setText(u"&Set up..."_s);
+        LblSetup->setText(grabber + u" is set up here, by its own questions and its channels. "_s + state);
     } else {
         LblSetup->setText(
             grabber + u" is set up once in a terminal, where it asks which channels to fetch. "_s + state);
@@ -330,12 +334,24 @@ void TDlgGuideSources::BtnAddAddressClick() {
         if (!ok || address.isEmpty()) {
             return;
         }
-        const std::string problem = GuideSourceProblem(address.toStdString());
-        if (problem.empty() && KindOfGuideSource(address.toStdString()) == GuideSourceKind::Url) {
+        if (KindOfGuideSource(address.toStdString()) != GuideSourceKind::Url) {
+            ShowErrorBox(this, u"'"_s + address + u"' is not an http or https address."_s);
+            continue;
+        }
+        // A password goes to the Secret Service; the address is kept with the user name alone.
+        QString kept = address;
+        QString problem = KeepGuidePassword(kept);
+        if (problem.isEmpty()) {
+            problem = Utf8(GuideSourceProblem(kept.toStdString()));
+        }
+        if (problem.isEmpty()) {
+            if (kept != address) {
+                m_passed.push_back({kept.toStdString()});
+            }
+            address = kept;
             break;
         }
-        ShowErrorBox(this, problem.empty() ? u"'"_s + address + u"' is not an http or https address."_s
-                                           : Utf8(problem));
+        ShowErrorBox(this, problem);
     }
     Add(address.toStdString());
 }
@@ -376,6 +392,13 @@ void TDlgGuideSources::BtnSetupClick() {
     if (item == nullptr) {
         return;
     }
+    if (m_setupThroughApi) {
+        TDlgGrabberSetup setup(item->text(1), this);
+        if (setup.Run()) {
+            SourceChange(); // says that it is set up now
+        }
+        return;
+    }
     if (const QString problem = StartGrabberSetupInTerminal(item->text(1)); !problem.isEmpty()) {
         ShowErrorBox(this, problem);
     }
@@ -406,7 +429,27 @@ void TDlgGuideSources::BtnOkClick() {
                      u"Cannot write the guide sources to "_s + QFile::decodeName(m_settings.Path().c_str()));
         return;
     }
+    // The passwords of addresses removed go with them.
+    ForgetPasswords(m_saved, m_sources);
+    m_saved = m_sources;
+    m_passed.clear();
     if (SaveTimer()) {
         accept();
+    }
+}
+
+void TDlgGuideSources::reject() {
+    ForgetPasswords(m_passed, m_saved);
+    m_passed.clear();
+    QDialog::reject();
+}
+
+void TDlgGuideSources::ForgetPasswords(const std::vector<GuideSource>& gone,
+                                       const std::vector<GuideSource>& kept) const {
+    for (const GuideSource& source : gone) {
+        if (std::none_of(kept.begin(), kept.end(),
+                         [&source](const GuideSource& other) { return other.Location == source.Location; })) {
+            ForgetGuidePassword(source.Location);
+        }
     }
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Guide sources": the grabbers, addresses and files the guide is fetched from, in order, each with its
-// days and whether it is used; a grabber's set-up in a terminal; the daily update's timer. Saved on OK.
+// days and whether it is used; a grabber's set-up (here or in a terminal); the daily update's timer.
+// Saved on OK.
 
 #include <QDialog>
 #include <vector>
@@ -61,6 +62,8 @@ public:
     void MoveClick(int by);
     void BtnSetupClick();
     void BtnOkClick();
+    // Cancel and Esc: a password kept for an address not saved is taken back.
+    void reject() override;
 
 private:
     void MakeControls();
@@ -71,9 +74,13 @@ private:
     void CapabilitiesAnswered(const QString& grabber, const QByteArray& capabilities);
     void Add(const std::string& location);
     bool SaveTimer();
+    void ForgetPasswords(const std::vector<GuideSource>& gone, const std::vector<GuideSource>& kept) const;
 
     const SettingsFile& m_settings;
     std::vector<GuideSource> m_sources;
+    std::vector<GuideSource> m_saved;  // as the settings file had them
+    std::vector<GuideSource> m_passed; // addresses whose password went to the Secret Service here
     QString m_dataFile;
     GrabberCapabilities* m_capabilities = nullptr;
+    bool m_setupThroughApi = false; // the chosen grabber answers its questions here
 };

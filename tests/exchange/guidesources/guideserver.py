@@ -3,7 +3,9 @@
 # A loopback HTTP server for the guide source tests: serves the guides of a folder with an ETag and a
 # date and answers 304 when they match. A file NAME.mode beside a guide makes its address misbehave:
 # "cut" (half the body, then the connection closed) or "huge" (a length past any guide's). Prints its
-# port, then serves until its standard input closes. Each request is logged to stderr.
+# port, then serves until its standard input closes. Each request is logged to stderr. A file NAME.auth
+# holding "user:password" makes the address answer 401 to a request without them (Basic).
+import base64
 import email.utils
 import hashlib
 import http.server
@@ -27,6 +29,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if "/" not in name and os.path.isfile(os.path.join(folder, name + ".mode")):
             with open(os.path.join(folder, name + ".mode")) as f:
                 mode = f.read().strip()
+        auth = os.path.join(folder, name + ".auth")
+        if "/" not in name and os.path.isfile(auth):
+            with open(auth, "rb") as f:
+                wanted = b"Basic " + base64.b64encode(f.read().strip())
+            if self.headers.get("Authorization", "").encode() != wanted:
+                self.send_response(401)
+                self.send_header("WWW-Authenticate", 'Basic realm="guide"')
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
         if mode == "cut":
             # Says a length, sends half of it and closes.
             self.send_response(200)
