@@ -5,6 +5,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -33,9 +35,10 @@ public:
         m_daemon.write("keyring of the test");
         m_daemon.waitForBytesWritten(10000);
         m_daemon.closeWriteChannel();
+        // The service answers on the bus before it has made the keyring from the password; a password
+        // stored before that would ask for a keyring through a prompt that no one answers.
         const QDeadlineTimer limit(60000);
-        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-        while (!bus->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))) {
+        while (!HasDefaultKeyring()) {
             if (limit.hasExpired() || m_daemon.state() == QProcess::NotRunning) {
                 qWarning("gnome-keyring-daemon: %s", m_daemon.readAllStandardError().constData());
                 return false;
@@ -52,6 +55,20 @@ public:
     }
 
 private:
+    static bool HasDefaultKeyring() {
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))) {
+            return false;
+        }
+        QDBusMessage ask = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+            QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("ReadAlias"));
+        ask << QStringLiteral("default");
+        const QDBusMessage answer = bus.call(ask, QDBus::Block, 5000);
+        return answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty() &&
+               answer.arguments().first().value<QDBusObjectPath>().path() != QStringLiteral("/");
+    }
+
     QTemporaryDir m_folder;
     QProcess m_daemon;
 };

@@ -26,17 +26,27 @@ namespace {
 const QString Typed = u"https://alice:open%20sesame@guide.example/tv.xml.gz"_s;
 const QString Kept = u"https://alice@guide.example/tv.xml.gz"_s;
 
+// Acts on the next address dialog's field. While the secret store waits for its answer the sources
+// dialog below is the active modal one again: it is passed over.
+void OnNextAddressField(const std::function<void(QLineEdit*)>& act) {
+    OnNextModal([act](QWidget* modal) {
+        if (qobject_cast<QInputDialog*>(modal) == nullptr) {
+            OnNextAddressField(act);
+            return;
+        }
+        auto* field = modal->findChild<QLineEdit*>();
+        QVERIFY(field != nullptr);
+        act(field);
+    });
+}
+
 // Types the address into Add address... and presses Enter; again, when it comes back, Esc.
 void TypeAddress(TDlgGuideSources& dialog, bool comesBack) {
     bool typed = false;
-    OnNextModal([&](QWidget* input) {
-        auto* field = input->findChild<QLineEdit*>();
-        QVERIFY(field != nullptr);
+    OnNextAddressField([&](QLineEdit* field) {
         QTest::keyClicks(field, Typed);
         if (comesBack) {
-            OnNextModal([&](QWidget* again) {
-                auto* back = again->findChild<QLineEdit*>();
-                QVERIFY(back != nullptr);
+            OnNextAddressField([&](QLineEdit* back) {
                 QCOMPARE(back->text(), Typed);
                 QTest::keyClick(back, Qt::Key_Escape);
                 typed = true;
