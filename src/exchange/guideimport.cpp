@@ -349,11 +349,11 @@ bool IsDeclined(const TakenProgramme& taken, ShortText ident, const EntryList& e
 
 std::vector<DeclinedProgramme> DeclinedProgrammes(const ImportMemory& memory, const EntryList& entries) {
     std::vector<DeclinedProgramme> declined;
-    const std::vector<TakenProgramme>& taken = memory.History.Taken();
-    for (std::size_t i = 0; i < taken.size(); ++i) {
-        const std::string ident = memory.Links.IdentOf(taken[i].GuideId);
-        if (!ident.empty() && IsDeclined(taken[i], ShortText(ident), entries)) {
-            declined.push_back({static_cast<int>(i), TakenEntryLine(taken[i], ShortText(ident))});
+    for (int i = 0; i < memory.History.Count(); ++i) {
+        const TakenProgramme taken = memory.History.At(i);
+        const std::string ident = memory.Links.IdentOf(taken.GuideId);
+        if (!ident.empty() && IsDeclined(taken, ShortText(ident), entries)) {
+            declined.push_back({i, TakenEntryLine(taken, ShortText(ident))});
         }
     }
     return declined;
@@ -387,19 +387,16 @@ public:
         int best = -1;
         std::int64_t bestDistance = 0;
         const std::int64_t day = LocalDay(programme.Start);
-        const std::vector<TakenProgramme>& all = m_history.Taken();
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const TakenProgramme& candidate = all[i];
-            if (candidate.Start == taken.Start || candidate.GuideId != taken.GuideId ||
-                candidate.Title != taken.Title || candidate.Episode != taken.Episode ||
-                m_used.contains(static_cast<int>(i)) || LocalDay(candidate.Start) != day ||
+        for (const int i : m_history.Airings(taken)) {
+            const TakenProgramme candidate = m_history.At(i);
+            if (candidate.Start == taken.Start || m_used.contains(i) || LocalDay(candidate.Start) != day ||
                 StillInGuide(programme.Channel, candidate)) {
                 continue;
             }
             const std::int64_t distance =
                 candidate.Start > taken.Start ? candidate.Start - taken.Start : taken.Start - candidate.Start;
             if (best < 0 || distance < bestDistance) {
-                best = static_cast<int>(i);
+                best = i;
                 bestDistance = distance;
             }
         }
@@ -441,8 +438,7 @@ PickOutcome FollowHistory(const Guide& guide, const GuideProgramme& programme, c
     const ShortText ident = map.IdentOf(programme.Channel);
     int replaced = result.History.Find(took);
     if (replaced >= 0) {
-        if (pick.ByRule &&
-            IsDeclined(result.History.Taken()[static_cast<std::size_t>(replaced)], ident, entries)) {
+        if (pick.ByRule && IsDeclined(result.History.At(replaced), ident, entries)) {
             ++result.Declined;
             return PickOutcome::Declined;
         }
@@ -453,7 +449,7 @@ PickOutcome FollowHistory(const Guide& guide, const GuideProgramme& programme, c
             return PickOutcome::AlreadyInList;
         }
     } else if (moves && (replaced = moves->Find(programme, took)) >= 0) {
-        const TakenProgramme was = result.History.Taken()[static_cast<std::size_t>(replaced)];
+        const TakenProgramme was = result.History.At(replaced);
         const ShortText oldLine = TakenEntryLine(was, ident);
         ShortText newLine;
         if (oldLine.Length() > 0 && entries.Find(oldLine.View()) >= 0 &&
