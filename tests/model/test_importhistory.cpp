@@ -105,8 +105,20 @@ TEST(ImportHistory, ThousandsFoundMovedAndRetitled) {
         ASSERT_EQ(history.Find(programme(i)), i);
         ASSERT_EQ(history.At(i), programme(i));
     }
-    EXPECT_EQ(history.Airings(programme(17)).front(), 17);
-    EXPECT_EQ(history.Airings(programme(17)).back(), count);
+    // The airings of a programme: its channel, title and episode, at any start.
+    for (const int of : {0, 17, 4999}) {
+        const TakenProgramme wanted = programme(of);
+        std::vector<int> airings;
+        for (int i = 0; i < history.Count(); ++i) {
+            const TakenProgramme taken = history.At(i);
+            if (taken.GuideId == wanted.GuideId && taken.Title == wanted.Title &&
+                taken.Episode == wanted.Episode) {
+                airings.push_back(i);
+            }
+        }
+        EXPECT_GT(airings.size(), 1u);
+        EXPECT_EQ(history.Airings(wanted), airings) << of;
+    }
 
     struct Case {
         const char* What;
@@ -133,11 +145,17 @@ TEST(ImportHistory, ThousandsFoundMovedAndRetitled) {
     }
     EXPECT_TRUE(history.HasEpisode("Tatort", "S09E09"));
     EXPECT_EQ(history.Airings(retitled), std::vector<int>{41});
-    // Its neighbours in the index are still found.
-    for (int i = 30; i < 60; ++i) {
-        if (i < 40 || i > 42) {
-            EXPECT_EQ(history.Find(programme(i)), i);
-        }
+    // Every tenth one moves: each of the others is still found where it was.
+    const auto movedOf = [&](int i) {
+        TakenProgramme later = programme(i);
+        later.Start += 900;
+        return later;
+    };
+    for (int i = 100; i < count; i += 10) {
+        history.Replace(i, movedOf(i));
+    }
+    for (int i = 43; i < count; ++i) {
+        ASSERT_EQ(history.Find(i >= 100 && i % 10 == 0 ? movedOf(i) : programme(i)), i) << i;
     }
     EXPECT_EQ(ImportHistory::FromLines(history.Lines(0)), history);
 }
