@@ -2,15 +2,17 @@
 #include "exchange/guideimport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
-#include <unordered_map>
+#include <vector>
 
 #include "core/cp1252.h"
 #include "exchange/guidetime.h"
 #include "model/entryline.h"
 #include "model/foldorder.h"
+#include "model/hashchains.h"
 #include "model/importhistory.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
@@ -38,24 +40,25 @@ bool EqualWithoutMark(std::string_view a, std::string_view b) {
 
 // The entry lines a plan has met, each once, their record marks aside. Only each line's hash is held,
 // with the pick it was made of, whose line is made again to tell lines of one hash apart: a guide of
-// millions of programmes costs a few dozen bytes a line, however long the lines.
+// millions of programmes costs about 16 bytes a line, however long the lines.
 class MetLines {
 public:
     // True, and the line noted, when no line met before is this one; remake gives a pick's line.
     template <class Remake> bool Note(ShortText line, int pick, Remake&& remake) {
         const std::size_t hash = HashWithoutMark(line.View());
-        const auto [first, last] = m_picks.equal_range(hash);
-        for (auto met = first; met != last; ++met) {
-            if (EqualWithoutMark(remake(met->second).View(), line.View())) {
-                return false;
-            }
+        if (m_met.Any(hash, [&](std::uint32_t met) {
+                return EqualWithoutMark(remake(m_picks[met]).View(), line.View());
+            })) {
+            return false;
         }
-        m_picks.emplace(hash, pick);
+        m_met.Insert(static_cast<std::uint32_t>(m_picks.size()), hash);
+        m_picks.push_back(pick);
         return true;
     }
 
 private:
-    std::unordered_multimap<std::size_t, int> m_picks; // by the line's hash
+    HashChains m_met;         // the lines by their hash, as indexes into m_picks
+    std::vector<int> m_picks; // the pick each line was made of
 };
 
 // An identifier as the table looks it up: blanks after it and letter case do not count.
