@@ -2,15 +2,17 @@
 #include "exchange/guideimport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
-#include <unordered_map>
+#include <vector>
 
 #include "core/cp1252.h"
 #include "exchange/guidetime.h"
 #include "model/entryline.h"
 #include "model/foldorder.h"
+#include "model/hashchains.h"
 #include "model/importhistory.h"
 #include "model/scheduledocument.h"
 #include "support/failure.h"
@@ -38,24 +40,25 @@ bool EqualWithoutMark(std::string_view a, std::string_view b) {
 
 // The entry lines a plan has met, each once, their record marks aside. Only each line's hash is held,
 // with the pick it was made of, whose line is made again to tell lines of one hash apart: a guide of
-// millions of programmes costs a few dozen bytes a line, however long the lines.
+// millions of programmes costs about 16 bytes a line, however long the lines.
 class MetLines {
 public:
     // True, and the line noted, when no line met before is this one; remake gives a pick's line.
     template <class Remake> bool Note(ShortText line, int pick, Remake&& remake) {
         const std::size_t hash = HashWithoutMark(line.View());
-        const auto [first, last] = m_picks.equal_range(hash);
-        for (auto met = first; met != last; ++met) {
-            if (EqualWithoutMark(remake(met->second).View(), line.View())) {
-                return false;
-            }
+        if (m_met.Any(hash, [&](std::uint32_t met) {
+                return EqualWithoutMark(remake(m_picks[met]).View(), line.View());
+            })) {
+            return false;
         }
-        m_picks.emplace(hash, pick);
+        m_met.Insert(static_cast<std::uint32_t>(m_picks.size()), hash);
+        m_picks.push_back(pick);
         return true;
     }
 
 private:
-    std::unordered_multimap<std::size_t, int> m_picks; // by the line's hash
+    HashChains m_met;         // the lines by their hash, as indexes into m_picks
+    std::vector<int> m_picks; // the pick each line was made of
 };
 
 // An identifier as the table looks it up: blanks after it and letter case do not count.
@@ -349,11 +352,11 @@ bool IsDeclined(const TakenProgramme& taken, ShortText ident, const EntryList& e
 
 std::vector<DeclinedProgramme> DeclinedProgrammes(const ImportMemory& memory, const EntryList& entries) {
     std::vector<DeclinedProgramme> declined;
-    const std::vector<TakenProgramme>& taken = memory.History.Taken();
-    for (std::size_t i = 0; i < taken.size(); ++i) {
-        const std::string ident = memory.Links.IdentOf(taken[i].GuideId);
-        if (!ident.empty() && IsDeclined(taken[i], ShortText(ident), entries)) {
-            declined.push_back({static_cast<int>(i), TakenEntryLine(taken[i], ShortText(ident))});
+    for (int i = 0; i < memory.History.Count(); ++i) {
+        const TakenProgramme taken = memory.History.At(i);
+        const std::string ident = memory.Links.IdentOf(taken.GuideId);
+        if (!ident.empty() && IsDeclined(taken, ShortText(ident), entries)) {
+            declined.push_back({i, TakenEntryLine(taken, ShortText(ident))});
         }
     }
     return declined;
@@ -387,19 +390,16 @@ public:
         int best = -1;
         std::int64_t bestDistance = 0;
         const std::int64_t day = LocalDay(programme.Start);
-        const std::vector<TakenProgramme>& all = m_history.Taken();
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const TakenProgramme& candidate = all[i];
-            if (candidate.Start == taken.Start || candidate.GuideId != taken.GuideId ||
-                candidate.Title != taken.Title || candidate.Episode != taken.Episode ||
-                m_used.contains(static_cast<int>(i)) || LocalDay(candidate.Start) != day ||
+        for (const int i : m_history.Airings(taken)) {
+            const TakenProgramme candidate = m_history.At(i);
+            if (candidate.Start == taken.Start || m_used.contains(i) || LocalDay(candidate.Start) != day ||
                 StillInGuide(programme.Channel, candidate)) {
                 continue;
             }
             const std::int64_t distance =
                 candidate.Start > taken.Start ? candidate.Start - taken.Start : taken.Start - candidate.Start;
             if (best < 0 || distance < bestDistance) {
-                best = static_cast<int>(i);
+                best = i;
                 bestDistance = distance;
             }
         }
@@ -441,8 +441,7 @@ PickOutcome FollowHistory(const Guide& guide, const GuideProgramme& programme, c
     const ShortText ident = map.IdentOf(programme.Channel);
     int replaced = result.History.Find(took);
     if (replaced >= 0) {
-        if (pick.ByRule &&
-            IsDeclined(result.History.Taken()[static_cast<std::size_t>(replaced)], ident, entries)) {
+        if (pick.ByRule && IsDeclined(result.History.At(replaced), ident, entries)) {
             ++result.Declined;
             return PickOutcome::Declined;
         }
@@ -453,7 +452,7 @@ PickOutcome FollowHistory(const Guide& guide, const GuideProgramme& programme, c
             return PickOutcome::AlreadyInList;
         }
     } else if (moves && (replaced = moves->Find(programme, took)) >= 0) {
-        const TakenProgramme was = result.History.Taken()[static_cast<std::size_t>(replaced)];
+        const TakenProgramme was = result.History.At(replaced);
         const ShortText oldLine = TakenEntryLine(was, ident);
         ShortText newLine;
         if (oldLine.Length() > 0 && entries.Find(oldLine.View()) >= 0 &&

@@ -99,7 +99,7 @@ bool IsDeclined(const TakenProgramme& taken, ShortText ident, const EntryList& e
 // The declined programmes of the history, in its order, each on the identifier its guide channel is
 // linked to; one whose guide channel has no link is not counted.
 struct DeclinedProgramme {
-    int Taken = 0;  // an index into the history's Taken()
+    int Taken = 0;  // an index into the history
     ShortText Line; // the entry made of it, as it is restored
 };
 std::vector<DeclinedProgramme> DeclinedProgrammes(const ImportMemory& memory, const EntryList& entries);

@@ -17,33 +17,27 @@ std::string_view TrimmedRight(std::string_view text) {
     return text;
 }
 
-bool SameIdent(std::string_view a, std::string_view b) {
-    a = TrimmedRight(a);
-    b = TrimmedRight(b);
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-               return upper(x) == upper(y);
-           });
+// The identifier as its links are found: letter case and trailing blanks aside.
+std::string IdentKey(std::string_view ident) {
+    std::string key(TrimmedRight(ident));
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 32);
+        }
+    }
+    return key;
 }
 
 } // namespace
 
 std::string ChannelLinks::GuideIdOf(std::string_view ident) const {
-    for (const LinkLine& link : m_links) {
-        if (SameIdent(link.Ident, ident)) {
-            return link.GuideId;
-        }
-    }
-    return {};
+    const auto at = m_byIdent.find(IdentKey(ident));
+    return at == m_byIdent.end() ? std::string() : m_links.at(at->second).GuideId;
 }
 
 std::string ChannelLinks::IdentOf(std::string_view guideId) const {
-    for (const LinkLine& link : m_links) {
-        if (link.GuideId == guideId) {
-            return link.Ident;
-        }
-    }
-    return {};
+    const auto at = m_byGuideId.find(guideId);
+    return at == m_byGuideId.end() ? std::string() : m_links.at(at->second).Ident;
 }
 
 void ChannelLinks::Link(std::string_view ident, std::string_view guideId) {
@@ -51,15 +45,40 @@ void ChannelLinks::Link(std::string_view ident, std::string_view guideId) {
     if (ident.empty() || guideId.empty()) {
         return;
     }
-    std::erase_if(m_links, [&](const LinkLine& link) {
-        return SameIdent(link.Ident, ident) || link.GuideId == guideId;
-    });
-    m_links.push_back({std::string(ident), std::string(guideId)});
+    std::string key = IdentKey(ident);
+    const auto byIdent = m_byIdent.find(key);
+    const auto byGuideId = m_byGuideId.find(guideId);
+    if (byIdent != m_byIdent.end() && byGuideId != m_byGuideId.end() &&
+        byIdent->second == byGuideId->second) {
+        // Made again: it moves to the end as it is, with the identifier as written now.
+        auto link = m_links.extract(byIdent->second);
+        link.key() = ++m_made;
+        link.mapped().Ident = ident;
+        m_links.insert(std::move(link));
+        byIdent->second = byGuideId->second = m_made;
+        return;
+    }
+    if (byIdent != m_byIdent.end()) {
+        Erase(byIdent->second);
+    }
+    if (const auto stale = m_byGuideId.find(guideId); stale != m_byGuideId.end()) {
+        Erase(stale->second);
+    }
+    m_links.emplace(++m_made, LinkLine{std::string(ident), std::string(guideId)});
+    m_byIdent.emplace(std::move(key), m_made);
+    m_byGuideId.emplace(std::string(guideId), m_made);
+}
+
+void ChannelLinks::Erase(std::uint64_t made) {
+    const auto link = m_links.find(made);
+    m_byIdent.erase(IdentKey(link->second.Ident));
+    m_byGuideId.erase(link->second.GuideId);
+    m_links.erase(link);
 }
 
 void ChannelLinks::Rename(std::string_view from, std::string_view to) {
     const std::string guideId = GuideIdOf(from);
-    if (guideId.empty() || SameIdent(from, to)) {
+    if (guideId.empty() || IdentKey(from) == IdentKey(to)) {
         return;
     }
     Unlink(from);
@@ -67,7 +86,15 @@ void ChannelLinks::Rename(std::string_view from, std::string_view to) {
 }
 
 void ChannelLinks::Unlink(std::string_view ident) {
-    std::erase_if(m_links, [&](const LinkLine& link) { return SameIdent(link.Ident, ident); });
+    if (const auto at = m_byIdent.find(IdentKey(ident)); at != m_byIdent.end()) {
+        Erase(at->second);
+    }
+}
+
+bool operator==(const ChannelLinks& a, const ChannelLinks& b) {
+    return a.m_unread == b.m_unread &&
+           std::equal(a.m_links.begin(), a.m_links.end(), b.m_links.begin(), b.m_links.end(),
+                      [](const auto& x, const auto& y) { return x.second == y.second; });
 }
 
 ChannelLinks ChannelLinks::FromLines(const std::vector<std::string>& lines) {
@@ -90,7 +117,7 @@ ChannelLinks ChannelLinks::FromLines(const std::vector<std::string>& lines) {
 std::vector<std::string> ChannelLinks::Lines() const {
     std::vector<std::string> lines;
     lines.reserve(m_links.size() + m_unread.size());
-    for (const LinkLine& link : m_links) {
+    for (const auto& [made, link] : m_links) {
         lines.push_back(link.Ident + ' ' + link.GuideId);
     }
     lines.insert(lines.end(), m_unread.begin(), m_unread.end());

@@ -4,8 +4,12 @@
 // (UTF-8, a line "K01 ch020.example.tv" a link), so that an import finds its channel again after the
 // user renamed the channel or its identifier.
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class ChannelLinks {
@@ -22,7 +26,7 @@ public:
     // The channel is gone: its link too.
     void Unlink(std::string_view ident);
     bool Empty() const noexcept { return m_links.empty() && m_unread.empty(); }
-    friend bool operator==(const ChannelLinks&, const ChannelLinks&) = default;
+    friend bool operator==(const ChannelLinks& a, const ChannelLinks& b);
 
     // The file's lines; a line that is not a link is kept as it is and written back.
     static ChannelLinks FromLines(const std::vector<std::string>& lines);
@@ -34,7 +38,19 @@ private:
         std::string GuideId;
         friend bool operator==(const LinkLine&, const LinkLine&) = default;
     };
-    std::vector<LinkLine> m_links; // in the order they were made
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    using Index = std::unordered_map<std::string, std::uint64_t, TextHash, std::equal_to<>>;
+    void Erase(std::uint64_t made);
+
+    std::map<std::uint64_t, LinkLine> m_links; // by when they were made, the order of the file
+    std::uint64_t m_made = 0;
+    // When each link was made, by its identifier in capitals and by its guide channel: an import
+    // links a channel for every programme it takes, without a pass over all the links.
+    Index m_byIdent;
+    Index m_byGuideId;
     std::vector<std::string> m_unread;
 };
 

@@ -36,28 +36,18 @@ std::size_t Mixed(std::size_t hash, std::size_t more) {
     return hash ^ (more + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2));
 }
 
-std::size_t EpisodeHash(const std::string& title, const std::string& episode) {
-    return Mixed(std::hash<std::string>()(title), std::hash<std::string>()(episode));
+std::size_t EpisodeHash(std::string_view title, std::string_view episode) {
+    return Mixed(std::hash<std::string_view>()(title), std::hash<std::string_view>()(episode));
+}
+
+std::size_t ProgrammeHash(std::int64_t start, std::string_view guideId, std::string_view title,
+                          std::string_view episode) {
+    return Mixed(Mixed(EpisodeHash(title, episode), std::hash<std::string_view>()(guideId)),
+                 std::hash<std::int64_t>()(start));
 }
 
 std::size_t ProgrammeHash(const TakenProgramme& taken) {
-    return Mixed(Mixed(EpisodeHash(taken.Title, taken.Episode), std::hash<std::string>()(taken.GuideId)),
-                 std::hash<std::int64_t>()(taken.Start));
-}
-
-bool SameProgramme(const TakenProgramme& a, const TakenProgramme& b) {
-    return a.Start == b.Start && a.GuideId == b.GuideId && a.Title == b.Title && a.Episode == b.Episode;
-}
-
-// Takes the entry of index out of the map under hash.
-void EraseIndex(std::unordered_multimap<std::size_t, int>& map, std::size_t hash, int index) {
-    const auto [first, last] = map.equal_range(hash);
-    for (auto at = first; at != last; ++at) {
-        if (at->second == index) {
-            map.erase(at);
-            return;
-        }
-    }
+    return ProgrammeHash(taken.Start, taken.GuideId, taken.Title, taken.Episode);
 }
 
 } // namespace
@@ -91,16 +81,44 @@ bool ReadUtcTime(const std::string& text, std::int64_t& seconds) {
     return true;
 }
 
+ImportHistory::RecordTexts ImportHistory::TextsOf(const Record& record) const {
+    const std::string_view texts(m_texts);
+    return {m_channels[record.Channel], texts.substr(record.Texts, record.TitleSize),
+            texts.substr(record.Texts + record.TitleSize, record.EpisodeSize)};
+}
+
+TakenProgramme ImportHistory::At(int index) const {
+    const Record& record = m_records[static_cast<std::size_t>(index)];
+    const RecordTexts fields = TextsOf(record);
+    return {std::string(fields.GuideId),
+            record.Start,
+            record.Stop,
+            record.HasStop,
+            record.Mark,
+            std::string(fields.Title),
+            std::string(fields.Episode)};
+}
+
+bool ImportHistory::SameProgramme(int index, const TakenProgramme& programme) const {
+    const Record& record = m_records[static_cast<std::size_t>(index)];
+    if (record.Start != programme.Start) {
+        return false;
+    }
+    const RecordTexts fields = TextsOf(record);
+    return fields.GuideId == programme.GuideId && fields.Title == programme.Title &&
+           fields.Episode == programme.Episode;
+}
+
 int ImportHistory::Find(const TakenProgramme& programme) const {
     // The first line that holds it, as a pass in order would find.
     int first = -1;
-    const auto [from, to] = m_byProgramme.equal_range(ProgrammeHash(programme));
-    for (auto at = from; at != to; ++at) {
-        if ((first < 0 || at->second < first) &&
-            SameProgramme(m_taken[static_cast<std::size_t>(at->second)], programme)) {
-            first = at->second;
+    m_byProgramme.Any(ProgrammeHash(programme), [&](std::uint32_t at) {
+        const int index = static_cast<int>(at);
+        if ((first < 0 || index < first) && SameProgramme(index, programme)) {
+            first = index;
         }
-    }
+        return false;
+    });
     return first;
 }
 
@@ -108,34 +126,89 @@ bool ImportHistory::HasEpisode(const std::string& title, const std::string& epis
     if (episode.empty()) {
         return false;
     }
-    const auto [from, to] = m_byEpisode.equal_range(EpisodeHash(title, episode));
-    return std::any_of(from, to, [&](const auto& at) {
-        const TakenProgramme& taken = m_taken[static_cast<std::size_t>(at.second)];
-        return taken.Episode == episode && taken.Title == title;
+    return m_byEpisode.Any(EpisodeHash(title, episode), [&](std::uint32_t at) {
+        const RecordTexts fields = TextsOf(m_records[at]);
+        return fields.Episode == episode && fields.Title == title;
     });
 }
 
+std::vector<int> ImportHistory::Airings(const TakenProgramme& programme) const {
+    std::vector<int> airings;
+    m_byEpisode.Any(EpisodeHash(programme.Title, programme.Episode), [&](std::uint32_t at) {
+        const RecordTexts fields = TextsOf(m_records[at]);
+        if (fields.Episode == programme.Episode && fields.Title == programme.Title &&
+            fields.GuideId == programme.GuideId) {
+            airings.push_back(static_cast<int>(at));
+        }
+        return false;
+    });
+    std::sort(airings.begin(), airings.end());
+    return airings;
+}
+
+ImportHistory::Record ImportHistory::Stored(const TakenProgramme& programme) {
+    Record record;
+    record.Start = programme.Start;
+    record.Stop = programme.Stop;
+    record.HasStop = programme.HasStop;
+    record.Mark = programme.Mark;
+    const auto [channel, added] =
+        m_channelNumbers.try_emplace(programme.GuideId, static_cast<std::uint32_t>(m_channels.size()));
+    if (added) {
+        m_channels.push_back(programme.GuideId);
+    }
+    record.Channel = channel->second;
+    record.Texts = m_texts.size();
+    record.TitleSize = static_cast<std::uint32_t>(programme.Title.size());
+    record.EpisodeSize = static_cast<std::uint32_t>(programme.Episode.size());
+    m_texts += programme.Title;
+    m_texts += programme.Episode;
+    return record;
+}
+
 void ImportHistory::Add(const TakenProgramme& programme) {
-    m_taken.push_back(programme);
-    Index(static_cast<int>(m_taken.size() - 1));
+    m_records.push_back(Stored(programme));
+    Index(Count() - 1);
 }
 
 void ImportHistory::Replace(int index, const TakenProgramme& programme) {
-    Unindex(index);
-    m_taken[static_cast<std::size_t>(index)] = programme;
-    Index(index);
+    Record& record = m_records[static_cast<std::size_t>(index)];
+    const RecordTexts was = TextsOf(record);
+    const auto at = static_cast<std::uint32_t>(index);
+    m_byProgramme.Remove(at);
+    if (was.GuideId == programme.GuideId && was.Title == programme.Title &&
+        was.Episode == programme.Episode) {
+        // A move or a new mark: the texts stay where they are.
+        record.Start = programme.Start;
+        record.Stop = programme.Stop;
+        record.HasStop = programme.HasStop;
+        record.Mark = programme.Mark;
+    } else {
+        m_byEpisode.Remove(at);
+        record = Stored(programme);
+        m_byEpisode.Insert(at, EpisodeHash(programme.Title, programme.Episode));
+    }
+    m_byProgramme.Insert(at, ProgrammeHash(programme));
 }
 
 void ImportHistory::Index(int index) {
-    const TakenProgramme& taken = m_taken[static_cast<std::size_t>(index)];
-    m_byProgramme.emplace(ProgrammeHash(taken), index);
-    m_byEpisode.emplace(EpisodeHash(taken.Title, taken.Episode), index);
+    const RecordTexts fields = TextsOf(m_records[static_cast<std::size_t>(index)]);
+    const auto at = static_cast<std::uint32_t>(index);
+    m_byProgramme.Insert(at,
+                         ProgrammeHash(m_records[at].Start, fields.GuideId, fields.Title, fields.Episode));
+    m_byEpisode.Insert(at, EpisodeHash(fields.Title, fields.Episode));
 }
 
-void ImportHistory::Unindex(int index) {
-    const TakenProgramme& taken = m_taken[static_cast<std::size_t>(index)];
-    EraseIndex(m_byProgramme, ProgrammeHash(taken), index);
-    EraseIndex(m_byEpisode, EpisodeHash(taken.Title, taken.Episode), index);
+bool operator==(const ImportHistory& a, const ImportHistory& b) {
+    if (a.Count() != b.Count() || a.m_unread != b.m_unread) {
+        return false;
+    }
+    for (int i = 0; i < a.Count(); ++i) {
+        if (a.At(i) != b.At(i)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 ImportHistory ImportHistory::FromLines(const std::vector<std::string>& lines) {
@@ -160,22 +233,31 @@ ImportHistory ImportHistory::FromLines(const std::vector<std::string>& lines) {
         taken.Mark = fields[3][0];
         taken.Title = fields[4];
         taken.Episode = fields[5];
-        history.m_taken.push_back(std::move(taken));
-        history.Index(static_cast<int>(history.m_taken.size() - 1));
+        history.Add(taken);
     }
     return history;
 }
 
 std::vector<std::string> ImportHistory::Lines(std::int64_t now) const {
     std::vector<std::string> lines;
-    lines.reserve(m_taken.size() + m_unread.size());
-    for (const TakenProgramme& taken : m_taken) {
-        if ((taken.HasStop ? taken.Stop : taken.Start) < now - ImportHistoryDays * SecondsPerDay) {
+    lines.reserve(m_records.size() + m_unread.size());
+    for (const Record& record : m_records) {
+        if ((record.HasStop ? record.Stop : record.Start) < now - ImportHistoryDays * SecondsPerDay) {
             continue;
         }
-        lines.push_back(taken.GuideId + '\t' + UtcTimeText(taken.Start) + '\t' +
-                        (taken.HasStop ? UtcTimeText(taken.Stop) : std::string()) + '\t' + taken.Mark + '\t' +
-                        taken.Title + '\t' + taken.Episode);
+        const RecordTexts fields = TextsOf(record);
+        std::string line(fields.GuideId);
+        line += '\t';
+        line += UtcTimeText(record.Start);
+        line += '\t';
+        line += record.HasStop ? UtcTimeText(record.Stop) : std::string();
+        line += '\t';
+        line += record.Mark;
+        line += '\t';
+        line += fields.Title;
+        line += '\t';
+        line += fields.Episode;
+        lines.push_back(std::move(line));
     }
     lines.insert(lines.end(), m_unread.begin(), m_unread.end());
     return lines;

@@ -60,7 +60,7 @@ struct Remembered {
     QStringList Declined() const {
         QStringList titles;
         for (const DeclinedProgramme& declined : DeclinedProgrammes({Links, History}, Entries)) {
-            titles << QString::fromStdString(History.Taken()[static_cast<std::size_t>(declined.Taken)].Title);
+            titles << QString::fromStdString(History.At(declined.Taken).Title);
         }
         return titles;
     }

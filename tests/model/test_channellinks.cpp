@@ -28,6 +28,36 @@ TEST(ChannelLinks, FindsRenamesAndUnlinks) {
     EXPECT_TRUE(links.Empty());
 }
 
+TEST(ChannelLinks, ALinkMadeAgainGoesLastAsWrittenNow) {
+    struct Case {
+        const char* What;
+        const char* Ident;
+        const char* GuideId;
+        Lines After;
+    };
+    const Case cases[] = {
+        {"the last one again", "Z01", "zdf.de", {"K01 ch020.example.tv", "D01 ard.de", "Z01 zdf.de"}},
+        {"the first one again",
+         "K01",
+         "ch020.example.tv",
+         {"D01 ard.de", "Z01 zdf.de", "K01 ch020.example.tv"}},
+        {"in other case", "d01 ", "ard.de", {"K01 ch020.example.tv", "Z01 zdf.de", "d01 ard.de"}},
+        {"one side of two links", "K01", "zdf.de", {"D01 ard.de", "K01 zdf.de"}},
+        {"a new one", "S01", "sat1.de", {"K01 ch020.example.tv", "D01 ard.de", "Z01 zdf.de", "S01 sat1.de"}},
+    };
+    const Lines before{"K01 ch020.example.tv", "D01 ard.de", "Z01 zdf.de"};
+    for (const Case& c : cases) {
+        ChannelLinks links = ChannelLinks::FromLines(before);
+        links.Link(c.Ident, c.GuideId);
+        EXPECT_EQ(links.Lines(), c.After) << c.What;
+        // The same links read from the file are the same, however they were made.
+        EXPECT_EQ(ChannelLinks::FromLines(links.Lines()), links) << c.What;
+        EXPECT_EQ(links.GuideIdOf(c.Ident), c.GuideId) << c.What;
+    }
+    EXPECT_FALSE(ChannelLinks::FromLines(before) ==
+                 ChannelLinks::FromLines({before[1], before[0], before[2]}));
+}
+
 TEST(ChannelLinks, KeepsLinesItCannotReadAndWritesThemBack) {
     const Lines lines{"K01 ch020.example.tv", "",          "no-blank",
                       " K02 leading",         "TOOLONG x", "K03 id with blanks"};

@@ -155,15 +155,15 @@ private slots:
         const QString took = u"3 added by 2 rules, 0 already in the list; 2 of them clash"_s;
         m_window->BtnApplyRules->click();
         QTRY_COMPARE(m_window->LblStatus->text(), took);
-        QCOMPARE(m_f.Wnd->Session().Document().History.Taken().size(), std::size_t(3));
+        QCOMPARE(m_f.Wnd->Session().Document().History.Count(), 3);
         QVERIFY(ActivateAndWait(m_f.Wnd.get()));
         QTest::keyClick(m_f.Wnd->ListView(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_f.Lines().size(), 1);
-        QVERIFY(m_f.Wnd->Session().Document().History.Taken().empty());
+        QCOMPARE(m_f.Wnd->Session().Document().History.Count(), 0);
         QVERIFY(m_f.Wnd->Session().Document().Links.Empty());
         QTest::keyClick(m_f.Wnd->ListView(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(m_f.Lines().size(), 4);
-        QCOMPARE(m_f.Wnd->Session().Document().History.Taken().size(), std::size_t(3));
+        QCOMPARE(m_f.Wnd->Session().Document().History.Count(), 3);
         QCOMPARE(m_f.Wnd->Session().Document().Links.IdentOf("bbc4.uk"), std::string("B01"));
         QTest::keyClick(m_f.Wnd->ListView(), Qt::Key_Z, Qt::ControlModifier);
 
