@@ -89,13 +89,17 @@ bool WriteGuideCacheState(const GuideCacheFiles& files, const GuideCacheState& s
     return WriteProfileStrings(files.State, StateSection, keys);
 }
 
+void GuideCounts::Take(const GuideProgramme& programme) {
+    ++Programmes;
+    Until = std::max(Until, programme.HasStop ? programme.Stop : programme.Start);
+}
+
 GuideCounts CountGuideFile(const std::string& path) {
     GuideCounts counts;
     GuideReadOptions options;
     options.KeepDescriptions = false;
     options.Keep = [&counts](const Guide&, const GuideProgramme& programme) {
-        ++counts.Programmes;
-        counts.Until = std::max(counts.Until, programme.HasStop ? programme.Stop : programme.Start);
+        counts.Take(programme);
         return false;
     };
     Guide guide;

@@ -14,6 +14,8 @@ struct GuideCounts {
     int Channels = 0;
     std::int64_t Programmes = 0;
     std::int64_t Until = 0; // the latest end of a programme, seconds since 1970 UTC; 0 when none
+    // Counts a programme the reader saw, kept or not; Channels is the read guide's, known at its end.
+    void Take(const GuideProgramme& programme);
 };
 
 struct GuideCacheState {
