@@ -47,6 +47,7 @@ bool WriteGuideCacheState(const GuideCacheFiles& files, const GuideCacheState& s
 // Reads the guide file for its counts alone, keeping no programme. Throws GuideError.
 GuideCounts CountGuideFile(const std::string& path);
 
-// Puts the content of the fully written file temporary in the place of path through the one writer
-// (SafeFile), then removes temporary. Throws Failure; path is then untouched.
+// Puts the fully written file temporary in the place of path by the one writer's rules (SafeFile):
+// renamed when it is in the guide's folder, else copied and removed. Throws Failure; path is then
+// untouched.
 void ReplaceCachedGuide(const std::string& temporary, const std::string& path);
