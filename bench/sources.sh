@@ -71,6 +71,7 @@ xmllint_s=$(median <"$work/xmllint")
 update_s=$(median <"$work/update")
 plain_s=$(median <"$work/plain")
 said=$(update rules_list || true)
+list_md5=$(md5sum <"$work/rules_list.zvd" | cut -d' ' -f1)
 
 printf 'three sources of %d programmes each (two files, one address), forty watch rules, %d runs, medians:\n' \
     "$programmes" "$runs"
@@ -85,4 +86,6 @@ for n in 1 2 3; do
 done
 # What the update said of each source and how far the guide reaches; the rules' lines are left out.
 grep -v '^Rule ' <<<"$said" | sed 's/^/  /'
+# The list the rules made, to compare between builds: the same guides and rules give the same bytes.
+printf '  md5 of the list made by the rules       %s\n' "$list_md5"
 printf 'update + rules / xmllint --stream           = %s (goal <= 1.5)\n' "$(ratio "$update_s / $xmllint_s")"

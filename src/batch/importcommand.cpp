@@ -36,6 +36,8 @@ struct ImportChoice {
     // The guides, read as one (a channel in two taken from the first); the coverage line printed.
     std::vector<std::string> Guides;
     bool PrintCoverage = false;
+    // Guides read already while their fetch was judged, with the rules to use.
+    FetchedGuideReading* Read = nullptr;
 };
 
 // The data file's path, refused when it is too long or names a file that is not a list of entries.
@@ -51,27 +53,40 @@ bool CheckDataPath(const std::string& dataPath) {
     return true;
 }
 
-// The rules beside the data file; no rules file, an empty one or a rule that cannot be used stops the run.
-bool ReadRules(const std::string& dataPath, std::optional<WatchRuleMatcher>& matcher) {
+// The rules beside the data file; no rules file, an empty one or a rule that cannot be used stops the
+// run, and says why when loud.
+bool ReadRules(const std::string& dataPath, std::optional<WatchRuleMatcher>& matcher, bool loud = true) {
     try {
         const std::string rulesPath = WatchRulesPath(dataPath);
         std::vector<WatchRule> rules = ReadWatchRules(rulesPath);
         if (rules.empty()) {
-            PrintError("no watch rules in " + rulesPath);
+            if (loud) {
+                PrintError("no watch rules in " + rulesPath);
+            }
             return false;
         }
         matcher.emplace(rules);
     } catch (const Failure& failure) {
-        PrintError(failure.what());
+        if (loud) {
+            PrintError(failure.what());
+        }
         return false;
     }
     return true;
 }
 
-// The guides, keeping only the programmes asked for while each is read, however long it is; gaveUp
-// counts the programmes each rule gave up on, and a kept programme's Class is the rule taking it.
-bool ReadChosenProgrammes(const std::string& dataPath, const std::optional<WatchRuleMatcher>& matcher,
-                          const ImportChoice& choice, CombinedGuide& combined, RuleGiveUps& gaveUp) {
+// The size of the list file now, which what a guide gives may come on top of.
+std::size_t ListFileSize(const std::string& dataPath) {
+    struct stat info;
+    return ::stat(dataPath.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+}
+
+// Reads the guide at path, keeping the programmes the rules take (a kept programme's Class is the rule
+// taking it) or those of the titles and channels; counts, when given, sees every programme.
+// keptBefore: what the guides read before kept. Throws Failure as the reader.
+ChosenGuide ReadChosenGuide(const std::string& path, const std::optional<WatchRuleMatcher>& matcher,
+                            const ImportChoice& choice, std::size_t listSize, std::size_t keptBefore,
+                            GuideCounts* counts) {
     GuideReadOptions options;
     options.Language = QLocale().name().section(QLatin1Char('_'), 0, 0).toStdString();
     GuideProgrammeFilter keep;
@@ -89,39 +104,67 @@ bool ReadChosenProgrammes(const std::string& dataPath, const std::optional<Watch
     // What is kept is bounded by the list it would make: guides whose chosen programmes alone make a
     // list too large to be read back are not read to their end (the list may hold some of them already,
     // so its own size is allowed on top).
-    struct stat info;
-    const std::size_t listSize =
-        ::stat(dataPath.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    std::size_t keptSize = 0;
-    options.Progress = [&keptSize, listSize](std::uint64_t, std::uint64_t) {
-        return ListFits(keptSize > listSize ? keptSize - listSize : 0);
+    ChosenGuide chosen;
+    options.Progress = [&chosen, keptBefore, listSize](std::uint64_t, std::uint64_t) {
+        const std::size_t kept = keptBefore + chosen.KeptSize;
+        return ListFits(kept > listSize ? kept - listSize : 0);
     };
-    for (const std::string& path : choice.Guides) {
-        GuideEnds ends;
-        options.Keep = [&](const Guide& read, const GuideProgramme& programme) {
-            if (choice.PrintCoverage) {
-                ends.Take(read, programme);
-            }
-            if (!keep(read, programme)) {
-                return false;
-            }
-            keptSize += GuideEntrySizeEstimate(programme);
-            return true;
-        };
-        Guide guide;
-        try {
-            if (!ReadGuideFile(path, options, guide)) {
-                PrintError("Nothing added: " + ListTooLargeReason(listSize + keptSize));
-                return false;
-            }
-        } catch (const Failure& failure) {
-            PrintError(failure.what());
+    options.Keep = [&](const Guide& read, const GuideProgramme& programme) {
+        if (counts != nullptr) {
+            counts->Take(programme);
+        }
+        if (choice.PrintCoverage) {
+            chosen.Ends.Take(read, programme);
+        }
+        if (!keep(read, programme)) {
             return false;
         }
-        AddGuide(combined, std::move(guide), ends);
+        chosen.KeptSize += GuideEntrySizeEstimate(programme);
+        return true;
+    };
+    chosen.Complete = ReadGuideFile(path, options, chosen.Read);
+    if (counts != nullptr) {
+        counts->Channels = static_cast<int>(chosen.Read.Channels.size());
     }
     if (rules) {
-        gaveUp = rules->GaveUp();
+        chosen.GaveUp = rules->GaveUp();
+    }
+    return chosen;
+}
+
+void AddGiveUps(RuleGiveUps& total, const RuleGiveUps& more) {
+    total.resize(std::max(total.size(), more.size()));
+    for (std::size_t rule = 0; rule < more.size(); ++rule) {
+        total[rule] += more[rule];
+    }
+}
+
+// The guides, each read or taken as read already while its fetch was judged; gaveUp counts the
+// programmes each rule gave up on.
+bool ReadChosenProgrammes(const std::string& dataPath, const std::optional<WatchRuleMatcher>& matcher,
+                          const ImportChoice& choice, CombinedGuide& combined, RuleGiveUps& gaveUp) {
+    const std::size_t listSize = ListFileSize(dataPath);
+    std::size_t keptSize = 0;
+    gaveUp.assign(matcher ? matcher->Rules().size() : 0, 0);
+    for (const std::string& path : choice.Guides) {
+        ChosenGuide chosen;
+        if (choice.Read != nullptr && choice.Read->Has(path)) {
+            chosen = choice.Read->Take(path);
+        } else {
+            try {
+                chosen = ReadChosenGuide(path, matcher, choice, listSize, keptSize, nullptr);
+            } catch (const Failure& failure) {
+                PrintError(failure.what());
+                return false;
+            }
+        }
+        keptSize += chosen.KeptSize;
+        if (!chosen.Complete) {
+            PrintError("Nothing added: " + ListTooLargeReason(listSize + keptSize));
+            return false;
+        }
+        AddGiveUps(gaveUp, chosen.GaveUp);
+        AddGuide(combined, std::move(chosen.Read), chosen.Ends);
     }
     return true;
 }
@@ -217,7 +260,10 @@ int RunImport(const QString& dataFileName, const ImportChoice& choice) {
     CombinedGuide combined;
     ScheduleDocument document;
     RuleGiveUps gaveUp;
-    if (!CheckDataPath(dataPath) || (choice.ByRules && !ReadRules(dataPath, matcher)) ||
+    if (choice.Read != nullptr) {
+        matcher.emplace(choice.Read->Matcher().Rules());
+    }
+    if (!CheckDataPath(dataPath) || (choice.ByRules && !matcher && !ReadRules(dataPath, matcher)) ||
         !ReadChosenProgrammes(dataPath, matcher, choice, combined, gaveUp)) {
         return 1;
     }
@@ -288,6 +334,68 @@ int RunImportByRules(const QString& guideFileName, const QString& dataFileName) 
                       {{}, {}, '?', true, {QFile::encodeName(guideFileName).toStdString()}, false});
 }
 
-int RunImportByRules(const std::vector<std::string>& guidePaths, const QString& dataFileName) {
-    return RunGuarded(dataFileName, {{}, {}, '?', true, guidePaths, true});
+int RunImportByRules(const std::vector<std::string>& guidePaths, const QString& dataFileName,
+                     FetchedGuideReading* read) {
+    return RunGuarded(
+        dataFileName,
+        {{}, {}, '?', true, guidePaths, true, read != nullptr && read->Usable() ? read : nullptr});
+}
+
+FetchedGuideReading::FetchedGuideReading(const QString& dataFileName)
+    : m_dataPath(QFile::encodeName(dataFileName).toStdString()) {
+    ReadRules(m_dataPath, m_matcher, false);
+}
+
+FetchedGuideReading::~FetchedGuideReading() = default;
+
+bool FetchedGuideReading::Usable() const {
+    return m_matcher.has_value();
+}
+
+GuideCounts FetchedGuideReading::Read(const std::string& path) {
+    m_pending.reset();
+    if (!Usable()) {
+        return CountGuideFile(path);
+    }
+    std::size_t keptBefore = 0;
+    for (const auto& [cachePath, chosen] : m_read) {
+        keptBefore += chosen.KeptSize;
+    }
+    const ImportChoice choice{{}, {}, '?', true, {}, true};
+    GuideCounts counts;
+    ChosenGuide chosen =
+        ReadChosenGuide(path, m_matcher, choice, ListFileSize(m_dataPath), keptBefore, &counts);
+    if (!chosen.Complete) {
+        // Stopped short of the end: the counts come from a whole reading, and the import says why it
+        // takes nothing when it reads the guide itself.
+        return CountGuideFile(path);
+    }
+    m_pending = std::move(chosen);
+    return counts;
+}
+
+void FetchedGuideReading::Keep(const std::string& cachePath) {
+    if (m_pending) {
+        m_read.insert_or_assign(cachePath, std::move(*m_pending));
+        m_pending.reset();
+    }
+}
+
+void FetchedGuideReading::Drop() {
+    m_pending.reset();
+}
+
+const WatchRuleMatcher& FetchedGuideReading::Matcher() const {
+    return *m_matcher;
+}
+
+bool FetchedGuideReading::Has(const std::string& cachePath) const {
+    return m_read.contains(cachePath);
+}
+
+ChosenGuide FetchedGuideReading::Take(const std::string& cachePath) {
+    const auto found = m_read.find(cachePath);
+    ChosenGuide chosen = std::move(found->second);
+    m_read.erase(found);
+    return chosen;
 }

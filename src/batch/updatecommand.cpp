@@ -53,10 +53,20 @@ int RunUpdateGuides(const QString& dataFileName, const QStringList& given) {
             return 1;
         }
         GuideUpdate update;
+        // Each guide fetched anew is read once, for its counts and for the rules together.
+        FetchedGuideReading reading(dataFileName);
+        if (reading.Usable()) {
+            update.SetReading([&reading](const std::string& path) { return reading.Read(path); });
+        }
         QEventLoop loop;
-        QObject::connect(&update, &GuideUpdate::SourceFinished, &update, [&update](int index) {
-            std::printf("%s\n",
-                        update.Outcomes().at(static_cast<std::size_t>(index)).Line.toUtf8().constData());
+        QObject::connect(&update, &GuideUpdate::SourceFinished, &update, [&update, &reading](int index) {
+            const GuideFetchOutcome& outcome = update.Outcomes().at(static_cast<std::size_t>(index));
+            if (outcome.Fetched) {
+                reading.Keep(outcome.CachePath);
+            } else {
+                reading.Drop();
+            }
+            std::printf("%s\n", outcome.Line.toUtf8().constData());
             std::fflush(stdout);
         });
         QObject::connect(&update, &GuideUpdate::Finished, &loop, &QEventLoop::quit);
@@ -70,7 +80,7 @@ int RunUpdateGuides(const QString& dataFileName, const QStringList& given) {
                 guides.push_back(outcome.CachePath);
             }
         }
-        const int applied = RunImportByRules(guides, dataFileName);
+        const int applied = RunImportByRules(guides, dataFileName, &reading);
         return applied != 0 || !update.AllFetched() ? 1 : 0;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "zorv: %s\n", failure.what());

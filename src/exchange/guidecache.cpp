@@ -89,13 +89,17 @@ bool WriteGuideCacheState(const GuideCacheFiles& files, const GuideCacheState& s
     return WriteProfileStrings(files.State, StateSection, keys);
 }
 
+void GuideCounts::Take(const GuideProgramme& programme) {
+    ++Programmes;
+    Until = std::max(Until, programme.HasStop ? programme.Stop : programme.Start);
+}
+
 GuideCounts CountGuideFile(const std::string& path) {
     GuideCounts counts;
     GuideReadOptions options;
     options.KeepDescriptions = false;
     options.Keep = [&counts](const Guide&, const GuideProgramme& programme) {
-        ++counts.Programmes;
-        counts.Until = std::max(counts.Until, programme.HasStop ? programme.Stop : programme.Start);
+        counts.Take(programme);
         return false;
     };
     Guide guide;
@@ -105,8 +109,12 @@ GuideCounts CountGuideFile(const std::string& path) {
 }
 
 void ReplaceCachedGuide(const std::string& temporary, const std::string& path) {
-    // Through the program's one writer, as every file it writes: the grabber's or the download's file
-    // is the content, and goes once the guide has taken its place.
+    // The grabber's or the download's file is written beside the guide: renamed by the one writer's
+    // rules, its bytes are not written a second time.
+    if (RenameIntoPlace(temporary, path)) {
+        return;
+    }
+    // Where a link leads the guide to another folder, copied through the one writer.
     QFile fetched(QFile::decodeName(QByteArray::fromStdString(temporary)));
     if (!fetched.open(QIODevice::ReadOnly)) {
         throw Failure("Cannot open " + temporary + ": " + fetched.errorString().toStdString());

@@ -14,6 +14,8 @@ struct GuideCounts {
     int Channels = 0;
     std::int64_t Programmes = 0;
     std::int64_t Until = 0; // the latest end of a programme, seconds since 1970 UTC; 0 when none
+    // Counts a programme the reader saw, kept or not; Channels is the read guide's, known at its end.
+    void Take(const GuideProgramme& programme);
 };
 
 struct GuideCacheState {
@@ -45,6 +47,7 @@ bool WriteGuideCacheState(const GuideCacheFiles& files, const GuideCacheState& s
 // Reads the guide file for its counts alone, keeping no programme. Throws GuideError.
 GuideCounts CountGuideFile(const std::string& path);
 
-// Puts the content of the fully written file temporary in the place of path through the one writer
-// (SafeFile), then removes temporary. Throws Failure; path is then untouched.
+// Puts the fully written file temporary in the place of path by the one writer's rules (SafeFile):
+// renamed when it is in the guide's folder, else copied and removed. Throws Failure; path is then
+// untouched.
 void ReplaceCachedGuide(const std::string& temporary, const std::string& path);

@@ -93,7 +93,8 @@ GuideFetchOutcome KeepLastGoodGuide(const GuideSource& source, const QString& re
 }
 
 GuideFetchOutcome TakeFetchedGuide(const GuideSource& source, const std::string& temporary,
-                                   const std::string& etag, const std::string& lastModified) {
+                                   const std::string& etag, const std::string& lastModified,
+                                   const GuideFileReading& reading) {
     const GuideCacheFiles files = GuideCacheFilesOf(source.Location);
     GuideCacheState state = ReadGuideCacheState(files);
     const auto refuse = [&](const QString& reason) {
@@ -106,7 +107,7 @@ GuideFetchOutcome TakeFetchedGuide(const GuideSource& source, const std::string&
     }
     GuideCounts counts;
     try {
-        counts = CountGuideFile(temporary);
+        counts = reading(temporary);
     } catch (const Failure& failure) {
         // The reader names the temporary file; the user knows the source.
         QString reason = QString::fromUtf8(failure.what());
@@ -374,7 +375,8 @@ void GuideFetch::Succeed() {
         etag = m_running->Reply->rawHeader("ETag").toStdString();
         lastModified = m_running->Reply->rawHeader("Last-Modified").toStdString();
     }
-    GuideFetchOutcome outcome = TakeFetchedGuide(m_source, m_running->Temporary, etag, lastModified);
+    GuideFetchOutcome outcome =
+        TakeFetchedGuide(m_source, m_running->Temporary, etag, lastModified, m_reading);
     m_running->Temporary.clear();
     Done(std::move(outcome));
 }

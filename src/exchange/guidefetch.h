@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "core/guidesource.h"
@@ -30,11 +31,15 @@ struct GuideFetchOutcome {
 QString GrabberConfigPath(const QString& grabber);
 // "tv_grab_fi: 24 channels, 5,412 programmes, until Sat 17:00" in local time.
 QString GuideCountsLine(const QString& name, const GuideCounts& counts);
+// Reads a fetched guide for its counts, as CountGuideFile does; a caller's reading may keep what it
+// read besides, so that the guide is not read a second time. Throws Failure when it is no guide.
+using GuideFileReading = std::function<GuideCounts(const std::string& path)>;
 // Judges the file the fetch wrote (temporary, in the cache folder) against the last good guide and
 // replaces it or keeps it; the temporary file is gone afterwards.
 // etag and lastModified: what the server said of it, for the next fetch.
 GuideFetchOutcome TakeFetchedGuide(const GuideSource& source, const std::string& temporary,
-                                   const std::string& etag = {}, const std::string& lastModified = {});
+                                   const std::string& etag = {}, const std::string& lastModified = {},
+                                   const GuideFileReading& reading = CountGuideFile);
 // The outcome of a fetch that failed for reason: the last good guide stands.
 GuideFetchOutcome KeepLastGoodGuide(const GuideSource& source, const QString& reason);
 
@@ -46,6 +51,8 @@ public:
     GuideFetch(GuideSource source, QNetworkAccessManager* network, QObject* parent = nullptr);
     ~GuideFetch() override;
 
+    // How the fetched file is read to be judged; CountGuideFile unless set before Start.
+    void SetReading(GuideFileReading reading) { m_reading = std::move(reading); }
     void Start();
     // Stops the fetch; Finished follows, the last good guide kept.
     void Cancel();
@@ -65,6 +72,7 @@ private:
 
     GuideSource m_source;
     QNetworkAccessManager* m_network;
+    GuideFileReading m_reading = CountGuideFile;
     std::unique_ptr<Running> m_running;
     GuideFetchOutcome m_outcome;
     bool m_done = false;

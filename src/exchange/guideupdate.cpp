@@ -47,6 +47,7 @@ void GuideUpdate::Next() {
         return;
     }
     m_fetch = new GuideFetch(m_sources[static_cast<std::size_t>(index)], m_network, this);
+    m_fetch->SetReading(m_reading);
     connect(m_fetch, &GuideFetch::Finished, this, [this, index] {
         m_outcomes.push_back(m_fetch->Outcome());
         m_fetch->deleteLater();

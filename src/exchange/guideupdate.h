@@ -17,6 +17,8 @@ public:
     explicit GuideUpdate(QObject* parent = nullptr);
     ~GuideUpdate() override;
 
+    // How each fetched file is read to be judged (GuideFetch::SetReading), for the fetches started after.
+    void SetReading(GuideFileReading reading) { m_reading = std::move(reading); }
     // Fetches the sources in order; an update under way is cancelled first.
     void Start(std::vector<GuideSource> sources);
     // Stops the source being fetched and leaves out the rest; each keeps its last good guide.
@@ -37,6 +39,7 @@ private:
     void Next();
 
     QNetworkAccessManager* m_network;
+    GuideFileReading m_reading = CountGuideFile;
     std::vector<GuideSource> m_sources;
     std::vector<GuideFetchOutcome> m_outcomes;
     GuideFetch* m_fetch = nullptr;

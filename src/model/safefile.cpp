@@ -345,6 +345,26 @@ void RemoveLeftoversIn(int folder) {
 // The owner and group of the old file, where this process may give them (root may; a user may give
 // a group of their own), then its permission bits. Set-user-ID and set-group-ID bits are not carried
 // over to a new owner.
+// The process's umask, read without changing it (umask() would, for a moment, in every thread); -1
+// where the kernel does not tell.
+int CurrentUmask() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (status == nullptr) {
+        return -1;
+    }
+    int mask = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        unsigned value = 0;
+        if (std::sscanf(line, "Umask: %o", &value) == 1) {
+            mask = static_cast<int>(value & 0777);
+            break;
+        }
+    }
+    std::fclose(status);
+    return mask;
+}
+
 void TakeOwnerAndMode(int fd, const struct stat& old, const std::string& path) {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
         [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
@@ -420,6 +440,38 @@ FileIdentity WriteFileSafely(const std::string& path, std::string_view bytes) {
     file.Write(bytes);
     file.Commit();
     return file.Written();
+}
+
+bool RenameIntoPlace(const std::string& written, const std::string& path) {
+    const TargetFolder target = OpenTargetFolder(ResolveLinks(path), path, false);
+    const FileDescriptor folder(target.Folder);
+    struct stat old;
+    const bool replacing = CheckOldFile(target, path, old);
+    const int mask = replacing ? 0 : CurrentUmask();
+    struct stat there;
+    struct stat own;
+    if (mask < 0 || ::fstat(folder.Get(), &there) != 0 || ::stat(FolderOfFile(written).c_str(), &own) != 0 ||
+        there.st_dev != own.st_dev || there.st_ino != own.st_ino) {
+        return false;
+    }
+    const std::string name = written.substr(written.rfind('/') + 1);
+    const FileDescriptor file(::openat(folder.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info;
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) {
+        throw SystemReason("Cannot write file", path, errno);
+    }
+    RefuseSpecialFile(info, "Cannot write file", path);
+    if (replacing) {
+        TakeOwnerAndMode(file.Get(), old, path);
+    } else if (::fchmod(file.Get(), static_cast<mode_t>(0666 & ~mask)) != 0) {
+        throw SystemReason("Cannot write file", path, errno);
+    }
+    if (::fsync(file.Get()) != 0 ||
+        ::renameat(folder.Get(), name.c_str(), folder.Get(), target.Name.c_str()) != 0) {
+        throw SystemReason("Cannot write file", path, errno);
+    }
+    SyncFolder(folder.Get(), path);
+    return true;
 }
 
 void RefuseUnwritableFile(const std::string& path) {

@@ -72,6 +72,13 @@ void CommitTogether(std::initializer_list<SafeFile*> files);
 // The whole new content of path in one go; the new file's identity. Throws as SafeFile.
 FileIdentity WriteFileSafely(const std::string& path, std::string_view bytes);
 
+// Puts written, a file fully written in the folder path's file is in (links followed as SafeFile
+// follows them), in path's place by a rename, as Commit puts its own: refused as SafeFile refuses, the
+// old file's owner and mode taken, a new one given 0666 less the umask, flushed, renamed, the folder
+// flushed. False, with nothing done, when written is in another folder: the caller then copies it
+// through SafeFile. Throws as SafeFile; path is then untouched.
+bool RenameIntoPlace(const std::string& written, const std::string& path);
+
 // What SafeFile refuses before it writes anything, and with the same failure: a link the rule of
 // ResolveLinks refuses, what is not a regular file (RefuseSpecialFile), and a file the user made
 // read-only ("Permission denied"; a file without any write permission counts as read-only also for

@@ -79,6 +79,53 @@ private slots:
         QFile::remove(Path(u"week.ZVC"_s));
     }
 
+    // The rules take the programmes of the guide the fetch left cached: the new one when it was taken,
+    // the last good one when it was refused, however much the refused one was read to judge it.
+    void rulesSeeTheCachedGuide_data() {
+        QTest::addColumn<QByteArray>("fetched");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("rules");
+        QTest::newRow("taken") << MadeGuide(4, 6) << 0 << u": 4 channels, 24 programmes, until "_s
+                               << u"Films: 8 added, 16 already in the list"_s;
+        // Films 4 to 19 on the first channel would be new: the refused guide adds none of them.
+        QTest::newRow("fewer channels")
+            << MadeGuide(1, 20) << 1 << u": 1 of 4 channels; the guide of today is kept"_s
+            << u"Films: 0 added, 16 already in the list"_s;
+        QTest::newRow("fewer programmes")
+            << MadeGuide(4, 1) << 1 << u": 4 of 16 programmes; the guide of today is kept"_s
+            << u"Films: 0 added, 16 already in the list"_s;
+        QTest::newRow("not a guide") << QByteArray("<tv><programme") << 1 << u": not an XMLTV guide ("_s
+                                     << u"Films: 0 added, 16 already in the list"_s;
+    }
+
+    void rulesSeeTheCachedGuide() {
+        QFETCH(QByteArray, fetched);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QFETCH(QString, rules);
+        QVERIFY(QDir(Path(u"cache"_s)).removeRecursively());
+        const QString guide = Path(u"file.xml"_s);
+        QVERIFY(WriteContents(guide, MadeGuide(4, 4)));
+        const QStringList arguments{u"week.zvd"_s, u"--source"_s, guide};
+        Run run = Zorv(arguments);
+        QVERIFY2(run.Status == 0 && run.Out.contains(u"Films: 16 added, 0 already in the list\n"_s),
+                 qPrintable(run.Out + run.Err));
+        const QByteArray list = Contents(Path(u"week.zvd"_s));
+
+        QVERIFY(WriteContents(guide, fetched));
+        run = Zorv(arguments);
+        const QByteArray after = Contents(Path(u"week.zvd"_s));
+        QVERIFY(QFile::remove(Path(u"week.zvd"_s)));
+        QFile::remove(Path(u"week.ZVC"_s));
+        QVERIFY2(run.Status == status, qPrintable(run.Out + run.Err));
+        QVERIFY2(run.Out.startsWith(guide + said), qPrintable(run.Out));
+        QVERIFY2(run.Out.contains(rules + u'\n'), qPrintable(run.Out));
+        if (status != 0) {
+            QCOMPARE(after, list);
+        }
+    }
+
     void usageErrors_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");

@@ -60,6 +60,27 @@ TEST_P(SafeFileModes, AnExistingFileKeepsItsModeANewOneGetsTheUmasks) {
     EXPECT_EQ(ReadBytes(path), "new");
 }
 
+// A file written beside the old one (as mkstemp makes it, 0600) renamed into its place ends as a save would.
+TEST_P(SafeFileModes, AFileRenamedIntoPlaceGetsTheModeOfASave) {
+    const ModeCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.Path("guide");
+    const std::string written = folder.Path("guide.new");
+    if (c.Exists) {
+        WriteBytes(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), c.OldMode), 0);
+    }
+    WriteBytes(written, "new");
+    ASSERT_EQ(::chmod(written.c_str(), 0600), 0);
+    {
+        const Umask mask(c.Mask);
+        EXPECT_TRUE(RenameIntoPlace(written, path));
+    }
+    EXPECT_EQ(ModeOf(path), c.Expected);
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_EQ(FolderEntries(folder.Path()), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SafeFileModes,
                          testing::Values(ModeCase{false, 0, 022, 0644}, ModeCase{false, 0, 077, 0600},
                                          ModeCase{false, 0, 002, 0664}, ModeCase{true, 0640, 022, 0640},
@@ -133,6 +154,37 @@ void ExpectRefusedAndIntact(const std::string& path) {
               "Cannot write file " + path + ": Permission denied");
     EXPECT_EQ(ReadBytes(path), "old\r\n");
     EXPECT_EQ(FolderEntries(std::filesystem::path(path).parent_path()), 1);
+}
+
+// Renamed only within the folder the path's file is in, links followed; elsewhere nothing is done.
+TEST(SafeFile, AFileIsRenamedIntoPlaceOnlyFromTheFolderOfTheFileReplaced) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path("real"));
+    const std::string link = folder.Path("guide");
+    WriteBytes(folder.Path("real/guide"), "old");
+    std::filesystem::create_symlink("real/guide", link);
+    WriteBytes(folder.Path("guide.new"), "new");
+    EXPECT_FALSE(RenameIntoPlace(folder.Path("guide.new"), link));
+    EXPECT_EQ(ReadBytes(folder.Path("real/guide")), "old");
+    EXPECT_EQ(ReadBytes(folder.Path("guide.new")), "new");
+
+    WriteBytes(folder.Path("real/guide.new"), "new");
+    EXPECT_TRUE(RenameIntoPlace(folder.Path("real/guide.new"), link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(link), "new");
+    EXPECT_EQ(FolderEntries(folder.Path("real")), 1);
+}
+
+TEST(SafeFile, AFileRenamedIntoPlaceIsRefusedAsASaveAndBothStay) {
+    TempFolder folder;
+    const std::string path = folder.Path("guide");
+    WriteBytes(path, "old\r\n");
+    WriteBytes(folder.Path("guide.new"), "new");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_NE(FailureOf([&] { RenameIntoPlace(folder.Path("guide.new"), path); }).find("Cannot write file"),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes(path), "old\r\n");
+    EXPECT_EQ(ReadBytes(folder.Path("guide.new")), "new");
 }
 
 TEST(SafeFile, AReadOnlyFileIsNotReplaced) {
