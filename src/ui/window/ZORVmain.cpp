@@ -263,7 +263,7 @@ void TMainWnd::CreateMenus() {
          {m_searches->FindDateAction(), m_searches->FindTextAction(), m_searches->FindAgainAction(),
           m_searches->NextOverlapAction(),
           OwnAction("Go to &now", {QKeySequence(Qt::CTRL | Qt::Key_G)}, &TMainWnd::MnuSearchGoToNowClick)}},
-        {"&View", 0, {OwnAction("&Week grid", {}, &TMainWnd::MnuViewWeekGridClick)}},
+        {"&View", 46, {OwnAction("&Week grid", {}, &TMainWnd::MnuViewWeekGridClick)}},
         {"&Options",
          44,
          {m_showDuration, m_showToolbar, m_showHints,
