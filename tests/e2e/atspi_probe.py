@@ -83,16 +83,17 @@ def describe(node, window):
     return record
 
 
-def walk_all(node, window, found, depth=0, limit=400):
+def walk_all(node, window, found, depth=0, limit=400, parent=""):
     if node is None or depth > 40 or len(found) > 5000:
         return
     if depth == 1:
         window = node.get_name()
     if depth > 0:
-        found.append(describe(node, window))
+        found.append(dict(describe(node, window), parent=parent))
     # A list of many rows: its first rows tell enough.
+    role = node.get_role_name()
     for i in range(min(node.get_child_count(), limit)):
-        walk_all(node.get_child_at_index(i), window, found, depth + 1, limit)
+        walk_all(node.get_child_at_index(i), window, found, depth + 1, limit, role)
 
 
 def applications(name):
