@@ -88,10 +88,11 @@ def walk_all(node, window, found, depth=0, limit=400, parent=""):
         return
     if depth == 1:
         window = node.get_name()
+    role = "application"
     if depth > 0:
         found.append(dict(describe(node, window), parent=parent))
+        role = found[-1]["role"]
     # A list of many rows: its first rows tell enough.
-    role = node.get_role_name()
     for i in range(min(node.get_child_count(), limit)):
         walk_all(node.get_child_at_index(i), window, found, depth + 1, limit, role)
 
