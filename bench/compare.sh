@@ -37,14 +37,7 @@ data=$work/week.zvd
 cp "$work/week.ZVC" "$work/empty.ZVC"
 size=$(stat -c %s "$data")
 
-# Seconds taken by a command, from the monotonic clock.
-seconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f\n", (e - s) / 1e9 }'
-}
+. "$top/bench/timing.sh"
 
 # The window bench's own figures in seconds: the window open and scrolled to the end, and the load alone.
 window_seconds() {
@@ -55,9 +48,6 @@ window_seconds() {
 
 # grep -c answers 1 when it counts nothing, which is the case timed here.
 grep_count() { LC_ALL=C grep -c -i "$1" "$2" || true; }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk "BEGIN { printf \"%.3f\", $1 }"; }
 
 if [ "$part" != guide ] && [ "$part" != rules ]; then
 
@@ -133,7 +123,6 @@ printf '  grep -c -i                     %.4f s\n' "$grep_m"
 printf '  zorv find, the search alone    %.4f s   ("%s": %s)\n' "$find_m" "$find_text" "$found"
 printf '  zorv overlaps                  %.4f s   (%s; the load alone beside it %.4f s)\n' "$overlaps_m" \
     "$("$bench" overlaps "$data")" "$plainload_m"
-ratio() { awk "BEGIN { printf \"%.3f\", $1 }"; }
 printf 'load in order / wc -l                       = %s (goal <= 5)\n' "$(ratio "$load_m / $wc_m")"
 printf 'load in no order / sort -f                  = %s (goal <= 0.25)\n' "$(ratio "$shuffled_m / $sort_m")"
 printf 'load peak RSS / file                        = %s (goal <= 1.3)\n' "$(ratio "$rss_m * 1024 / $size")"

@@ -23,16 +23,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Seconds taken by a command, from the monotonic clock.
-seconds() {
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1 || true
-    end=$(date +%s%N)
-    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f\n", (e - s) / 1e9 }'
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk "BEGIN { printf \"%.3f\", $1 }"; }
+# An update answers 1 unless every source was fetched and the rules applied; it is timed all the same.
+timing_keeps_going=yes
+. "$top/bench/timing.sh"
 
 # Three guides on channels of their own: the generator's channel ids with a prefix for each.
 mkdir -p "$work/served"

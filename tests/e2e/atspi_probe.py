@@ -5,7 +5,8 @@ JSON.
 Usage: atspi_probe.py APPLICATION-NAME          one record for each object that offers a text, with the
                                                 window it stands in
        atspi_probe.py --tree APPLICATION-NAME   one record for every object: window, role, name,
-                                                description, states, interfaces, label
+                                                description, states, interfaces, label, and
+                                                the role of the object it is in
        atspi_probe.py --events APPLICATION-NAME one line of JSON for each event a screen reader hears
                                                 from the program (focus, names, texts, states,
                                                 selections), flushed as it comes, until ended
@@ -18,7 +19,7 @@ import sys
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 
 def text_of(node):
@@ -83,16 +84,22 @@ def describe(node, window):
     return record
 
 
-def walk_all(node, window, found, depth=0, limit=400):
+def walk_all(node, window, found, depth=0, limit=400, parent=""):
     if node is None or depth > 40 or len(found) > 5000:
         return
     if depth == 1:
         window = node.get_name()
-    if depth > 0:
-        found.append(describe(node, window))
+    role = "application"
+    try:
+        if depth > 0:
+            found.append(dict(describe(node, window), parent=parent))
+            role = found[-1]["role"]
+        children = [node.get_child_at_index(i) for i in range(min(node.get_child_count(), limit))]
+    except GLib.GError:
+        return  # gone while it was read (a list's rows made anew): left out with what it held
     # A list of many rows: its first rows tell enough.
-    for i in range(min(node.get_child_count(), limit)):
-        walk_all(node.get_child_at_index(i), window, found, depth + 1, limit)
+    for child in children:
+        walk_all(child, window, found, depth + 1, limit, role)
 
 
 def applications(name):

@@ -241,7 +241,8 @@ class AccessibilityBus:
 
 
     def tree(self, application="Zorv"):
-        """Every object of the application: window, role, name, description, states, interfaces, labels."""
+        """Every object of the application: window, role, name, description, states, interfaces, labels,
+        and the role of the object it is in."""
         result = subprocess.run([self.PYTHON, self.PROBE, "--tree", application], env=self.desktop.env,
                                 capture_output=True, text=True, timeout=WAIT_SECONDS + 30)
         if result.returncode != 0:

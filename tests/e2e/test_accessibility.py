@@ -330,6 +330,13 @@ class AccessibilityTest(DesktopTest):
                    and item["role"] in ("push button", "toggle button", "check box")]
         self.assertEqual([item for item in buttons if not item["name"]], [])
         self.assertIn("Clear the filter", [item["name"] for item in buttons])
+        # The main window's toolbar is named, and what parts its groups of buttons is a separator.
+        toolbars = [item["name"] for item in tree if item["window"] == "Zorv" and item["role"] == "tool bar"]
+        self.assertEqual(toolbars, ["Toolbar"])
+        in_toolbar = [item for item in tree if item["window"] == "Zorv" and item["parent"] == "tool bar"]
+        self.assertEqual([item for item in in_toolbar if item["role"] == "filler"
+                          or (item["role"] != "separator" and not item["name"])], [])
+        self.assertEqual(len([item for item in in_toolbar if item["role"] == "separator"]), 5)
         # A window too narrow for its toolbar shows the button for the tools left out.
         self.desktop.xdotool("windowsize", self.zorv.window(), "160", "400")
         self.bus.wait_object("the toolbar's button for more tools", lambda item: (

@@ -29,6 +29,9 @@ private slots:
     void initTestCase() {
         QVERIFY(m_folder.isValid());
         qputenv("XDG_CONFIG_HOME", Path(u"config"_s).toLocal8Bit());
+        // The grabbers' own temporary files land here, where the test sees what they leave.
+        QVERIFY(QDir().mkpath(Path(u"tmp"_s)));
+        qputenv("TMPDIR", Path(u"tmp"_s).toLocal8Bit());
         QVERIFY(QDir().mkpath(Path(u"tools"_s)));
         QVERIFY(PutOnlyFakeGrabberOnPath(Path(u"tools"_s)));
         m_path = qgetenv("PATH");
@@ -68,6 +71,9 @@ private slots:
         capabilities.Ask(u"tv_grab_zz_fake"_s);
         QVERIFY(answered.wait(60000) || answered.count() == 1);
         QCOMPARE(answered.first().at(1).toByteArray(), QByteArray("baseline\nmanualconfig\n"));
+        // Asked what it is and what it can, a grabber leaves no file behind.
+        QCOMPARE(QDir(Path(u"tmp"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
     void setsUpInTheDesktopsTerminal() {

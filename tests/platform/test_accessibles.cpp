@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What screen readers read of the program's drop-downs, status lines and labelled lists, asked of real
-// widgets the way the desktop's accessibility bridge asks.
+// What screen readers read of the program's drop-downs, status lines, labelled lists and toolbars, asked
+// of real widgets the way the desktop's accessibility bridge asks.
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QToolBar>
 
 #include "platform/buddylabel.h"
 #include "platform/comboboxaccessible.h"
 #include "platform/itemviewaccessible.h"
 #include "platform/statusaccessible.h"
+#include "platform/toolbaraccessible.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -150,6 +152,33 @@ private slots:
         MakeAccessibleStatus(single, u"Count"_s);
         QCOMPARE(QAccessible::queryAccessibleInterface(&single)->role(), QAccessible::StatusBar);
         QCOMPARE(StatusText(single), u"Reading..."_s);
+    }
+
+    void aToolBarHasANameAndSeparatorsBetweenItsGroups() {
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* bar = new QToolBar(&window);
+        layout->addWidget(bar);
+        MakeAccessibleToolBar(*bar, u"Toolbar"_s);
+        bar->addAction(u"Save"_s);
+        bar->addSeparator();
+        bar->addAction(u"Add"_s);
+        bar->addSeparator();
+        bar->addAction(u"Help"_s);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(bar);
+        QCOMPARE(read->role(), QAccessible::ToolBar);
+        QCOMPARE(read->text(QAccessible::Name), u"Toolbar"_s);
+        QStringList children;
+        for (int i = 0; i < read->childCount(); ++i) {
+            const QAccessibleInterface* child = read->child(i);
+            if (!child->state().invisible) {
+                children << (child->role() == QAccessible::Separator ? u"|"_s
+                                                                     : child->text(QAccessible::Name));
+            }
+        }
+        QCOMPARE(children, (QStringList{u"Save"_s, u"|"_s, u"Add"_s, u"|"_s, u"Help"_s}));
     }
 };
 

@@ -83,6 +83,7 @@ private slots:
         QTest::newRow("43") << 43 << u"The Search menu"_s;
         QTest::newRow("44") << 44 << u"The Options menu"_s;
         QTest::newRow("45") << 45 << u"The Help menu"_s;
+        QTest::newRow("46") << 46 << u"The View menu"_s;
     }
 
     void eachContextShowsItsTopic() {
@@ -105,9 +106,11 @@ private slots:
         QTextBrowser& browser = *Browser();
         QCOMPARE(browser.source().fragment(), u"index"_s);
         QVERIFY(AnchorBlock(*browser.document(), u"index"_s).isValid());
-        for (int context : {20, 30, 40, 41, 42, 43, 44, 45}) {
-            QVERIFY2(browser.toHtml().contains(u"href=\"#context-%1\""_s.arg(context)),
-                     "a topic the index lacks");
+        for (const QString& topic :
+             {u"context-20"_s, u"context-30"_s, u"context-40"_s, u"context-41"_s, u"context-42"_s,
+              u"context-43"_s, u"context-44"_s, u"context-45"_s, u"context-46"_s, u"guide-grid"_s}) {
+            QVERIFY2(browser.toHtml().contains(u"href=\"#%1\""_s.arg(topic)), qPrintable(topic));
+            QVERIFY2(AnchorBlock(*browser.document(), topic).isValid(), qPrintable(topic));
         }
         ShowHelpContext(30, nullptr);
         Button(u"&Back"_s)->click();

@@ -3,6 +3,8 @@
 // clipboard, Find date and Find again, printing to a PDF file, and help from the menus.
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include <QClipboard>
 #include <QComboBox>
@@ -367,19 +369,35 @@ private slots:
         SetHelpFile(qEnvironmentVariable("ZORV_SOURCE_DIR") + QStringLiteral("/help/ZORV.HLP"));
         m_f.Open();
         TMainWnd& w = *m_f.Wnd;
-        const auto shownTopic = [] {
+        const auto helpBrowser = []() -> QTextBrowser* {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (top->objectName() == QStringLiteral("ZorvHelp") && top->isVisible()) {
-                    return top->findChild<QTextBrowser*>()->source().fragment();
+                    return top->findChild<QTextBrowser*>();
                 }
             }
-            return QString();
+            return nullptr;
         };
-        MenuOf(w, "&File")->popup(w.mapToGlobal(QPoint(10, 10)));
-        MenuOf(w, "&File")->setActiveAction(w.Printing().PrintAction());
-        QTest::keyClick(MenuOf(w, "&File"), Qt::Key_F1);
-        QVERIFY(!MenuOf(w, "&File")->isVisible());
-        QTRY_COMPARE(shownTopic(), QStringLiteral("context-41"));
+        const auto shownTopic = [&] {
+            return helpBrowser() != nullptr ? helpBrowser()->source().fragment() : QString();
+        };
+        // F1 on an entry of each menu: the topic of that menu, which the help file has (the viewer names
+        // its document by the topic's heading, and by the window's title where the file lacks it).
+        const std::pair<const char*, const char*> topics[] = {
+            {"&File", "The File menu"}, {"&Edit", "The Edit menu"},       {"&Search", "The Search menu"},
+            {"&View", "The View menu"}, {"&Options", "The Options menu"}, {"&Help", "The Help menu"},
+        };
+        QCOMPARE(w.menuBar()->actions().size(), qsizetype(std::size(topics)));
+        for (const auto& [caption, heading] : topics) {
+            QMenu* menu = MenuOf(w, caption);
+            menu->popup(w.mapToGlobal(QPoint(10, 10)));
+            menu->setActiveAction(menu->actions().constLast());
+            QTest::keyClick(menu, Qt::Key_F1);
+            QVERIFY(!menu->isVisible());
+            QTRY_COMPARE(helpBrowser() != nullptr ? helpBrowser()->accessibleName() : QString(),
+                         QLatin1String(heading));
+            QVERIFY2(shownTopic().startsWith(QStringLiteral("context-")), caption);
+        }
+        QCOMPARE(shownTopic(), QStringLiteral("context-45"));
 
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -20,7 +20,6 @@
 
 #include "platform/bringtofront.h"
 #include "platform/busycursor.h"
-#include "platform/buttonnames.h"
 #include "platform/columnpopupmenu.h"
 #include "platform/comboboxaccessible.h"
 #include "platform/errorreport.h"
@@ -31,6 +30,7 @@
 #include "platform/itemviewaccessible.h"
 #include "platform/menuhelpkey.h"
 #include "platform/messagebox.h"
+#include "platform/toolbaraccessible.h"
 #include "platform/whenshown.h"
 #include "ui/commands/deletepastcommand.h"
 #include "ui/commands/entrycommands.h"
@@ -263,7 +263,7 @@ void TMainWnd::CreateMenus() {
          {m_searches->FindDateAction(), m_searches->FindTextAction(), m_searches->FindAgainAction(),
           m_searches->NextOverlapAction(),
           OwnAction("Go to &now", {QKeySequence(Qt::CTRL | Qt::Key_G)}, &TMainWnd::MnuSearchGoToNowClick)}},
-        {"&View", 0, {OwnAction("&Week grid", {}, &TMainWnd::MnuViewWeekGridClick)}},
+        {"&View", 46, {OwnAction("&Week grid", {}, &TMainWnd::MnuViewWeekGridClick)}},
         {"&Options",
          44,
          {m_showDuration, m_showToolbar, m_showHints,
@@ -302,7 +302,7 @@ void TMainWnd::CreateToolbar() {
     m_toolbar->setFloatable(false);
     m_toolbar->setIconSize(QSize(IconSize, IconSize));
     m_toolbar->toggleViewAction()->setVisible(false);
-    NameToolBarExtension(*m_toolbar);
+    MakeAccessibleToolBar(*m_toolbar, QStringLiteral("Toolbar"));
     addToolBar(Qt::TopToolBarArea, m_toolbar);
 
     auto* helpInfo = new QAction(QStringLiteral("Help"), this);
