@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSet>
+#include <QTime>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -276,7 +277,10 @@ private slots:
                          .toLatin1() +
                      "\r\n";
         }
-        const QByteArray todayLine = today.toLatin1() + " 00:05-01:00 ZDF  ? Today";
+        // Hours away from now, so that no reminder of it comes up and takes the focus.
+        const QByteArray todayLine = today.toLatin1() +
+                                     (QTime::currentTime().hour() < 12 ? " 23:00-23:30" : " 00:05-01:00") +
+                                     " ZDF  ? Today";
         lines += todayLine + "\r\n";
         for (int i = 0; i < 200; ++i) {
             lines += "2099-12-31 20:00-21:00 BR3  - Future\r\n";
