@@ -59,7 +59,8 @@ private:
         action();
     }
 
-    // Opens the dialog, types the address (without the user) and the user, clicks Publish now and returns what it said; Close.
+    // Opens the dialog, types the address (without the user) and the user, clicks Publish now and returns
+    // what it said; Close.
     QString PublishThroughTheDialog(TDlgPublish& dialog, const QString& collection) {
         QString outcome;
         bool tabbedToUser = false;
