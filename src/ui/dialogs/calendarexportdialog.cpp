@@ -16,17 +16,21 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+QGroupBox* MakeCalendarEntriesGroup(QWidget& parent, QCheckBox*& fromToday, QCheckBox*& recordOnly) {
+    auto* group = new QGroupBox(u"Entries"_s, &parent);
+    auto* column = new QVBoxLayout(group);
+    fromToday = new QCheckBox(u"&From today on"_s, group);
+    recordOnly = new QCheckBox(u"&Only entries marked +"_s, group);
+    column->addWidget(fromToday);
+    column->addWidget(recordOnly);
+    return group;
+}
+
 TDlgExport::TDlgExport(QWidget* parent) : QDialog(parent) {
     SetUpFixedDialog(*this, u"Export calendar"_s, QSize(314, 150));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
-    auto* group = new QGroupBox(u"Entries"_s, this);
-    auto* column = new QVBoxLayout(group);
-    ChkFromToday = new QCheckBox(u"&From today on"_s, group);
-    ChkRecordOnly = new QCheckBox(u"&Only entries marked +"_s, group);
-    column->addWidget(ChkFromToday);
-    column->addWidget(ChkRecordOnly);
-    outer->addWidget(group);
+    outer->addWidget(MakeCalendarEntriesGroup(*this, ChkFromToday, ChkRecordOnly));
 
     const DialogButtons buttons = AddOkCancelRow(*this, *outer);
     OKBtn = buttons.OK;

@@ -12,7 +12,12 @@ class EntryList;
 struct ReminderOptions;
 class QFileDialog;
 class QCheckBox;
+class QGroupBox;
 class QPushButton;
+
+// The group "Entries" with "From today on" and "Only entries marked +", shared by every dialog that
+// writes the list as a calendar; the two boxes are given back in fromToday and recordOnly.
+QGroupBox* MakeCalendarEntriesGroup(QWidget& parent, QCheckBox*& fromToday, QCheckBox*& recordOnly);
 
 class TDlgExport final : public QDialog {
     Q_OBJECT

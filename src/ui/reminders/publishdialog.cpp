@@ -2,9 +2,9 @@
 #include "ui/reminders/publishdialog.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QDateTime>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -19,6 +19,7 @@
 #include "exchange/secretstore.h"
 #include "platform/buddylabel.h"
 #include "platform/busycursor.h"
+#include "ui/dialogs/calendarexportdialog.h"
 #include "ui/session/listsession.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,13 +38,7 @@ TDlgPublish::TDlgPublish(const ListSession& session, const SettingsFile& setting
     form->addRow(BuddyLabel(u"&User name:"_s, EdUser, this), EdUser);
     outer->addLayout(form);
 
-    auto* group = new QGroupBox(u"Entries"_s, this);
-    auto* column = new QVBoxLayout(group);
-    ChkFromToday = new QCheckBox(u"&From today on"_s, group);
-    ChkRecordOnly = new QCheckBox(u"&Only entries marked +"_s, group);
-    column->addWidget(ChkFromToday);
-    column->addWidget(ChkRecordOnly);
-    outer->addWidget(group);
+    outer->addWidget(MakeCalendarEntriesGroup(*this, ChkFromToday, ChkRecordOnly));
     ChkAfterSave = new QCheckBox(u"Publish after every &save"_s, this);
     outer->addWidget(ChkAfterSave);
 
