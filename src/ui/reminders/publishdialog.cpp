@@ -2,9 +2,9 @@
 #include "ui/reminders/publishdialog.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QDateTime>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
