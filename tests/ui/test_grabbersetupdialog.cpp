@@ -44,18 +44,27 @@ void Type(const QString& text) {
     }
 }
 
-// Waits until the dialog shows the stage whose first field is labelled title (or the channels).
+// Waits until the dialog shows the stage whose first field is labelled title (or the channels); says
+// what it shows instead when it does not.
 bool WaitForStep(TDlgGrabberSetup* dialog, const QString& title) {
-    return QTest::qWaitFor(
+    const auto firstLabel = [dialog] {
+        const auto labels =
+            dialog->PnlQuestions ? dialog->PnlQuestions->findChildren<QLabel*>() : QList<QLabel*>();
+        return labels.isEmpty() ? QString() : labels.first()->text();
+    };
+    const bool shown = QTest::qWaitFor(
         [&] {
             if (title.isEmpty()) {
                 return dialog->LstChannels->isVisible() && dialog->LstChannels->count() > 0;
             }
-            const auto labels =
-                dialog->PnlQuestions ? dialog->PnlQuestions->findChildren<QLabel*>() : QList<QLabel*>();
-            return !labels.isEmpty() && labels.first()->text() == title && dialog->BtnNext->isEnabled();
+            return firstLabel() == title && dialog->BtnNext->isEnabled();
         },
         120000);
+    if (!shown) {
+        qWarning("The set-up shows \"%s\", its state \"%s\"", qPrintable(firstLabel()),
+                 qPrintable(dialog->LblState->text()));
+    }
+    return shown;
 }
 
 } // namespace

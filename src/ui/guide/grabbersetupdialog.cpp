@@ -149,6 +149,9 @@ void TDlgGrabberSetup::ShowQuestions() {
         previous = field;
     }
     m_questionsPlace->addWidget(PnlQuestions);
+    // A layout shows a new child only once the event loop runs; the focus below needs it shown now, or
+    // it stays on the button that had it while the grabber was asked.
+    PnlQuestions->show();
     LblState->setText(u"Step "_s + QString::number(m_stages) + u" of the set-up of "_s + m_setup->Grabber() +
                       u"."_s);
     BtnNext->setText(u"&Next"_s);
