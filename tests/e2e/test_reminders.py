@@ -142,9 +142,10 @@ class RemindersTest(DesktopTest):
         self.assertEqual(self.zorv.wait_exit(), 0)
 
     def test_copies_on_one_file_remind_once_and_a_second_start_shows_the_first(self):
-        concert = entry_starting_in(1, "ARD  + Christmas concert")
-        # Reminded a minute before its start: after the first copy has ended.
-        film = entry_starting_at(minute_from(40) + datetime.timedelta(minutes=1), "ZDF  ? Film")
+        concert_start = minute_from(5)
+        concert = entry_starting_at(concert_start, "ARD  + Christmas concert")
+        # Reminded a minute before its start: after the concert has started and the first copy has ended.
+        film = entry_starting_at(concert_start + datetime.timedelta(minutes=2), "ZDF  ? Film")
         self.write_bytes("week.zvd", concert + b"\r\n" + film + b"\r\n")
         self.zorv.write_settings(DataFile=self.path("week.zvd"))
         with open(self.zorv.settings_file, "a", encoding="utf-8") as f:
@@ -170,7 +171,10 @@ class RemindersTest(DesktopTest):
         time.sleep(3)
         self.assertEqual(self.notifications(), 1)
 
-        # The first copy ends; the second one reminds from then on, of the film only.
+        # The first copy ends once the concert has started; the second one reminds from then on, of the
+        # film only (a copy that takes over reminds of what has not started yet).
+        wait_for(lambda: datetime.datetime.now() > concert_start + datetime.timedelta(seconds=1),
+                 "the clock did not reach the concert's start", seconds=120)
         self.close(first)
         deadline = time.monotonic() + 150
         while self.notifications() < 2 and time.monotonic() < deadline:
