@@ -316,7 +316,7 @@ void TDlgGuide::ConnectControls() {
          {std::pair{Qt::CTRL | Qt::Key_1, true}, std::pair{Qt::CTRL | Qt::Key_2, false}}) {
         auto* action = new QAction(this);
         action->setShortcut(QKeySequence(keys));
-        connect(action, &QAction::triggered, this, [this, grid] { ShowGrid(grid); });
+        connect(action, &QAction::triggered, this, [this, showGrid = grid] { ShowGrid(showGrid); });
         addAction(action);
     }
     connect(Grid, &ProgrammeGrid::CurrentChanged, this, &TDlgGuide::GridCurrentChange);
