@@ -10,12 +10,13 @@
 
 GuideColumns::GuideColumns(QTableView& table, int shareColumn, int fillColumn)
     : QObject(&table), m_table(table), m_shareColumn(shareColumn), m_fillColumn(fillColumn),
+      m_viewport(table.viewport()),
       m_userWidths(static_cast<std::size_t>(std::max(table.model()->columnCount(), 0)), 0) {
     QHeaderView& header = *m_table.horizontalHeader();
     header.setStretchLastSection(false);
     header.setSectionResizeMode(QHeaderView::Interactive);
     m_table.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_table.viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     connect(&header, &QHeaderView::sectionResized, this, &GuideColumns::SectionResized);
     // The header may set its sections anew when the rows are replaced: that is no width the user gave.
     connect(m_table.model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_fitting = true; });
@@ -87,7 +88,9 @@ void GuideColumns::SectionResized(int column, int /*oldWidth*/, int newWidth) {
 }
 
 bool GuideColumns::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_table.viewport() && event->type() == QEvent::Resize) {
+    // The viewport is compared with the one kept: while the table is being destroyed its own parts are
+    // gone, and its children still get events.
+    if (event->type() == QEvent::Resize && watched == m_viewport) {
         Fit();
     }
     return QObject::eventFilter(watched, event);

@@ -36,6 +36,7 @@ private:
     QTableView& m_table;
     const int m_shareColumn;
     const int m_fillColumn;
+    QObject* m_viewport; // the table's, kept for the event filter
     std::vector<int> m_userWidths;
     bool m_fitting = false; // the widths are being set here, not by the user
 };
