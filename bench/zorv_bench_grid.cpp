@@ -15,25 +15,16 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <unistd.h>
 #include <vector>
 
 #include "core/settingsfile.h"
+#include "processmemory.h"
 #include "ui/guide/guidewindow.h"
 #include "ui/guide/programmegrid.h"
 #include "ui/session/listsession.h"
 #include "ui/window/ZORVmain.h"
 
 namespace {
-
-long long ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long long pages = 0;
-    long long resident = 0;
-    statm >> pages >> resident;
-    return resident * ::sysconf(_SC_PAGESIZE);
-}
 
 double Milliseconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;

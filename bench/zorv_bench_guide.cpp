@@ -10,27 +10,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <fstream>
-#include <unistd.h>
 
 #include "ui/session/listsession.h"
 #include "ui/session/overlapwatch.h"
 #include "ui/window/ZORVmain.h"
 
+#include "processmemory.h"
 #include "ui/guide/guidewindow.h"
 
-namespace {
-
-// The resident memory of this process, in bytes.
-long long ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long long pages = 0;
-    long long resident = 0;
-    statm >> pages >> resident;
-    return resident * ::sysconf(_SC_PAGESIZE);
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

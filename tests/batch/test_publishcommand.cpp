@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "../support/notificationservice.h"
+#include "../support/programrun.h"
 #include "../support/radicaleserver.h"
 #include "../support/secretservice.h"
 #include "../support/wholefile.h"
@@ -15,16 +16,6 @@
 #include "exchange/secretstore.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-struct Run {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
-
-} // namespace
 
 class TestPublishCommand : public QObject {
     Q_OBJECT
@@ -46,13 +37,8 @@ private:
         QVERIFY(QFile::setPermissions(Path(u"home/.netrc"_s), permissions));
     }
 
-    Run Publish(const QStringList& arguments) {
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(u"DISPLAY"_s);
-        environment.remove(u"WAYLAND_DISPLAY"_s);
-        environment.remove(u"QT_QPA_PLATFORM"_s);
+    ProgramRun Publish(const QStringList& arguments) {
+        QProcessEnvironment environment = EnvironmentWithoutDisplay();
         environment.insert(u"HOME"_s, Path(u"home"_s));
         environment.insert(u"XDG_STATE_HOME"_s, Path(u"state"_s));
         environment.insert(u"XDG_CONFIG_HOME"_s, Path(u"config"_s));
@@ -60,15 +46,8 @@ private:
         if (!m_withBus) {
             environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + Path(u"no-bus"_s));
         }
-        process.setProcessEnvironment(environment);
-        process.start(m_program, QStringList{u"--publish-caldav"_s} + arguments);
-        Run run;
-        if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit) {
-            run.Status = process.exitCode();
-        }
-        run.Out = QString::fromUtf8(process.readAllStandardOutput());
-        run.Err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return RunProgram(m_program, QStringList{u"--publish-caldav"_s} + arguments, m_dir.path(),
+                          environment, 120000);
     }
 
 private slots:
@@ -87,7 +66,7 @@ private slots:
     void publishesWithTheNetrcPasswordAndSaysWhatItDid() {
         WriteNetrc(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const QString address = m_server.CollectionAddress(u"cron"_s);
-        Run run = Publish({u"week.zvd"_s, address});
+        ProgramRun run = Publish({u"week.zvd"_s, address});
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Status, 0);
         QCOMPARE(run.Out, u"2 published: 2 new, 0 changed, 0 deleted, 0 unchanged\n"_s);
@@ -113,7 +92,7 @@ private slots:
                              QString::fromLatin1(RadicaleServer::Password))
                      .outcome,
                  SecretResult::Outcome::Done);
-        const Run run = Publish({u"week.zvd"_s, address});
+        const ProgramRun run = Publish({u"week.zvd"_s, address});
         m_withBus = false;
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Out, u"2 published: 2 new, 0 changed, 0 deleted, 0 unchanged\n"_s);
@@ -142,7 +121,7 @@ private slots:
         if (netrc == 3) {
             Write(u"home/.netrc"_s, "machine 127.0.0.1 login alice password not-it\n");
         }
-        const Run run = Publish({u"week.zvd"_s, m_server.CollectionAddress(collection)});
+        const ProgramRun run = Publish({u"week.zvd"_s, m_server.CollectionAddress(collection)});
         QCOMPARE(run.Status, 1);
         QCOMPARE(run.Out, QString());
         QVERIFY2(run.Err.startsWith(u"zorv: "_s) && run.Err.contains(error), qPrintable(run.Err));
@@ -159,7 +138,7 @@ private slots:
                                 "2027-02-30 20:15-21:45 ARD  + No such day\r\n"
                                 "2027-  -   20:15-21:45 ARD  + Some day\r\n");
         const int puts = m_server.Requests(u"PUT"_s) + m_server.Requests(u"DELETE"_s);
-        const Run run = Publish({u"undated.zvd"_s, address});
+        const ProgramRun run = Publish({u"undated.zvd"_s, address});
         QCOMPARE(run.Status, 1);
         QVERIFY2(run.Err.contains(u"more than half the entries skipped: 2 of 3"_s) &&
                      run.Err.contains(u"nothing published"_s),
@@ -175,7 +154,7 @@ private slots:
     }
     void usageErrorsExitWithTwo() {
         QFETCH(QStringList, arguments);
-        const Run run = Publish(arguments);
+        const ProgramRun run = Publish(arguments);
         QCOMPARE(run.Status, 2);
         QVERIFY2(run.Err.contains(u"usage: zorv --publish-caldav FILE.zvd [URL]"_s), qPrintable(run.Err));
     }

@@ -12,17 +12,12 @@
 #include <ctime>
 #include <sys/stat.h>
 
+#include "../support/programrun.h"
 #include "../support/wholefile.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Run {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
 
 QByteArray DateText(int daysFromToday) {
     return QDate::currentDate().addDays(daysFromToday).toString(u"yyyy-MM-dd"_s).toLatin1();
@@ -43,23 +38,10 @@ private:
 
     QByteArray Read(const QString& name) const { return Contents(Path(name)); }
 
-    Run Export(const QStringList& arguments) {
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        // No display: the command must not look for one.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(u"DISPLAY"_s);
-        environment.remove(u"WAYLAND_DISPLAY"_s);
-        environment.remove(u"QT_QPA_PLATFORM"_s);
-        process.setProcessEnvironment(environment);
-        process.start(m_program, QStringList{u"--export-ics"_s} + arguments);
-        Run run;
-        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit) {
-            run.Status = process.exitCode();
-        }
-        run.Out = QString::fromUtf8(process.readAllStandardOutput());
-        run.Err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+    // No display: the command must not look for one.
+    ProgramRun Export(const QStringList& arguments) {
+        return RunProgram(m_program, QStringList{u"--export-ics"_s} + arguments, m_dir.path(),
+                          EnvironmentWithoutDisplay(), 60000);
     }
 
 private slots:
@@ -87,7 +69,7 @@ private slots:
 
     void writesTheCalendarAndCounts() {
         Write(u"zorv.INI"_s, "[Reminders]\nEnabled=0\nMinutesBefore=10\n");
-        const Run run = Export({u"week.zvd"_s, u"week.ics"_s});
+        const ProgramRun run = Export({u"week.zvd"_s, u"week.ics"_s});
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Status, 0);
         QCOMPARE(run.Out, u"2 entries exported, 1 skipped\n"_s);
@@ -120,7 +102,7 @@ private slots:
         if (!settings.isEmpty()) {
             Write(u"zorv.INI"_s, settings);
         }
-        const Run run = Export({u"week.zvd"_s, u"alarm.ics"_s});
+        const ProgramRun run = Export({u"week.zvd"_s, u"alarm.ics"_s});
         QCOMPARE(run.Status, 0);
         const QByteArray ics = Read(u"alarm.ics"_s);
         QCOMPARE(ics.count("BEGIN:VALARM\r\n"), alarms);
@@ -146,7 +128,7 @@ private slots:
         Write(u"days.zvd"_s, DateText(-1) + " 20:00-21:00 ARD  + Yesterday\r\n" + DateText(0) +
                                  " 00:05-01:00 ARD  - Today\r\n" + DateText(1) +
                                  " 20:00-21:00 ARD  + Tomorrow\r\n");
-        const Run run = Export(options + QStringList{u"days.zvd"_s, u"days.ics"_s});
+        const ProgramRun run = Export(options + QStringList{u"days.zvd"_s, u"days.ics"_s});
         QCOMPARE(run.Err, QString());
         QCOMPARE(run.Status, 0);
         QCOMPARE(run.Out, summary);
@@ -155,7 +137,7 @@ private slots:
     void aSettingsFileThatIsNotAFileIsRefused() {
         // A named pipe is not waited on.
         QVERIFY(::mkfifo(QFile::encodeName(Path(u"zorv.INI"_s)).constData(), 0600) == 0);
-        const Run run = Export({u"week.zvd"_s, u"piped.ics"_s});
+        const ProgramRun run = Export({u"week.zvd"_s, u"piped.ics"_s});
         QCOMPARE(run.Status, 1);
         QCOMPARE(run.Err,
                  u"zorv: Cannot read file "_s + Path(u"zorv.INI"_s) + u": is not a regular file\n"_s);
@@ -211,7 +193,7 @@ private slots:
         const QByteArray channelsBefore = Read(u"week.ZVC"_s);
         const QByteArray lowerBefore = Read(u"lower.zvc"_s);
         const QStringList filesBefore = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        const Run run = Export(arguments);
+        const ProgramRun run = Export(arguments);
         QCOMPARE(run.Status, status);
         QVERIFY2(run.Err.contains(message), qPrintable(run.Err));
         QCOMPARE(run.Out, QString());
