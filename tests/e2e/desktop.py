@@ -93,6 +93,10 @@ class Desktop:
         self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
                         DBUS_SESSION_BUS_ADDRESS=self.bus.address)
         self.env.pop("QT_QPA_PLATFORMTHEME", None)
+        # In a sanitizer build the leak reports name whole stacks, through the system's libraries too, so
+        # that a suppression can name the one report of Qt's own it is for.
+        if "ASAN_OPTIONS" in self.env:
+            self.env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         self.wm = subprocess.Popen(["openbox"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(self.window_manager_runs, "the window manager did not start")
