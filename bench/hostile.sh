@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The command-line guide import on guides made to exhaust memory: a 1 GB title in a ~1 MB gzip file,
-# five million programmes in a ~2 MB gzip file imported with a --title filter that matches one of them,
-# a plain file with a title of 100 MB, and a channel attribute of 1 GB in a ~1 MB gzip file (refused).
+# five million programmes in a ~2 MB gzip file imported with a --title filter that matches one of them
+# and imported whole (all of them but one the same programme), a plain file with a title of 100 MB,
+# and a channel attribute of 1 GB in a ~1 MB gzip file (refused).
 # Prints each run's peak memory (RSS), its time and how many entries the list holds afterwards; the
-# goal is at most 200 MB and 60 s each, the list holding only the programme that matches. ZORV_BUILD_DIR chooses the build folder, ZORV another program to measure;
+# goal is at most 200 MB and 60 s each, the list holding only the programmes that differ. ZORV_BUILD_DIR chooses the build folder, ZORV another program to measure;
 # TITLE_MB, PROGRAMMES and PLAIN_MB change the sizes.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,5 +41,6 @@ measure() {
 echo "guide        file      peak RSS   time    list"
 measure title "$work/title.xml.gz"
 measure programmes "$work/programmes.xml.gz" --title needle
+measure repeated "$work/programmes.xml.gz"
 measure plaintitle "$work/plaintitle.xml"
 measure attribute "$work/attribute.xml.gz"

@@ -101,11 +101,20 @@ ChosenGuide ReadChosenGuide(const std::string& path, const std::optional<WatchRu
         options.KeepDescriptions = false;
         keep = TitleAndChannelFilter(choice.Titles, choice.Channels);
     }
+    // The same programme again makes the same entry: it is counted, not kept again.
+    options.MergeRepeats = true;
     // What is kept is bounded by the list it would make: guides whose chosen programmes alone make a
     // list too large to be read back are not read to their end (the list may hold some of them already,
     // so its own size is allowed on top).
     ChosenGuide chosen;
-    options.Progress = [&chosen, keptBefore, listSize](std::uint64_t, std::uint64_t) {
+    std::size_t estimated = 0; // the programmes kept so far that KeptSize counts
+    const auto estimate = [&chosen, &estimated] {
+        for (; estimated < chosen.Read.Programmes.size(); ++estimated) {
+            chosen.KeptSize += GuideEntrySizeEstimate(chosen.Read.Programmes[estimated]);
+        }
+    };
+    options.Progress = [&chosen, &estimate, keptBefore, listSize](std::uint64_t, std::uint64_t) {
+        estimate();
         const std::size_t kept = keptBefore + chosen.KeptSize;
         return ListFits(kept > listSize ? kept - listSize : 0);
     };
@@ -116,13 +125,10 @@ ChosenGuide ReadChosenGuide(const std::string& path, const std::optional<WatchRu
         if (choice.PrintCoverage) {
             chosen.Ends.Take(read, programme);
         }
-        if (!keep(read, programme)) {
-            return false;
-        }
-        chosen.KeptSize += GuideEntrySizeEstimate(programme);
-        return true;
+        return keep(read, programme);
     };
     chosen.Complete = ReadGuideFile(path, options, chosen.Read);
+    estimate();
     if (counts != nullptr) {
         counts->Channels = static_cast<int>(chosen.Read.Channels.size());
     }

@@ -487,6 +487,10 @@ PickOutcome FollowHistory(const Guide& guide, const GuideProgramme& programme, c
 
 } // namespace
 
+PickOutcome RepeatOutcome(PickOutcome first) {
+    return first == PickOutcome::Skipped ? PickOutcome::Skipped : PickOutcome::AlreadyInList;
+}
+
 GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& picks,
                            const ChannelTable& channels, const EntryList& entries,
                            std::vector<PickOutcome>* outcomes, const ImportMemory* memory) {
@@ -518,15 +522,15 @@ GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& pic
         MakeGuideEntry(programme, map.IdentOf(programme.Channel), pick.Mark, line);
         return line;
     };
-    for (std::size_t at = 0; at < picks.size(); ++at) {
+    // What becomes of the pick at, counted in result.
+    const auto plan = [&](std::size_t at) {
         const GuidePick& pick = picks[at];
         const GuideProgramme& programme = guide.Programmes[static_cast<std::size_t>(pick.Programme)];
         ShortText line;
         if (programme.Channel < 0 || !programme.HasStart ||
             !MakeGuideEntry(programme, map.IdentOf(programme.Channel), pick.Mark, line)) {
             ++result.Skipped;
-            tell(PickOutcome::Skipped);
-            continue;
+            return PickOutcome::Skipped;
         }
         if (IsEntryInList(line, entries) || !met.Note(line, static_cast<int>(at), lineOf)) {
             if (memory != nullptr) {
@@ -537,20 +541,24 @@ GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& pic
                 }
             }
             ++result.AlreadyInList;
-            tell(PickOutcome::AlreadyInList);
-            continue;
+            return PickOutcome::AlreadyInList;
         }
         if (memory != nullptr) {
             const PickOutcome outcome = FollowHistory(guide, programme, pick, map, entries, moves, result);
             if (outcome != PickOutcome::Added) {
-                tell(outcome);
-                continue;
+                return outcome;
             }
         }
         map.Use(programme.Channel);
         result.Lines.Add(line.View());
         ++result.Added;
-        tell(PickOutcome::Added);
+        return PickOutcome::Added;
+    };
+    for (std::size_t at = 0; at < picks.size(); ++at) {
+        const PickOutcome outcome = plan(at);
+        tell(outcome);
+        const int repeats = guide.Programmes[static_cast<std::size_t>(picks[at].Programme)].Repeats;
+        (RepeatOutcome(outcome) == PickOutcome::Skipped ? result.Skipped : result.AlreadyInList) += repeats;
     }
     // Refused here, before anything is added: a list the next load could not read back is not made.
     const std::size_t saved = entries.SavedSize() + result.Lines.SavedSize();

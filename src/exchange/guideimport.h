@@ -133,7 +133,12 @@ struct GuidePick {
     bool NewOnly = false; // an episode taken before is left out
 };
 enum class PickOutcome { Added, AlreadyInList, Skipped, Moved, Declined, LeftOut };
-// The same for programmes with marks of their own; outcomes, when given, gets what became of each pick.
+// What became of each of the programmes a reader counted in a picked one (GuideProgramme::Repeats),
+// given what became of that one: skipped too when it makes no entry, else already in the list, as a
+// programme met again is.
+PickOutcome RepeatOutcome(PickOutcome first);
+// The same for programmes with marks of their own; outcomes, when given, gets what became of each pick
+// (its Repeats aside, which the counts include).
 // With memory, a programme of a guide channel, title and episode that an import took before at
 // another time of the same day has its entry moved (one the user changed since is left alone).
 GuideImport PlanGuidePicks(const Guide& guide, const std::vector<GuidePick>& picks,

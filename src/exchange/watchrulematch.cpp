@@ -88,6 +88,29 @@ bool InWindow(int start, int from, int to) {
     return (from < 0 || start >= from) && (to < 0 || start < to);
 }
 
+// Adds times picks of the outcome to the rule's tally.
+void CountOutcome(RuleTally& tally, PickOutcome outcome, int times) {
+    switch (outcome) {
+    case PickOutcome::Added:
+        tally.Added += times;
+        break;
+    case PickOutcome::AlreadyInList:
+        tally.AlreadyInList += times;
+        break;
+    case PickOutcome::Skipped:
+        tally.Skipped += times;
+        break;
+    case PickOutcome::Moved:
+        tally.Moved += times;
+        break;
+    case PickOutcome::Declined:
+        tally.Declined += times;
+        break;
+    case PickOutcome::LeftOut:
+        break;
+    }
+}
+
 } // namespace
 
 int WatchRuleMatcher::WindowDay(int weekDay, int minute, const Compiled& rule) {
@@ -411,25 +434,9 @@ WatchRuleImport PlanWatchRuleImport(const Guide& guide, const std::vector<WatchR
     result.Import = PlanGuidePicks(guide, picks, channels, entries, &outcomes, memory);
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         RuleTally& tally = result.Rules[static_cast<std::size_t>(pickRules[i])];
-        switch (outcomes[i]) {
-        case PickOutcome::Added:
-            ++tally.Added;
-            break;
-        case PickOutcome::AlreadyInList:
-            ++tally.AlreadyInList;
-            break;
-        case PickOutcome::Skipped:
-            ++tally.Skipped;
-            break;
-        case PickOutcome::Moved:
-            ++tally.Moved;
-            break;
-        case PickOutcome::Declined:
-            ++tally.Declined;
-            break;
-        case PickOutcome::LeftOut:
-            break;
-        }
+        CountOutcome(tally, outcomes[i], 1);
+        CountOutcome(tally, RepeatOutcome(outcomes[i]),
+                     guide.Programmes[static_cast<std::size_t>(picks[i].Programme)].Repeats);
     }
     return result;
 }

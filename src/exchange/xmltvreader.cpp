@@ -24,6 +24,7 @@
 #include "exchange/guidefault.h"
 #include "exchange/guidetime.h"
 #include "exchange/programmeclassifier.h"
+#include "exchange/programmerepeats.h"
 
 namespace {
 
@@ -153,6 +154,9 @@ public:
             if (options.Classify) {
                 m_classifier.emplace(options.Classify, options.ClassifyThreads);
                 m_settle = [this](GuideProgramme& programme) { Settle(programme); };
+            }
+            if (options.MergeRepeats) {
+                m_repeats.emplace();
             }
         }
     }
@@ -492,6 +496,9 @@ private:
         const std::int64_t start = programme.Start;
         if (m_options.Keep && !m_options.Keep(m_guide, programme)) {
             ++m_state.Dropped;
+        } else if (m_repeats && !(timed && !programme.HasStop) &&
+                   m_repeats->Merge(m_guide.Programmes, programme)) {
+            // Counted in the one kept before.
         } else {
             if (timed && !programme.HasStop) {
                 m_state.Ends.Add(channel, start, m_guide.Programmes.size());
@@ -533,6 +540,7 @@ private:
     // With a Classify: the programmes being classified, and what settles each once it is.
     std::optional<ProgrammeClassifier> m_classifier;
     ProgrammeClassifier::Settle m_settle;
+    std::optional<ProgrammeRepeats> m_repeats; // with MergeRepeats
     Choice m_title;
     Choice m_subTitle;
     Choice m_desc;

@@ -36,6 +36,8 @@ struct GuideProgramme {
     std::string Episode;
     // What the reader's Classify answered for it (for watch rules, the rule taking it); -1 without one.
     int Class = -1;
+    // How many programmes after it, the same as it, the reader counted in it (MergeRepeats).
+    int Repeats = 0;
 };
 
 struct Guide {
@@ -76,6 +78,11 @@ struct GuideReadOptions {
     // at once, each with its number (0 to ClassifyThreads - 1), so that each may hold state of its own.
     GuideProgrammeClassify Classify;
     int ClassifyThreads = 1;
+    // A kept programme the same as one kept before (IsSameProgramme: its description aside) is counted
+    // in that one's Repeats instead of kept again, so that a guide repeating one programme millions of
+    // times holds one. For a reader whose user makes the same of both; a programme whose stop is the
+    // next start on its channel is kept each time, as that start is not known yet.
+    bool MergeRepeats = false;
     // Told the bytes read so far and the file's size now and then; answering false cancels.
     std::function<bool(std::uint64_t done, std::uint64_t total)> Progress;
 };

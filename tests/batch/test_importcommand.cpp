@@ -198,6 +198,31 @@ private slots:
         QCOMPARE(Contents(Path(u"week.zvr"_s)), rules);
     }
 
+    // A guide that names each programme three times (a faulty grabber, or one made to take memory) is
+    // counted as it reads: each one again already in the list, or skipped again, by rule as well.
+    void programmesRepeatedAreCountedEachTime() {
+        const qsizetype body = Guide.indexOf("  <programme");
+        const QByteArray programmes = Guide.mid(body, Guide.indexOf("</tv>") - body);
+        QVERIFY(WriteContents(Path(u"thrice.xml"_s),
+                              Guide.left(body) + programmes + programmes + programmes + "</tv>\n"));
+        Run run = Zorv({u"thrice.xml"_s, u"week.zvd"_s});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Out, u"3 added, 6 already in the list, 6 skipped\n"_s);
+        QCOMPARE(Contents(Path(u"week.zvd"_s)).count('\n'), 3);
+        cleanup();
+        QVERIFY(WriteContents(Path(u"week.zvr"_s), "[Concerts]\nTitle=concert\nMark=+\n"
+                                                   "[Railways]\nTitle=railway\nMark=-\n"));
+        run = Zorv({u"thrice.xml"_s, u"week.zvd"_s, u"--rules"_s});
+        QCOMPARE(run.Err, QString());
+        QCOMPARE(run.Out, u"Concerts: 1 added, 2 already in the list, 3 skipped\n"
+                          u"Railways: 1 added, 2 already in the list\n"
+                          u"2 added, 4 already in the list, 3 skipped\n"_s);
+        QCOMPARE(Contents(Path(u"week.zvd"_s)),
+                 QByteArray("2026-03-14 19:30-21:00 B02  + Evening Concert\r\n"
+                            "2026-03-14 21:00-22:00 B01  - Great Railway Journeys\r\n"));
+        QFile::remove(Path(u"thrice.xml"_s));
+    }
+
     void aRuleThatGivesUpIsNamedAndTheOthersTakeTheirs() {
         // 1,200 titles on which "(a+)+$" backtracks without end, and one it decides at once.
         QByteArray programmes;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "exchange/programmerepeats.h"
 #include "exchange/xmltvreader.h"
 #include "guidefiles.h"
 
@@ -278,6 +279,110 @@ private slots:
             QCOMPARE(guide.Programmes[i].Class, number % 3);
         }
         QCOMPARE(byThread[0] + byThread[1] + byThread[2], Count);
+    }
+
+    // A reader merging repeats keeps a programme once however often the guide repeats it, and counts
+    // the others in it; one that differs in anything an import reads of it is kept on its own.
+    void repeatsAreCountedInTheProgrammeKept_data() {
+        QTest::addColumn<QByteArray>("other"); // the second programme's elements, or a whole programme
+        QTest::addColumn<bool>("merged");
+        QTest::addColumn<int>("classifyThreads");
+        const QByteArray same = "<title>News</title><sub-title>Late</sub-title><desc>c0 first</desc>";
+        QTest::newRow("the same") << same << true << 0;
+        QTest::newRow("the same, classified in threads") << same << true << 2;
+        QTest::newRow("another description") << QByteArray("<title>News</title><sub-title>Late</sub-title>"
+                                                           "<desc>c0 second</desc>")
+                                             << true << 0;
+        QTest::newRow("another class")
+            << QByteArray("<title>News</title><sub-title>Late</sub-title><desc>c1 first</desc>") << false
+            << 2;
+        QTest::newRow("another title")
+            << QByteArray("<title>Sport</title><sub-title>Late</sub-title>") << false << 0;
+        QTest::newRow("another sub-title")
+            << QByteArray("<title>News</title><sub-title>Early</sub-title>") << false << 0;
+        QTest::newRow("an episode") << same + "<episode-num system=\"xmltv_ns\">0.1.</episode-num>" << false
+                                    << 0;
+        QTest::newRow("a repeat") << same + "<previously-shown />" << false << 0;
+        QTest::newRow("another start")
+            << QByteArray("<programme start=\"20260314201500 +0000\" stop=\"20260314210000 +0000\" "
+                          "channel=\"one.example\">") +
+                   same + "</programme>"
+            << false << 0;
+        QTest::newRow("another stop")
+            << QByteArray("<programme start=\"20260314200000 +0000\" stop=\"20260314211500 +0000\" "
+                          "channel=\"one.example\">") +
+                   same + "</programme>"
+            << false << 0;
+        QTest::newRow("another channel")
+            << QByteArray("<programme start=\"20260314200000 +0000\" stop=\"20260314210000 +0000\" "
+                          "channel=\"two.example\">") +
+                   same + "</programme>"
+            << false << 0;
+    }
+    void repeatsAreCountedInTheProgrammeKept() {
+        QFETCH(QByteArray, other);
+        QFETCH(bool, merged);
+        QFETCH(int, classifyThreads);
+        const QByteArray timed = "<programme start=\"20260314200000 +0000\" stop=\"20260314210000 +0000\" "
+                                 "channel=\"one.example\">";
+        const QByteArray first = timed + "<title>News</title><sub-title>Late</sub-title><desc>c0 first</desc>"
+                                         "</programme>\n";
+        const QByteArray second =
+            other.startsWith("<programme") ? other + "\n" : timed + other + "</programme>\n";
+        // Between the two and after them, programmes of their own, and the second three times over.
+        const QByteArray between = "<programme start=\"20260314180000 +0000\" stop=\"20260314190000 +0000\" "
+                                   "channel=\"one.example\"><title>Between</title></programme>\n";
+        const QByteArray bytes = SmallGuide(first + between + second + second + second + between);
+        GuideReadOptions options;
+        options.MergeRepeats = true;
+        if (classifyThreads > 0) {
+            options.ClassifyThreads = classifyThreads;
+            options.Classify = [](const GuideProgramme& programme, std::string_view, int) {
+                return programme.Desc.starts_with("c1") ? 1 : 0;
+            };
+        }
+        Guide guide;
+        ReadGuideText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "test.xml",
+                      options, guide);
+        std::vector<QString> titles;
+        std::vector<int> repeats;
+        for (const GuideProgramme& programme : guide.Programmes) {
+            titles.push_back(Text(programme.Title));
+            repeats.push_back(programme.Repeats);
+        }
+        // Read as they are, the two are the same or not whatever their hashes.
+        options.MergeRepeats = false;
+        Guide each;
+        ReadGuideText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "test.xml",
+                      options, each);
+        QCOMPARE(IsSameProgramme(each.Programmes[0], each.Programmes[2]), merged);
+        if (merged) {
+            QCOMPARE(titles, (std::vector<QString>{u"News"_s, u"Between"_s}));
+            QCOMPARE(repeats, (std::vector<int>{3, 1}));
+        } else {
+            QCOMPARE(guide.Programmes.size(), std::size_t(3));
+            QCOMPARE(repeats, (std::vector<int>{0, 1, 2}));
+        }
+    }
+
+    // Programmes whose stop is the next start on their channel are kept each time: what ends them is
+    // read later. A reader that merges nothing keeps every programme.
+    void programmesWithoutAStopAndReadersThatDoNotMergeKeepEach() {
+        const QByteArray open = "<programme start=\"20260314200000 +0000\" channel=\"one.example\">"
+                                "<title>Open</title></programme>\n";
+        const QByteArray closed = "<programme start=\"20260314100000 +0000\" stop=\"20260314110000 +0000\" "
+                                  "channel=\"one.example\"><title>Closed</title></programme>\n";
+        const QByteArray bytes = SmallGuide(open + open + closed + closed);
+        for (const bool merge : {true, false}) {
+            GuideReadOptions options;
+            options.MergeRepeats = merge;
+            Guide guide;
+            ReadGuideText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                          "test.xml", options, guide);
+            QCOMPARE(guide.Programmes.size(), std::size_t(merge ? 3 : 4));
+            QCOMPARE(guide.Programmes[0].Repeats + guide.Programmes[1].Repeats, 0);
+            QCOMPARE(guide.Programmes[2].Repeats, merge ? 1 : 0);
+        }
     }
 
     // A classifier that fails stops the read with its failure, as a filter's failure does.
