@@ -215,7 +215,7 @@ void InstanceBus::BusNameLost(const QString& name) {
 }
 
 void InstanceBus::CheckHolder() {
-    m_holderAnswers = false;
+    SetHolderAnswers(false);
     const int check = ++m_checks;
     if (m_inCharge) {
         SetSilentHolder(QString());
@@ -229,9 +229,17 @@ void InstanceBus::CheckHolder() {
         if (check != m_checks) {
             return;
         }
-        m_holderAnswers = IsCopysIntrospection(watcher->reply());
+        SetHolderAnswers(IsCopysIntrospection(watcher->reply()));
         SetSilentHolder(m_holderAnswers ? QString() : BusNameHolder(name, m_bus));
     });
+}
+
+void InstanceBus::SetHolderAnswers(bool answers) {
+    const bool before = RemindedElsewhere();
+    m_holderAnswers = answers;
+    if (RemindedElsewhere() != before) {
+        emit RemindedElsewhereChanged(RemindedElsewhere());
+    }
 }
 
 void InstanceBus::SetSilentHolder(const QString& holder) {

@@ -64,6 +64,8 @@ signals:
     void ShowRequested();
     // SilentHolder changed.
     void SilentHolderChanged(const QString& holder);
+    // RemindedElsewhere changed: the holder's answer came, or the holder changed.
+    void RemindedElsewhereChanged(bool remindedElsewhere);
 
 private slots:
     // Signals of the bus itself (connected by name, as Qt D-Bus requires).
@@ -75,6 +77,8 @@ private:
     // Asks the holder of the name, without waiting, whether it answers as a copy does.
     void CheckHolder();
     void SetSilentHolder(const QString& holder);
+    // Sets what RemindedElsewhere answers by, and says so when its answer changes.
+    void SetHolderAnswers(bool answers);
 
     QDBusConnection m_bus;
     QDBusVirtualObject* m_object = nullptr;

@@ -82,16 +82,22 @@ class Desktop:
 
     def __init__(self):
         read_fd, write_fd = os.pipe()
+        # Without a reset when its last client leaves: a first look at the root window would otherwise
+        # close the window manager's connection as it is being made.
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
             number = pipe.readline().strip()
         self.display = ":" + number
         self.bus = SessionBus()
+        # A runtime folder of its own: the accessibility bus keeps its socket there, and a test beside it
+        # on the same machine would otherwise take it over or remove it.
+        self.runtime = tempfile.mkdtemp(prefix="zorv-e2e-runtime-")
+        os.chmod(self.runtime, 0o700)
         self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
-                        DBUS_SESSION_BUS_ADDRESS=self.bus.address)
+                        DBUS_SESSION_BUS_ADDRESS=self.bus.address, XDG_RUNTIME_DIR=self.runtime)
         self.env.pop("QT_QPA_PLATFORMTHEME", None)
         # In a sanitizer build the leak reports name whole stacks, through the system's libraries too, so
         # that a suppression can name the one report of Qt's own it is for.
@@ -115,6 +121,7 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 process.kill()
         self.bus.close()
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
     def xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
@@ -237,11 +244,23 @@ class AccessibilityBus:
         deadline = time.monotonic() + WAIT_SECONDS
         seen = []
         while time.monotonic() < deadline:
-            seen = [item for item in self.texts(application) if item["window"] == window and item["name"] == name]
+            seen = [item for item in self._read_while_waiting(self.texts, application, deadline)
+                    if item["window"] == window and item["name"] == name]
             if seen and (until is None or until(seen[0])):
                 return seen[0]
             time.sleep(0.3)
         raise AssertionError(f"no text {name!r} in the window {window!r} as awaited; the bus shows: {seen}")
+
+    @staticmethod
+    def _read_while_waiting(read, application, deadline):
+        """What read(application) gives; a reading that fails (the bus slow to answer on a busy machine)
+        counts as nothing seen yet, until the deadline."""
+        try:
+            return read(application)
+        except (AssertionError, subprocess.TimeoutExpired):
+            if time.monotonic() > deadline:
+                raise
+            return []
 
 
     def tree(self, application="Zorv"):
@@ -258,7 +277,7 @@ class AccessibilityBus:
         deadline = time.monotonic() + WAIT_SECONDS
         seen = []
         while time.monotonic() < deadline:
-            seen = [item for item in self.tree(application) if until(item)]
+            seen = [item for item in self._read_while_waiting(self.tree, application, deadline) if until(item)]
             if seen:
                 return seen
             time.sleep(0.3)
@@ -347,16 +366,20 @@ class Zorv:
         raise AssertionError("the main window did not appear")
 
     def activate(self):
-        """Brings the main window to the front and gives it the focus, as a click on its caption would."""
+        """Brings the main window to the front and gives it the focus, as a task bar would. Asked of the
+        window manager until it is done; never by a click, which would land on whichever of the program's
+        windows stands over the main window's caption."""
         window = self.window()
-        self.desktop.xdotool("windowactivate", window, check=False)
-        self.desktop.xdotool("windowraise", window, "windowfocus", window, check=False)
         deadline = time.monotonic() + WAIT_SECONDS
-        while self.desktop.xdotool("getactivewindow", check=False) != window:
-            if time.monotonic() > deadline:
-                raise AssertionError("the main window did not get the focus")
-            self.desktop.xdotool("mousemove", "--window", window, "200", "-8", "click", "1", check=False)
-            time.sleep(0.3)
+        while True:
+            self.desktop.xdotool("windowactivate", window, check=False)
+            self.desktop.xdotool("windowraise", window, "windowfocus", window, check=False)
+            try:
+                wait_for(lambda: self.desktop.xdotool("getactivewindow", check=False) == window, "", 1.0)
+                return
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise AssertionError("the main window did not get the focus") from None
 
     def assert_nothing_in_front(self, message):
         """Insert opens Add over the main window and Escape closes it again: keys are handled in turn, so

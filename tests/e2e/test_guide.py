@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A TV guide imported in the guide window of the real program, by keyboard, and saved."""
 
-from desktop import DesktopTest, wait_for
+from desktop import AccessibilityBus, DesktopTest, wait_for
 
 GUIDE = b"""<?xml version="1.0" encoding="UTF-8"?>
 <tv>
@@ -24,6 +24,8 @@ class GuideTest(DesktopTest):
         self.write_bytes("tonight.xml", GUIDE)
         self.write_bytes("week.zvd", b"2026-12-24 19:30-21:00 BBCR ? Carols from King's\r\n")
         self.write_bytes("week.ZVC", b"BBCR BBC Radio 3\r\n")
+        self.bus = AccessibilityBus(self.desktop)
+        self.addCleanup(self.bus.close)
 
     def open_guide(self):
         self.zorv.start(self.path("week.zvd"))
@@ -33,6 +35,11 @@ class GuideTest(DesktopTest):
         self.desktop.type(self.path("tonight.xml"))
         self.desktop.key("Return")
         self.desktop.wait_active("Zorv: Guide")
+        # Read in the background: keys are for the window once it lists the guide's two channels, and
+        # the window has by then done all it does on opening, its activation included.
+        self.bus.wait_object("the guide's channels listed", lambda item: (
+            item["window"] == "Zorv: Guide" and item["role"] == "list" and item["name"] == "Channels"
+            and item["children"] == 3 and "showing" in item["states"]))
 
     def test_programmes_chosen_by_keyboard_are_added_and_saved(self):
         self.open_guide()

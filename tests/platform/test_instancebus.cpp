@@ -177,8 +177,12 @@ private slots:
         if (stopped) {
             // Running, it answers: what falls due meanwhile is its to remind.
             QCOMPARE(AskRunningCopy(week, false), RunningCopy::Running);
+            QSignalSpy answered(&waiting, &InstanceBus::RemindedElsewhereChanged);
             waiting.SetFile(week);
             QTRY_VERIFY_WITH_TIMEOUT(waiting.RemindedElsewhere(), 30000);
+            // Said, so that the reminders are planned again by it.
+            QCOMPARE(answered.count(), 1);
+            QCOMPARE(answered.last().first().toBool(), true);
             waiting.SetFile(QString());
             QVERIFY(::kill(static_cast<pid_t>(holder.processId()), SIGSTOP) == 0);
         }

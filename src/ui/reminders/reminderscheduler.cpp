@@ -34,6 +34,8 @@ ReminderScheduler::ReminderScheduler(ListSession& session, const ReminderOptions
     connect(m_notifier, &DesktopNotifier::ShowRequested, this, &ReminderScheduler::ShowEntry);
     connect(m_notifier, &DesktopNotifier::SnoozeRequested, this, &ReminderScheduler::Snooze);
     connect(&instance, &InstanceBus::InChargeChanged, this, &ReminderScheduler::PlanSoon);
+    // What falls due while the copy in charge answers is counted as reminded, by a plan made then.
+    connect(&instance, &InstanceBus::RemindedElsewhereChanged, this, &ReminderScheduler::PlanSoon);
     connect(&session, &ListSession::Changed, this, &ReminderScheduler::PlanSoon);
     PlanSoon();
 }
