@@ -12,6 +12,8 @@
 #include "model/scheduledocument.h"
 #include "platform/busycursor.h"
 #include "platform/errorreport.h"
+#include "platform/filedialogcompletion.h"
+#include "platform/filetypesbyname.h"
 #include "platform/firstuse.h"
 #include "platform/messagebox.h"
 #include "platform/whenshown.h"
@@ -52,6 +54,8 @@ public:
 
 void SetUpFileDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    TellFileTypesByName(dialog);
+    EndCompletionWithDialog(dialog);
     // "*.zvd" matches .zvd in any case: the old program's files are WEEK.ZVD, new ones week.zvd.
     dialog.setNameFilters({QStringLiteral("zorv data (*.zvd)"), QStringLiteral("all files (*.*)")});
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);

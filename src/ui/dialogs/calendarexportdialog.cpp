@@ -12,6 +12,8 @@
 #include "exchange/publishsync.h"
 #include "exchange/vdirexport.h"
 #include "platform/busycursor.h"
+#include "platform/filedialogcompletion.h"
+#include "platform/filetypesbyname.h"
 #include "ui/dialogs/entrydialog.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,6 +47,8 @@ QFileDialog* TDlgExport::DlgFileExport() {
         // Over the main window: this dialog is closed by the time the file is asked for.
         m_fileDialog = new QFileDialog(parentWidget() != nullptr ? parentWidget() : this);
         m_fileDialog->setOption(QFileDialog::DontUseNativeDialog);
+        TellFileTypesByName(*m_fileDialog);
+        EndCompletionWithDialog(*m_fileDialog);
         m_fileDialog->setWindowTitle(u"Save calendar as"_s);
         m_fileDialog->setAcceptMode(QFileDialog::AcceptSave);
         m_fileDialog->setFileMode(QFileDialog::AnyFile);

@@ -26,6 +26,8 @@
 #include "exchange/guidefetch.h"
 #include "exchange/guidepassword.h"
 #include "platform/buddylabel.h"
+#include "platform/filedialogcompletion.h"
+#include "platform/filetypesbyname.h"
 #include "platform/messagebox.h"
 #include "ui/guide/grabbersetupdialog.h"
 
@@ -143,6 +145,8 @@ void TDlgGuideSources::MakeControls() {
     DlgFileSource->setFileMode(QFileDialog::ExistingFile);
     DlgFileSource->setNameFilters({u"XMLTV guide (*.xml *.xmltv *.xml.gz)"_s, u"All files (*)"_s});
     DlgFileSource->setOption(QFileDialog::DontUseNativeDialog);
+    TellFileTypesByName(*DlgFileSource);
+    EndCompletionWithDialog(*DlgFileSource);
     m_capabilities = new GrabberCapabilities(this);
 
     connect(LstSources, &QTreeWidget::currentItemChanged, this, &TDlgGuideSources::SourceChange);

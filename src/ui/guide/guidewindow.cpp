@@ -33,6 +33,8 @@
 #include "platform/buddylabel.h"
 #include "platform/buttonnames.h"
 #include "platform/errorreport.h"
+#include "platform/filedialogcompletion.h"
+#include "platform/filetypesbyname.h"
 #include "platform/messagebox.h"
 #include "platform/statusaccessible.h"
 #include "platform/windowrole.h"
@@ -168,6 +170,8 @@ void TDlgGuide::MakeFileDialog() {
     DlgFileGuide->setNameFilters(
         {QStringLiteral("XMLTV guide (*.xml *.xmltv *.xml.gz)"), QStringLiteral("All files (*)")});
     DlgFileGuide->setOption(QFileDialog::DontUseNativeDialog);
+    TellFileTypesByName(*DlgFileGuide);
+    EndCompletionWithDialog(*DlgFileGuide);
     // GUIDE.XML from another system shows as well as guide.xml.
     DlgFileGuide->setFilter(DlgFileGuide->filter() & ~QDir::CaseSensitive);
 }
