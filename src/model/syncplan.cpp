@@ -162,7 +162,10 @@ std::vector<SyncKept> ParseSyncState(std::string_view text) {
             line.remove_prefix(tab + 1);
         }
         fields.push_back(line);
-        if (fields.size() != 4 || fields[0].empty() || !IsOwnResourceName(fields[1]) || fields[3].empty()) {
+        // Only what FormatSyncState writes: a line it would not write (a carriage return in a field, say)
+        // would be read, then lost at the next write.
+        if (fields.size() != 4 || !IsPlainField(fields[0]) || !IsOwnResourceName(fields[1]) ||
+            fields[2].find('\r') != std::string_view::npos || !IsPlainField(fields[3])) {
             continue;
         }
         kept.push_back(

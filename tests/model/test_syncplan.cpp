@@ -146,11 +146,15 @@ TEST(SyncPlan, StateReadsBackAndDropsWhatDoesNotRead) {
     EXPECT_EQ(back[1].Etag, "");
 
     // A damaged or foreign state file loses only the lines that do not read.
+    // A line with a carriage return in a field (a file saved with CR LF) is one the next write would
+    // leave out, so it is not read either.
     const std::string damaged = "garbage\n" + Uid('1') + "\t" + Name('1') + "\te1\n" + Uid('2') +
-                                "\tother.ics\te2\th2\n" + Uid('3') + "\t" + Name('3') + "\te3\th3";
+                                "\tother.ics\te2\th2\n" + Uid('4') + "\t" + Name('4') + "\te4\th4\r\n" +
+                                Uid('3') + "\t" + Name('3') + "\te3\th3";
     const std::vector<SyncKept> read = ParseSyncState(damaged);
     ASSERT_EQ(read.size(), 1U);
     EXPECT_EQ(read[0].Name, Name('3'));
+    EXPECT_EQ(ParseSyncState(FormatSyncState(read)).size(), read.size());
     // A field that would break the format is not written.
     EXPECT_EQ(FormatSyncState({{Uid('1'), Name('1'), "e\t1", "h1"}}), "");
 }
